@@ -1,0 +1,44 @@
+#include "formula/model_checker.h"
+
+#include <utility>
+
+#include "formula/build_tree.h"
+#include "formula/node.h"
+
+ModelChecker::ModelChecker(std::string text) {
+  ParsedFormula parsed = buildTree(text, 0);
+  if (parsed.root) copies.push_back(std::move(parsed.root));
+  refusalReason = std::move(parsed.refusal);
+  largestIndex = parsed.maxIndex;
+  current = 0;
+  formula = std::move(text);
+}
+
+ModelChecker::~ModelChecker() {
+  for (std::unique_ptr<Node>& copy : copies) copy.reset();
+}
+
+ModelChecker::ModelChecker(ModelChecker&&) noexcept = default;
+ModelChecker& ModelChecker::operator=(ModelChecker&&) noexcept = default;
+
+bool ModelChecker::accepted() const { return !copies.empty(); }
+
+const std::string& ModelChecker::refusal() const { return refusalReason; }
+
+int ModelChecker::maxIndex() const { return largestIndex; }
+
+int ModelChecker::update(const double* values, int last) {
+  if (!accepted() || verdict != -1) return verdict;
+  copies[current]->update(values, last);
+  verdict = copies.front()->evalNode();
+  if (verdict == -1) {
+    copies.push_back(copies[current]->duplicate());
+    copies[current]->link(*copies.back());
+  }
+  ++current;
+  return verdict;
+}
+
+int ModelChecker::copyCount() const { return static_cast<int>(copies.size()); }
+
+const Node& ModelChecker::copyAt(int position) const { return *copies.at(static_cast<std::size_t>(position)); }

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+class Node;
+
+// Checks one formula online: fed the values of one step at a time, it answers
+// after each step with the formula's verdict at step 1 (1 true, 0 false,
+// -1 undecided). It keeps one copy of the formula tree per step received
+// while the verdict is undecided.
+class ModelChecker {
+ public:
+  explicit ModelChecker(std::string text);
+  ~ModelChecker();
+  ModelChecker(const ModelChecker&) = delete;
+  ModelChecker& operator=(const ModelChecker&) = delete;
+  ModelChecker(ModelChecker&&) noexcept;
+  ModelChecker& operator=(ModelChecker&&) noexcept;
+
+  // True when the text parsed into a complete tree.
+  bool accepted() const;
+  // Why the text was refused, in a short phrase; empty when accepted.
+  const std::string& refusal() const;
+  // Largest atomic-proposition index in the formula; 0 when refused.
+  int maxIndex() const;
+
+  // Feeds one step: `values` must hold at least maxIndex() doubles, `last` is
+  // 1 on the step the caller treats as the final one. Returns the verdict.
+  // A refused formula answers -1 and does nothing; once the verdict is 1 or 0
+  // it is returned again and nothing changes.
+  int update(const double* values, int last);
+
+  // The copies made so far; copy k (from 0) belongs to step k + 1.
+  int copyCount() const;
+  const Node& copyAt(int position) const;
+
+ private:
+  std::vector<std::unique_ptr<Node>> copies;
+  std::string formula;
+  int current = 0;  // position in copies of the copy the next update fills
+  std::string refusalReason;
+  int largestIndex = 0;
+  int verdict = -1;
+};

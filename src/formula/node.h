@@ -1,0 +1,97 @@
+#pragma once
+
+#include <memory>
+
+// What one copy of a temporal operator says about its own verdict while the
+// chain walk passes through it (see Node::walkChain).
+struct ChainStep {
+  bool ends = false;         // the verdict is settled at this copy: `verdict`
+  int verdict = -1;
+  bool spoilsTrue = false;   // a true next copy still leaves this one undecided
+  bool spoilsFalse = false;  // a false next copy still leaves this one undecided
+  bool passThrough = false;  // answers exactly as the next copy does, for good
+
+  static ChainStep endsWith(int verdict);
+  static ChainStep followsNext(bool spoilsTrue, bool spoilsFalse, bool passThrough);
+};
+
+// One node of a formula tree. A checker keeps one copy of the tree per step;
+// `next` joins a node to the node at the same position in the next copy.
+// Verdicts are 1 (true), 0 (false) and -1 (undecided).
+class Node {
+ public:
+  explicit Node(int stepBound);
+
+  // The node's verdict at its copy's step. Base: the cached verdict, else -1.
+  virtual int evalNode();
+  // A fresh tree of the same shape and bounds, with empty caches and no links.
+  virtual std::unique_ptr<Node> duplicate() const;
+  // Feeds this copy's step: records the final-step flag, then updates the
+  // operands, left before right.
+  virtual void update(const double* values, int last);
+  // Destroys the left operand subtree, then the right one.
+  virtual ~Node();
+
+  Node(const Node&) = delete;
+  Node& operator=(const Node&) = delete;
+
+  // Joins this tree to `other`, the same-shaped copy of the next step:
+  // operands first (left, then right), then this node itself.
+  void link(Node& other);
+
+  void setLeft(std::unique_ptr<Node> operand);
+  void setRight(std::unique_ptr<Node> operand);
+  void setBound(int stepBound);
+  void setStep(int stepNumber);
+
+  int getValue() const { return value; }
+  int getKnown() const { return known; }
+  int getStep() const { return step; }
+  int getBound() const { return bound; }
+  int getLast() const { return last; }
+  Node* getLeft() const { return left.get(); }
+  Node* getRight() const { return right.get(); }
+  Node* getPrev() const { return prev; }
+  Node* getNext() const { return next; }
+
+ protected:
+  // Stores a final verdict and returns it.
+  int cache(int verdict);
+  bool atBound() const { return bound >= 1 && step == bound; }
+  // Gives `fresh` duplicates of this node's operands and returns it.
+  std::unique_ptr<Node> withCopiedOperands(std::unique_ptr<Node> fresh) const;
+
+  // The strong three-valued connective whose verdict is `decisiveVerdict` as
+  // soon as the left operand is `leftDecisive` (the right one is then not
+  // evaluated) or the right operand is `rightDecisive`, and the opposite
+  // verdict when both operands are decided otherwise.
+  int evalConnective(int leftDecisive, int rightDecisive, int decisiveVerdict);
+
+  // Evaluates the operator along its chain of copies, from this one to the
+  // first copy that settles the verdict, in the order of the recursive
+  // tables but in a loop. Copies that pass their successor's verdict
+  // through for good are skipped by way of `ahead`.
+  int walkChain();
+  // This copy's part of walkChain; only temporal operators have one.
+  virtual ChainStep lookAtCopy();
+  // The copy-by-copy part shared by F and G: the operand at this copy settles
+  // the verdict when it equals `decisiveOperand`, and at the bound or the
+  // final step whatever it is.
+  ChainStep lookForOperand(int decisiveOperand);
+
+  int value = 0;  // the cached verdict
+  int known = 0;  // 1 once `value` is final
+  int step = 1;   // the 1-based step of this node's copy
+  int bound = 0;  // step bound from the parser; 0 means none
+  int last = 0;   // 1 when this copy was updated as the final step
+  std::unique_ptr<Node> left;
+  std::unique_ptr<Node> right;
+  Node* prev = nullptr;
+  Node* next = nullptr;
+  // Temporal operators: null, or a later copy whose verdict this copy takes
+  // over unchanged; every copy in between passes through as well.
+  Node* ahead = nullptr;
+
+ private:
+  static Node* skipPassThrough(Node* copy);
+};
