@@ -56,7 +56,8 @@ endfunction()
 
 function(add_plugin name)
   cmake_parse_arguments(P "" "SUBDIR;HELP" "SOURCES;LINK" ${ARGN})
-  set(sources ${P_SOURCES} ${PROJECT_SOURCE_DIR}/src/host/entry.cpp)
+  set(sources ${P_SOURCES})
+  list(APPEND P_LINK host_entry)
 
   set(outdir ${CMAKE_BINARY_DIR}/standin/${P_SUBDIR})
   set(target ${name}_${P_SUBDIR}_standin)

@@ -10,9 +10,12 @@ add_library(trajverdict_loop INTERFACE)
 target_sources(trajverdict_loop INTERFACE
   ${CMAKE_CURRENT_LIST_DIR}/trajverdict_args.cpp
   ${CMAKE_CURRENT_LIST_DIR}/run_loop.cpp)
-target_link_libraries(trajverdict_loop INTERFACE formula cvode_driver host_api)
+target_link_libraries(trajverdict_loop INTERFACE formula cvode_driver host_entry)
 
 foreach(model model32 model105)
+  if(NOT TARGET ${model})
+    continue()
+  endif()
   if(model STREQUAL model32)
     set(STATE_COUNT 32)
     set(PARAM_COUNT 48)
