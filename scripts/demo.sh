@@ -1,7 +1,12 @@
 #!/usr/bin/env bash
-# Builds everything and runs the demo.
+# Builds everything and runs the demo: formulas checked on both models in Octave.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/setup.sh"
 "$root/scripts/build.sh" "$root/build"
-"$root/build/examples/formula_demo"
+for model in model32 model105; do
+  # The solver's own reports (none are expected here) go to standard error.
+  octave-cli --norc --no-history --no-window-system \
+    --path "$root/build/octave/$model" --path "$root/examples" \
+    --eval "demo_trajverdict ('$model')"
+done
