@@ -41,7 +41,7 @@ const std::vector<double>& initialState() {
 
 // Typical formulas; the unbounded G keeps every call running all steps.
 const std::vector<std::string> kFormulas = {"F{20}(G{80}[4,0.1,-1])", "G{10}[2,0,1e9]",
-                                            "([1,0,1e9])U([3,-1,-1])", "G[4,0,1e9]"};
+                                            "([1,0,1e9])U([4,5,-1])", "G[4,0,1e9]"};
 
 void BM_TrajverdictCall(benchmark::State& state) {
   standin::Plugin plugin(TRAJVERDICT_PATH);
