@@ -68,12 +68,11 @@ int odefun(sunrealtype, N_Vector y, N_Vector ydot, void* user_data) {
     return (p(m + 2) + 1) * p(m + 1) * x(i) * x(j) / p(m) - p(m + 1) * p(m + 2) * x(k);
   };
 
-  // Receptor, SOS and Ras.
-  const double receptorBinding = bind(1, 5, 1, 4);
+  // Receptor, SOS and Ras. (The rows fixed by the design are written out
+  // in full below.)
   const double sosRecruitment = p(4) * x(4) * x(7) + p(162) * x(7) - p(15) * x(17);
   const double sosRasBinding = bind(19, 17, 26, 27);
   const double gapRasBinding = bind(22, 19, 23, 22);
-  const double grpExchange = p(18) * x(26) * x(66) / (p(17) + x(23));
   const double rafRasBinding = p(30) * x(18) * x(23) - p(31) * x(29);
   const double erkSosBinding = bind(63, 40, 17, 54);
   const double camkGapBinding = bind(78, 70, 19, 93);
@@ -109,7 +108,6 @@ int odefun(sunrealtype, N_Vector y, N_Vector ydot, void* user_data) {
   const double plcbBinding = bind(69, 99, 64, 100);
   const double plcgActivation = p(143) * x(4) * x(92) + p(166) * x(92) - p(144) * x(101);
   // IP3 receptor, Ca and calmodulin.
-  const double ip3rOpening = (x(21) * x(21) * x(21)) * (p(56) * x(15)) - p(57) * x(16);
   const double pumpBinding = (p(85) * x(63)) * (x(58) * x(58)) - p(86) * x(74);
   const double release = p(58) * x(16) * (x(105) - x(58));
   const double leak = p(197) * x(96) * (x(105) - x(58));
@@ -137,7 +135,7 @@ int odefun(sunrealtype, N_Vector y, N_Vector ydot, void* user_data) {
   dx(2) = p(32) * x(4);
   dx(3) = 0;
   dx(4) = ((p(3) + 1) * p(2) * x(5) * x(1)) / p(1) - p(2) * p(3) * x(4) - x(4) * p(32);
-  dx(5) = -receptorBinding;
+  dx(5) = -(((p(3) + 1) * p(2) * x(5) * x(1)) / p(1) - p(2) * p(3) * x(4));
   dx(6) = p(134) * x(20) + p(186) * x(88) * x(20) - mkp1Binding + p(129) * x(51) - p(36) * x(6);
   dx(7) = -sosRecruitment + p(27) * x(53);
   dx(8) = p(139) * x(61) + p(164) * x(59);
