@@ -4,9 +4,10 @@
 //   fixed amounts   x1 growth factor, x3 hormone, x12 early-gene promoter,
 //                   x24 PIP2 pool, x95 nuclear pores, x96 store leak channels;
 //                   x14, x28 reserved slots (constant, read by nothing)
-//   accumulators    x2 internalised receptor, x8 internalised GPCR, x9 and
-//                   x45 degraded proteins, x25 degraded mRNA, x44 IP3
-//                   breakdown products, x46 degraded c-Fos-P
+//   accumulators    x2 internalised receptor, x8 internalised GPCR, x9
+//                   degraded c-Fos and MKP1, x45 degraded SOS-P, x25
+//                   degraded mRNA, x44 IP3 breakdown products, x46
+//                   degraded c-Fos-P
 //   receptor        x5 RTK, x4 GF:RTK (active)
 //   Ras             x7 Grb2:SOS (cytosolic), x17 SOS (membrane GEF),
 //                   x53 SOS-P, x54 ERK-PP:SOS, x26 Ras-GDP, x23 Ras-GTP,
@@ -41,7 +42,8 @@
 // IP3 to their receptor and of two Ca to the pump and to RasGRP; Ca fluxes
 // between store and cytosol through open IP3 receptors and leak channels,
 // and nuclear import of ERK through the pores, each driven by a difference;
-// one saturating, product-inhibited exchange of Ras-GDP by RasGRP. Every
+// one saturating, product-inhibited exchange of Ras-GDP by RasGRP. Ca:CaM
+// stands in for calcineurin in dephosphorylating Elk1-P. Every
 // conversion stands with opposite signs in the rows of both species, so the
 // totals of each protein hold; synthesis, loss to the accumulators and the
 // store volume (a tenth of the cytosol's: x105 gains 20 per pump cycle of
@@ -166,7 +168,8 @@ int odefun(sunrealtype, N_Vector y, N_Vector ydot, void* user_data) {
   dx(28) = 0;
   dx(29) = rafRasBinding - rafMekBinding + p(118) * x(33) - rafMekPBinding + p(119) * x(34);
   dx(30) = -rafMekBinding + p(121) * x(37) - mekBasal;
-  dx(31) = p(118) * x(33) - rafMekPBinding + p(120) * x(36) - pp2aMekPBinding + mekBasal + mekPPDephosphorylation;
+  dx(31) = p(118) * x(33) - rafMekPBinding + p(120) * x(36) - pp2aMekPBinding + mekBasal +
+           mekPPDephosphorylation;
   dx(32) = p(119) * x(34) - pp2aMekPPBinding - mekErkBinding + p(122) * x(41) - mekErkPBinding +
            p(123) * x(42) - mekPPDephosphorylation;
   dx(33) = rafMekBinding - p(118) * x(33);
@@ -176,8 +179,10 @@ int odefun(sunrealtype, N_Vector y, N_Vector ydot, void* user_data) {
   dx(36) = pp2aMekPPBinding - p(120) * x(36);
   dx(37) = pp2aMekPBinding - p(121) * x(37);
   dx(38) = -mekErkBinding + p(125) * x(48) - erkBasal - erkImport;
-  dx(39) = p(122) * x(41) - mekErkPBinding + p(124) * x(47) - mkpErkPBinding + erkBasal + erkPPDephosphorylation;
-  dx(40) = p(123) * x(42) - mkpErkPPBinding - erkSosBinding + p(16) * x(54) - erkPPDephosphorylation - erkPPImport;
+  dx(39) = p(122) * x(41) - mekErkPBinding + p(124) * x(47) - mkpErkPBinding + erkBasal +
+           erkPPDephosphorylation;
+  dx(40) = p(123) * x(42) - mkpErkPPBinding - erkSosBinding + p(16) * x(54) - erkPPDephosphorylation -
+           erkPPImport;
   dx(41) = mekErkBinding - p(122) * x(41);
   dx(42) = mekErkPBinding - p(123) * x(42);
   dx(43) = -mkpErkPPBinding + p(124) * x(47) - mkpErkPBinding + p(125) * x(48);
