@@ -67,7 +67,8 @@ std::vector<double> decayed(const std::vector<double>& from, double t) {
   return to;
 }
 
-void expectNear(const std::vector<double>& actual, const std::vector<double>& expected, double relative) {
+void expectNear(const std::vector<double>& actual, const std::vector<double>& expected,
+                double relative) {
   ASSERT_EQ(actual.size(), expected.size());
   for (std::size_t i = 0; i < actual.size(); ++i) {
     EXPECT_NEAR(actual[i], expected[i], relative * std::fabs(expected[i])) << "state " << i + 1;

@@ -25,7 +25,8 @@ Simulation callDriver(standin::MexFunction entry, const std::vector<double>& gri
   standin::Array startArg = standin::row(start);
   standin::Array paramsArg = standin::row(params);
   Simulation s;
-  s.call = host.call("simulate", entry, 1, {gridArg.get(), countArg.get(), startArg.get(), paramsArg.get()});
+  s.call = host.call("simulate", entry, 1,
+                     {gridArg.get(), countArg.get(), startArg.get(), paramsArg.get()});
   if (s.call.out() != nullptr) s.out = standin::values(s.call.out());
   s.inputsUnchanged = standin::values(gridArg.get()) == grid &&
                       standin::values(startArg.get()) == start &&
