@@ -18,7 +18,8 @@ std::vector<double> normals(std::mt19937& generator, int count) {
   return v;
 }
 
-void runCalls(benchmark::State& state, const standin::Plugin& plugin, const std::vector<const mxArray*>& args) {
+void runCalls(benchmark::State& state, const standin::Plugin& plugin,
+              const std::vector<const mxArray*>& args) {
   standin::Host host;
   host.seed(1);
   for (auto _ : state) {
@@ -29,7 +30,8 @@ void runCalls(benchmark::State& state, const standin::Plugin& plugin, const std:
     }
     benchmark::DoNotOptimize(r.out());
   }
-  state.counters["calls/s"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+  state.counters["calls/s"] =
+      benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 
 void penrankCalls(benchmark::State& state) {

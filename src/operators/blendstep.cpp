@@ -36,8 +36,8 @@ void blendWithPartners(int /*nlhs*/, mxArray* plhs[], int nrhs, const mxArray* p
   const std::size_t entries = host::elementCount(eta);
   const std::size_t limit = static_cast<std::size_t>(INT_MAX);
   if (entries > limit || mxGetM(eta) > limit || mxGetN(eta) > limit) {
-    refuse("eta must have fewer than 2^31 entries, rows and columns (got " +
-           std::to_string(mxGetM(eta)) + "x" + std::to_string(mxGetN(eta)) + ")");
+    refuse("eta must have fewer than 2^31 entries, rows and columns (got " + std::to_string(mxGetM(eta)) +
+           "x" + std::to_string(mxGetN(eta)) + ")");
   }
   const int m = static_cast<int>(mxGetM(eta));
   const int n = static_cast<int>(mxGetN(eta));
@@ -46,7 +46,7 @@ void blendWithPartners(int /*nlhs*/, mxArray* plhs[], int nrhs, const mxArray* p
   plhs[0] = mxCreateDoubleMatrix(m, n, mxREAL);
   operators::DrawBlock draws(count);
   operators::drawUniform(draws.data(), count, "blendstep");
-  if (count > 0) blend(mxGetPr(eta), m, n, draws.data(), mxGetPr(plhs[0]));
+  blend(mxGetPr(eta), m, n, draws.data(), mxGetPr(plhs[0]));
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 
 #include "host/arrays.h"
 #include "host/error.h"
+#include "host/mex_api.h"
 
 namespace operators {
 namespace {
@@ -22,16 +23,14 @@ std::string replyFault(const mxArray* reply, int count) {
   if (!host::isRealFullDouble(reply)) return "rand must return a real, full double array";
   const std::size_t have = host::elementCount(reply);
   if (have < static_cast<std::size_t>(count)) {
-    return "rand returned " + std::to_string(have) + " values where " + std::to_string(count) +
-           " were asked";
+    return "rand returned " + std::to_string(have) + " values where " + std::to_string(count) + " were asked";
   }
   const double* u = mxGetPr(reply);
   for (int i = 0; i < count; ++i) {
     // Written so that NaN fails too.
     if (!(u[i] >= 0.0 && u[i] < 1.0)) {
       char text[128];
-      std::snprintf(text, sizeof text, "rand returned %g as value %d; draws must lie in [0, 1)", u[i],
-                    i + 1);
+      std::snprintf(text, sizeof text, "rand returned %g as value %d; draws must lie in [0, 1)", u[i], i + 1);
       return text;
     }
   }
@@ -51,9 +50,9 @@ void drawUniform(double* buffer, int count, const char* caller) {
   // reply is declared first so that it is destroyed last: the request goes first.
   OwnedArray reply;
   OwnedArray request(mxCreateDoubleMatrix(1, 2, mxREAL));
-  double* size = mxGetPr(request.get());
-  size[0] = 1.0;
-  size[1] = count;
+  double* shape = mxGetPr(request.get());
+  shape[0] = 1.0;
+  shape[1] = count;
   mxArray* requestArgs[] = {request.get()};
   mxArray* replyArgs[] = {nullptr};
   mexCallMATLAB(1, replyArgs, 1, requestArgs, "rand");

@@ -2,8 +2,6 @@
 // block the operator plug-ins keep them in.
 #pragma once
 
-#include "host/mex_api.h"
-
 namespace operators {
 
 // count doubles borrowed from the host allocator for the rest of one call.

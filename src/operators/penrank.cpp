@@ -20,7 +20,8 @@ void checkArguments(const mxArray* f, const mxArray* phi, const mxArray* pf) {
   if (!host::isRealFullDouble(phi)) refuse("phi must be a real, full double array");
   if (!host::isRealFullDouble(pf)) refuse("pf must be a real, full double value");
   const std::size_t n = mxGetM(f);
-  if (n > static_cast<std::size_t>(INT_MAX)) refuse("f must have fewer than 2^31 rows (got " + std::to_string(n) + ")");
+  if (n > static_cast<std::size_t>(INT_MAX))
+    refuse("f must have fewer than 2^31 rows (got " + std::to_string(n) + ")");
   if (host::elementCount(f) < n) {
     refuse("f must have at least one column (got " + std::to_string(n) + "x0)");
   }

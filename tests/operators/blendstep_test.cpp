@@ -28,7 +28,10 @@ TEST(Blendstep, EachEntryAveragesWithThePartnerItsDrawPicks) {
   // row 0, and the largest double below 1 the last row.
   const double below1 = 0.9999999999999999;
   const Case cases[] = {
-      {"4x2, columns with their own draws", 4, 2, {1, 2, 3, 4, 10, 20, 30, 40},
+      {"4x2, columns with their own draws",
+       4,
+       2,
+       {1, 2, 3, 4, 10, 20, 30, 40},
        {0.0, 0.25, 0.2499999999999999, below1, 0.75, 0.5, 0.7499999999999999, 0.1},
        {1, 2, 2, 4, 25, 25, 30, 25}},
       {"3x1, thirds and the last row", 3, 1, {2, 4, 8}, {below1, 1.0 / 3, 2.0 / 3}, {5, 4, 8}},
@@ -71,7 +74,8 @@ TEST(Blendstep, EmptyMatricesKeepTheirShape) {
   };
   for (const Case c : {Case{0, 3}, Case{3, 0}, Case{0, 0}}) {
     for (bool zeroSizeNull : {false, true}) {
-      SCOPED_TRACE(std::to_string(c.m) + "x" + std::to_string(c.n) + (zeroSizeNull ? ", 0-size blocks are null" : ""));
+      SCOPED_TRACE(std::to_string(c.m) + "x" + std::to_string(c.n) +
+                   (zeroSizeNull ? ", 0-size blocks are null" : ""));
       Host host;
       host.setZeroSizeAllocationsNull(zeroSizeNull);
       Array eta = standin::empty(c.m, c.n);

@@ -49,8 +49,8 @@ const Reply replies[] = {
      "rand must return a real, full double array"},
     {"a sparse array", [](int count) { return standin::sparseMatrix(1, count, {0.5}); },
      "rand must return a real, full double array"},
-    {"more values than asked, as a column", [](int count) { return standin::matrix(count + 2, 1, std::vector<double>(count + 2, 0.0)); },
-     ""},
+    {"more values than asked, as a column",
+     [](int count) { return standin::matrix(count + 2, 1, std::vector<double>(count + 2, 0.0)); }, ""},
     {"-0 counts as 0", [](int count) { return drawsEndingIn(count, -0.0); }, ""},
 };
 
@@ -62,8 +62,8 @@ struct Operator {
 
 std::vector<Operator> operatorsAskingForFourDraws() {
   std::vector<Operator> ops;
-  ops.push_back({penrankPlugin(), arrays(standin::matrix(5, 1, {5, 4, 3, 2, 1}), standin::row({0, 0, 0, 0, 0}),
-                                         standin::scalar(0.45))});
+  ops.push_back({penrankPlugin(), arrays(standin::matrix(5, 1, {5, 4, 3, 2, 1}),
+                                         standin::row({0, 0, 0, 0, 0}), standin::scalar(0.45))});
   ops.push_back({blendstepPlugin(), arrays(standin::matrix(2, 2, {1, 2, 3, 4}))});
   return ops;
 }
@@ -72,7 +72,8 @@ TEST(DrawUniform, UsesOnlyARandReplyItCanTrust) {
   for (const Operator& op : operatorsAskingForFourDraws()) {
     for (const Reply& reply : replies) {
       for (Unwinding how : {Unwinding::Exception, Unwinding::LongJump}) {
-        SCOPED_TRACE(op.plugin.name() + ", " + reply.label + (how == Unwinding::LongJump ? ", long jump" : ""));
+        SCOPED_TRACE(op.plugin.name() + ", " + reply.label +
+                     (how == Unwinding::LongJump ? ", long jump" : ""));
         Host host;
         host.setUnwinding(how);
         host.scriptRand(reply.make);

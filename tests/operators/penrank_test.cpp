@@ -59,7 +59,11 @@ TEST(Penrank, ScriptedDrawsSteerEachPair) {
       {"n=2, penalty then objective: exchanged back", {{0, 1}, {1, 0}, 0.5}, {0.7, 0.2}, {1, 2}, 2},
       {"n=2, penalty twice: ends after n sweeps", {{0, 1}, {1, 0}, 0.5}, {0.7, 0.7}, {2, 1}, 2},
       {"a draw equal to pf picks the penalty", {{0, 1}, {1, 0}, 0.5}, {0.5, 0.5}, {2, 1}, 2},
-      {"each pair reads its own draw", {{3, 2, 1}, {1, 1, 0}, 0.5}, {0.9, 0.1, 0.1, 0.9, 0.9, 0.9}, {3, 1, 2}, 3},
+      {"each pair reads its own draw",
+       {{3, 2, 1}, {1, 1, 0}, 0.5},
+       {0.9, 0.1, 0.1, 0.9, 0.9, 0.9},
+       {3, 1, 2},
+       3},
       {"equal nonzero penalties stay under the penalty", {{1, 0}, {2, 2}, 0.5}, {0.9}, {1, 2}, 1},
       {"equal nonzero penalties still let the draw choose", {{1, 0}, {2, 2}, 0.5}, {0.1, 0.9}, {2, 1}, 2},
       {"a NaN penalty never exchanges under the penalty", {{1, 0}, {nan, 0}, 0.5}, {0.9}, {1, 2}, 1},
@@ -176,8 +180,11 @@ TEST(Penrank, ShapesAndTheZeroSizeBlock) {
       {"no rows: the empty column, no draws", standin::empty(0, 1), standin::empty(0, 0), {}, {}},
       {"no rows, several columns", standin::empty(0, 4), standin::scalar(1), {}, {}},
       {"a row is one candidate", standin::row({5, 1, 3}), standin::scalar(1), {1}, {0}},
-      {"a matrix is ranked by its first column", standin::matrix(3, 2, {3, 2, 1, 0, 0, 0}),
-       standin::row({0, 0, 0}), {3, 2, 1}, {2, 2, 2}},
+      {"a matrix is ranked by its first column",
+       standin::matrix(3, 2, {3, 2, 1, 0, 0, 0}),
+       standin::row({0, 0, 0}),
+       {3, 2, 1},
+       {2, 2, 2}},
   };
   for (const Case& c : cases) {
     for (bool zeroSizeNull : {false, true}) {
