@@ -20,7 +20,7 @@ function rate = calls_per_second (call, budget)
 end
 
 function report (label, plugin_rate, mcode_rate)
-  printf ('%-18s %16.1f %16.2f %9.0fx\n', label, plugin_rate, mcode_rate, plugin_rate / mcode_rate);
+  printf ('%-18s %16.1f %16.2f %9.1fx\n', label, plugin_rate, mcode_rate, plugin_rate / mcode_rate);
 end
 
 here = fileparts (mfilename ('fullpath'));
