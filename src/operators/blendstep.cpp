@@ -1,0 +1,56 @@
+// eta = blendstep(eta): every entry becomes the mean of itself and the entry
+// of a randomly chosen row in the same column.
+#include <climits>
+#include <cmath>
+#include <cstddef>
+#include <string>
+
+#include "host/arrays.h"
+#include "host/entry.h"
+#include "host/error.h"
+#include "operators/draw_uniform.h"
+
+namespace {
+
+[[noreturn]] void refuse(const std::string& text) { host::fail("blendstep:badArgument", text); }
+
+// Entry p = i + j*m of out averages eta(p) with the entry of row
+// floor(m*u(p)) of column j; u in [0, 1) keeps that row inside the column.
+// Only input values are read, so the visiting order (storage order here, for
+// the cache) does not change the result.
+void blend(const double* eta, int m, int n, const double* u, double* out) {
+  for (int j = 0; j < n; ++j) {
+    for (int i = 0; i < m; ++i) {
+      const int p = i + j * m;
+      const int k = static_cast<int>(std::floor(static_cast<double>(m) * u[p]));
+      out[p] = (eta[k + j * m] + eta[p]) * 0.5;
+    }
+  }
+}
+
+void blendWithPartners(int /*nlhs*/, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
+  if (nrhs < 1) host::fail("", "usage: eta = blendstep(eta);");
+  const mxArray* eta = prhs[0];
+  if (!host::isRealFullDouble(eta)) refuse("eta must be a real, full double matrix");
+  // Rows, columns and entries all cross the host boundary as 32-bit ints.
+  const std::size_t entries = host::elementCount(eta);
+  const std::size_t limit = static_cast<std::size_t>(INT_MAX);
+  if (entries > limit || mxGetM(eta) > limit || mxGetN(eta) > limit) {
+    refuse("eta must have fewer than 2^31 entries, rows and columns (got " + std::to_string(mxGetM(eta)) +
+           "x" + std::to_string(mxGetN(eta)) + ")");
+  }
+  const int m = static_cast<int>(mxGetM(eta));
+  const int n = static_cast<int>(mxGetN(eta));
+  const int count = static_cast<int>(entries);
+
+  plhs[0] = mxCreateDoubleMatrix(m, n, mxREAL);
+  operators::DrawBlock draws(count);
+  operators::drawUniform(draws.data(), count, "blendstep");
+  blend(mxGetPr(eta), m, n, draws.data(), mxGetPr(plhs[0]));
+}
+
+}  // namespace
+
+PLUGIN_ENTRY void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
+  host::runEntry("blendstep", blendWithPartners, nlhs, plhs, nrhs, prhs);
+}
