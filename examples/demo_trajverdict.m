@@ -26,11 +26,19 @@ function [formulas, dt, nsteps] = demo_formulas (model)
   switch model
     case 'model32'
       formulas = {
-        'F{20}(G{80}[4,0.7,-1])', 'the receptor complex x4 rises above 0.7 within 20 steps and stays there through step 80'
+        'F{20}[15,0.9,-1]', 'x15 rises above 0.9 within 20 steps'
+        '(F{20}[15,0.9,-1])&(G{100}(([15,0.9,-1])~(G{100}[15,0.9,-1])))', '... and once above 0.9 it stays there through step 100'
+        '(F{60}[17,0.8,-1])&(G{100}(([17,0.8,-1])~(G{100}[17,0.8,-1])))', 'the slow feedback x17 rises above 0.8 within 60 steps and stays there'
         '(F{20}[8,0.95,-1])&(F{90}[8,0,0.7])', 'the activated kinase x8 peaks above 0.95 by step 20 and falls back below 0.7 by step 90'
-        'G{10}[17,0,0.1]', 'the slow feedback x17 stays below 0.1 for the first 10 steps'
-        'F{50}[25,0.9,-1]', 'x25 reaches 0.9 within 50 steps'
+        'G{100}[23,0,0.5]', 'x23 stays below 0.5 for 100 steps'
         'G[13,1,1]', 'the enzyme x13 stays at exactly 1 for the whole run'
+      };
+    case 'model105'
+      formulas = {
+        'F{30}[40,0.5,-1]', 'doubly phosphorylated ERK (x40) rises above 0.5 within 30 steps'
+        '(F{30}[49,0.1,-1])&(G{100}(([49,0.1,-1])~(G{100}[49,0.1,-1])))', 'nuclear ERK (x49) rises above 0.1 within 30 steps and stays there'
+        '(F{40}[58,0.4,-1])&(G{100}(([58,0.4,-1])~(G{100}[58,0.4,-1])))', 'cytosolic calcium (x58) rises above 0.4 within 40 steps and stays there'
+        'G{100}[105,60,-1]', 'stored calcium (x105) stays at or above 60 for 100 steps'
       };
     otherwise
       error ('demo_trajverdict: no demo formulas for %s', model);
