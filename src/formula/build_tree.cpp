@@ -114,10 +114,15 @@ PropositionText readProposition(const std::string& text) {
 }
 
 // True when the "(" at position 0 is still open at the last character, so
-// that the outer parentheses enclose the whole text.
+// that the outer parentheses enclose the whole text. getBal counts a ")" one
+// position late; taking it off at its own position too keeps a text such as
+// "(a)(b)", whose first "(" closes before the end, from passing as enclosed.
 bool enclosesWhole(const std::string& text) {
   const std::vector<int> balance = getBal(text, '(', ')');
-  return std::all_of(balance.begin(), balance.end(), [](int open) { return open >= 1; });
+  for (std::size_t i = 0; i + 1 < text.size(); ++i) {
+    if (balance[i] - (text[i] == ')' ? 1 : 0) < 1) return false;
+  }
+  return true;
 }
 
 // Counts the nesting of the recursive descent for as long as it lives.
