@@ -98,9 +98,12 @@ Node* Node::skipPassThrough(Node* copy) {
 // The recursive tables give every copy on the way a verdict that is a
 // function of its successor's: the successor's own (F, G, I, and U when its
 // left side holds and its right side fails), or one that stays undecided for
-// one successor verdict (U with an undecided side). The loop below visits the
-// copies in the tables' order, then caches backwards what the tables would
-// cache: every copy after the last one that spoils the final verdict.
+// one successor verdict (U with an undecided side). The loop visits the
+// copies in the tables' order, evaluating the same operands, until a copy
+// settles the verdict; then it caches what the tables cache on their way
+// back: the copies after the last one that spoils that verdict. A copy
+// skipped through `ahead` may stay uncached, as it answers as the copy it
+// leads to in any case.
 int Node::walkChain() {
   Node* spoilerOfTrue = nullptr;
   Node* spoilerOfFalse = nullptr;

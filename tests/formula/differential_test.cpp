@@ -168,7 +168,7 @@ TEST(Differential, AgreesWithTheRecursiveTablesAfterEveryUpdate) {
     const std::string expectedTree = referenceText(*generated.tree);
     ModelChecker checker(generated.text);
     ASSERT_TRUE(checker.accepted()) << generated.text << ": " << checker.refusal();
-    ASSERT_EQ(treeText(checker.copyAt(0)), expectedTree) << generated.text;
+    ASSERT_EQ(treeText(*checker.copyAt(0)), expectedTree) << generated.text;
     RefChecker tables(std::move(generated.tree));
 
     const int length = longTrace ? 13 + cases.pick(28) : 1 + cases.pick(12);

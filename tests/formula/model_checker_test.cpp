@@ -89,8 +89,8 @@ TEST(ModelChecker, FollowsTheWorkedTraceOfEventuallyWithinThreeSteps) {
     SCOPED_TRACE(third);
     ModelChecker checker("F{3}[1,0.5,-1]");
     ASSERT_EQ(checker.copyCount(), 1);
-    const auto& proposition = dynamic_cast<const AtomicNode&>(*checker.copyAt(0).getLeft());
-    EXPECT_EQ(checker.copyAt(0).getBound(), 3);
+    const auto& proposition = dynamic_cast<const AtomicNode&>(*checker.copyAt(0)->getLeft());
+    EXPECT_EQ(checker.copyAt(0)->getBound(), 3);
     EXPECT_EQ(proposition.getIndex(), 1);
     EXPECT_EQ(proposition.getLower(), 0.5);
     EXPECT_EQ(proposition.getUpper(), -1);
@@ -98,22 +98,23 @@ TEST(ModelChecker, FollowsTheWorkedTraceOfEventuallyWithinThreeSteps) {
     const double steps[] = {0.1, 0.2, third};
     EXPECT_EQ(checker.update(&steps[0], 0), -1);
     ASSERT_EQ(checker.copyCount(), 2);
-    EXPECT_EQ(checker.copyAt(1).getStep(), 2);
-    EXPECT_EQ(checker.copyAt(1).getLeft()->getStep(), 2);
-    EXPECT_EQ(checker.copyAt(0).getKnown(), 0);
+    EXPECT_EQ(checker.copyAt(1)->getStep(), 2);
+    EXPECT_EQ(checker.copyAt(1)->getLeft()->getStep(), 2);
+    EXPECT_EQ(checker.copyAt(0)->getKnown(), 0);
 
     EXPECT_EQ(checker.update(&steps[1], 0), -1);
     ASSERT_EQ(checker.copyCount(), 3);
-    EXPECT_EQ(checker.copyAt(2).getStep(), 3);
-    EXPECT_EQ(checker.copyAt(0).getKnown(), 0);
-    EXPECT_EQ(checker.copyAt(1).getKnown(), 0);
+    EXPECT_EQ(checker.copyAt(2)->getStep(), 3);
+    EXPECT_EQ(checker.copyAt(0)->getKnown(), 0);
+    EXPECT_EQ(checker.copyAt(1)->getKnown(), 0);
 
     const int verdict = third > 0.5 ? 1 : 0;
     EXPECT_EQ(checker.update(&steps[2], 0), verdict);
     ASSERT_EQ(checker.copyCount(), 3);
+    EXPECT_EQ(checker.copyAt(3), nullptr);
     for (int k = 0; k < 3; ++k) {
       SCOPED_TRACE("copy " + std::to_string(k + 1));
-      const CopyState state = stateOf(checker.copyAt(k));
+      const CopyState state = stateOf(*checker.copyAt(k));
       EXPECT_EQ(state.step, k + 1);
       EXPECT_EQ(state.known, 1);
       EXPECT_EQ(state.value, verdict);
@@ -133,7 +134,7 @@ TEST(ModelChecker, KeepsADecidedVerdictAndStopsGrowing) {
     EXPECT_EQ(checker.update(&value, 1), 0);
     EXPECT_EQ(checker.copyCount(), 2);
   }
-  EXPECT_EQ(checker.copyAt(1).getLeft()->getValue(), 0);
+  EXPECT_EQ(checker.copyAt(1)->getLeft()->getValue(), 0);
 }
 
 TEST(ModelChecker, ReportsARefusedFormulaAndIgnoresItsUpdates) {
@@ -145,6 +146,8 @@ TEST(ModelChecker, ReportsARefusedFormulaAndIgnoresItsUpdates) {
   EXPECT_EQ(checker.update(values, 0), -1);
   EXPECT_EQ(checker.update(values, 1), -1);
   EXPECT_EQ(checker.copyCount(), 0);
+  EXPECT_EQ(checker.copyAt(0), nullptr);
+  EXPECT_EQ(checker.formulaText(), "([1,0,1])R([2,0,1])");
 
   ModelChecker good("(F{4}[7,0,1])~([3,0,1])");
   EXPECT_TRUE(good.accepted());

@@ -100,7 +100,7 @@ TEST(BuildTree, RefusesTextsWithoutACompleteTree) {
       {"([1,0,1]&&[2,0,1])x", "operator '&' directly follows another one in '([1,0,1]&&[2,0,1])x'"},
       {"([1,0,1]&[2,0,1]", "unbalanced parentheses in '([1,0,1]&[2,0,1]'"},
       {"[1,0,1", "malformed atomic proposition '[1,0,1'"},
-      {"X{2}[1,0,1]", "X takes no bound, in 'X{2}[1,0,1]'"},
+      {"X{2}[1,0,1]", "X takes no bound in 'X{2}[1,0,1]'"},
       {"F {3}[1,0,1]", "misplaced bound '{3}[1,0,1]': a bound follows F, G or I directly"},
       {"F{0}[1,0,1]", "bound must be a positive integer in 'F{0}'"},
       {"F{-3}[1,0,1]", "bound must be a positive integer in 'F{-3}'"},
@@ -130,7 +130,7 @@ TEST(BuildTree, RefusesTextsWithoutACompleteTree) {
       {"([1,0,1])([2,0,1])", "cannot read '([1,0,1])([2,0,1])' as a formula"},
       // The first refusal met, left operand before right, is the one reported.
       {"(F{0}[1,0,1])&([0,0,1])", "bound must be a positive integer in 'F{0}'"},
-      {"G{2}(([1,0,1])|(X{1}[2,0,1]))", "X takes no bound, in 'X{1}[2,0,1]'"},
+      {"G{2}(([1,0,1])|(X{1}[2,0,1]))", "X takes no bound in 'X{1}[2,0,1]'"},
       {"cannot read a long text like this one in full",
        "cannot read 'cannot read a long text like this one in...' as a formula"},
   };
