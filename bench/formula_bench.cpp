@@ -81,11 +81,12 @@ void BM_EventuallyBounded(benchmark::State& state) {
 // Always without bound: true on the final step.
 void BM_Always(benchmark::State& state) { benchmarkChain(state, "G[1,0,1]", alwaysInRange, 1); }
 
-// Eventually within 10 steps, always within 5: false at step 5 leaves
-// F{10} of copies 6 to 9 open over unbounded G copies until the final step.
+// Eventually within half the run, always up to its end: the F copies stay
+// open on open G copies until the final step decides them all.
 void BM_NestedEventuallyAlways(benchmark::State& state) {
-  benchmarkChain(
-      state, "F{10}G{5}[1,0,1]", [](int step) { return step == 5 ? &kOutOfRange : &kInRange; }, 1);
+  const std::string steps = std::to_string(state.range(0));
+  const std::string half = std::to_string(state.range(0) / 2);
+  benchmarkChain(state, "F{" + half + "}G{" + steps + "}[1,0,1]", alwaysInRange, 1);
 }
 
 // Until without bound, right side never true: false on the final step.
@@ -94,10 +95,16 @@ void BM_Until(benchmark::State& state) {
   benchmarkChain(state, "([1,0,1])U([2,0,1])", [](int) { return values; }, 0);
 }
 
-// Both operators open at every step: each update asks every open F copy
-// about its open G copy, so the work per update grows with the chain.
+// Eventually always, both without bound: every F copy stays open on its
+// open G copy until the final step; the F copies are tied to one another.
 void BM_NestedUnbounded(benchmark::State& state) {
   benchmarkChain(state, "F(G[1,0,1])", alwaysInRange, 1);
+}
+
+// Three open levels: the G copies wait on F copies that are tied but not
+// passing through, so each update asks every open G copy again.
+void BM_ThreeLevels(benchmark::State& state) {
+  benchmarkChain(state, "G(F(G[1,0,1]))", alwaysInRange, 1);
 }
 
 }  // namespace
@@ -107,6 +114,7 @@ BENCHMARK(BM_EventuallyBounded)->RangeMultiplier(10)->Range(1000, 1000000)->Unit
 BENCHMARK(BM_Always)->RangeMultiplier(10)->Range(1000, 1000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_NestedEventuallyAlways)->RangeMultiplier(10)->Range(1000, 1000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Until)->RangeMultiplier(10)->Range(1000, 1000000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_NestedUnbounded)->RangeMultiplier(10)->Range(1000, 10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_NestedUnbounded)->RangeMultiplier(10)->Range(1000, 1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ThreeLevels)->RangeMultiplier(10)->Range(1000, 10000)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

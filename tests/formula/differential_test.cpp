@@ -57,34 +57,42 @@ class RandomCases {
   explicit RandomCases(unsigned seed) : random(seed) {}
 
   // A formula text and its tree as the parser should build it, with operands
-  // nested at most `depth` deep under the inherited `bound`.
-  Generated formula(int depth, int bound) {
-    if (depth == 0 || chance(0.2)) return atomic();
-    static const Op kinds[] = {Op::notOp, Op::andOp, Op::orOp, Op::implOp, Op::uOp, Op::uOp,
-                               Op::fOp,   Op::fOp,   Op::gOp,  Op::gOp,    Op::iOp, Op::xOp};
-    const Op op = kinds[pick(sizeof kinds / sizeof kinds[0])];
+  // nested at most `depth` deep under the inherited `bound`; the top
+  // `temporalLevels` levels are operators that walk their chain of copies,
+  // so that such operators stand directly over one another.
+  Generated formula(int depth, int bound, int temporalLevels) {
+    if (depth == 0 || (temporalLevels == 0 && chance(0.2))) return atomic();
+    static const Op kinds[] = {Op::uOp,   Op::uOp,  Op::fOp,  Op::fOp,    Op::gOp, Op::gOp,
+                               Op::iOp,   Op::notOp, Op::andOp, Op::orOp, Op::implOp, Op::xOp};
+    const int walking = 7;  // the first kinds walk their chain
+    const Op op = kinds[pick(temporalLevels > 0 ? walking : static_cast<int>(sizeof kinds / sizeof kinds[0]))];
+    const int below = std::max(temporalLevels - 1, 0);
     switch (op) {
       case Op::fOp:
       case Op::gOp:
-      case Op::iOp: return bounded(op, depth, bound);
-      case Op::notOp: return unary(op, "!", depth, bound, bound);
-      case Op::xOp: return unary(op, "X", depth, bound, bound);
-      default: return infix(op, depth, bound);
+      case Op::iOp: return bounded(op, depth, bound, below);
+      case Op::notOp: return unary(op, "!", depth, bound, bound, below);
+      case Op::xOp: return unary(op, "X", depth, bound, bound, below);
+      default: return infix(op, depth, bound, below);
     }
   }
 
-  std::vector<StepValues> trace(int length) {
+  // Values that stay put for a while, each changing at a step with the
+  // given probability.
+  std::vector<StepValues> trace(int length, double change) {
     static const double pool[] = {-0.5, 0, 0.25, 0.5, 0.75, 1, 1.5, std::nan("")};
     std::vector<StepValues> steps(static_cast<std::size_t>(length));
     StepValues current = {0.5, 0.5, 0.5};
     for (StepValues& step : steps) {
       for (double& value : current) {
-        if (chance(0.4)) value = pool[pick(sizeof pool / sizeof pool[0])];
+        if (chance(change)) value = pool[pick(sizeof pool / sizeof pool[0])];
       }
       step = current;
     }
     return steps;
   }
+
+  int maxBound = 8;  // explicit bounds lie in 1 .. maxBound
 
   int pick(int count) { return std::uniform_int_distribution<int>(0, count - 1)(random); }
   bool chance(double probability) { return std::bernoulli_distribution(probability)(random); }
@@ -112,8 +120,8 @@ class RandomCases {
     return {std::move(text), std::move(node)};
   }
 
-  Generated unary(Op op, const std::string& written, int depth, int bound, int operandBound) {
-    Generated operand = formula(depth - 1, operandBound);
+  Generated unary(Op op, const std::string& written, int depth, int bound, int operandBound, int temporalLevels) {
+    Generated operand = formula(depth - 1, operandBound, temporalLevels);
     auto node = std::make_unique<RefNode>();
     node->op = op;
     node->bound = bound;
@@ -123,19 +131,20 @@ class RandomCases {
 
   // F, G or I without braces, with empty ones, or with a bound of 1 to 8,
   // below, at or beyond the traces' ends and the enclosing bounds.
-  Generated bounded(Op op, int depth, int bound) {
+  Generated bounded(Op op, int depth, int bound, int temporalLevels) {
     const std::string letter = op == Op::fOp ? "F" : op == Op::gOp ? "G" : "I";
     const int form = pick(4);
-    if (form == 0) return unary(op, letter, depth, bound, bound);
-    if (form == 1) return unary(op, letter + "{}", depth, bound, bound);
-    const int explicitBound = pick(8) + 1;
-    return unary(op, letter + "{" + std::to_string(explicitBound) + "}", depth, explicitBound, explicitBound);
+    if (form == 0) return unary(op, letter, depth, bound, bound, temporalLevels);
+    if (form == 1) return unary(op, letter + "{}", depth, bound, bound, temporalLevels);
+    const int explicitBound = pick(maxBound) + 1;
+    return unary(op, letter + "{" + std::to_string(explicitBound) + "}", depth, explicitBound, explicitBound,
+                 temporalLevels);
   }
 
-  Generated infix(Op op, int depth, int bound) {
+  Generated infix(Op op, int depth, int bound, int temporalLevels) {
     const char* written = op == Op::andOp ? "&" : op == Op::orOp ? "|" : op == Op::implOp ? "~" : "U";
-    Generated left = formula(depth - 1, bound);
-    Generated right = formula(depth - 1, bound);
+    Generated left = formula(depth - 1, bound, temporalLevels);
+    Generated right = formula(depth - 1, bound, temporalLevels);
     auto node = std::make_unique<RefNode>();
     node->op = op;
     node->bound = bound;
@@ -163,22 +172,28 @@ TEST(Differential, AgreesWithTheRecursiveTablesAfterEveryUpdate) {
   std::array<int, 3> verdictCounts = {0, 0, 0};  // -1, 0, 1 after any update
   int longestChain = 0;
   for (int n = 0; n < kCases; ++n) {
-    const bool longTrace = cases.chance(0.15);
-    Generated generated = cases.formula(longTrace ? 3 : 4, 0);
+    // Long traces keep the formulas shallow, so that the recursive tables
+    // stay well within the stack.
+    const bool longTrace = cases.chance(0.2);
+    const int length = longTrace ? 13 + cases.pick(48) : 1 + cases.pick(12);
+    cases.maxBound = longTrace ? length + 4 : 8;
+    const int temporalLevels = cases.chance(0.5) ? 0 : 2 + cases.pick(2);
+    Generated generated = cases.formula(longTrace ? 3 : 4, 0, temporalLevels);
     const std::string expectedTree = referenceText(*generated.tree);
     ModelChecker checker(generated.text);
     ASSERT_TRUE(checker.accepted()) << generated.text << ": " << checker.refusal();
     ASSERT_EQ(treeText(*checker.copyAt(0)), expectedTree) << generated.text;
     RefChecker tables(std::move(generated.tree));
 
-    const int length = longTrace ? 13 + cases.pick(28) : 1 + cases.pick(12);
-    const std::vector<StepValues> steps = cases.trace(length);
+    static const double changes[] = {0.05, 0.2, 0.4};
+    const std::vector<StepValues> steps = cases.trace(length, changes[cases.pick(3)]);
     const int lastStep = cases.chance(0.3) ? 0 : 1 + cases.pick(length);
     const bool stopAtLast = cases.chance(0.5);
     for (int k = 0; k < length; ++k) {
+      const double* values = steps[static_cast<std::size_t>(k)].data();
       const int last = k + 1 == lastStep ? 1 : 0;
-      const int expected = tables.update(steps[static_cast<std::size_t>(k)].data(), last);
-      const int verdict = checker.update(steps[static_cast<std::size_t>(k)].data(), last);
+      const int expected = tables.update(values, last);
+      const int verdict = checker.update(values, last);
       ++verdictCounts[static_cast<std::size_t>(expected + 1)];
       if (verdict != expected) {
         FAIL() << "update " << k + 1 << ": engine " << verdict << ", tables " << expected << "\n  "
@@ -198,7 +213,7 @@ TEST(Differential, AgreesWithTheRecursiveTablesAfterEveryUpdate) {
   EXPECT_GT(verdictCounts[0], kCases);
   EXPECT_GT(verdictCounts[1], kCases / 10);
   EXPECT_GT(verdictCounts[2], kCases / 10);
-  EXPECT_GE(longestChain, 40);
+  EXPECT_GE(longestChain, 60);
 }
 
 }  // namespace

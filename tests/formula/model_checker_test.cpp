@@ -65,6 +65,11 @@ TEST(ModelChecker, GivesTheVerdictAtStepOneAfterEveryUpdate) {
       // An undecided right side spoils a false successor.
       {"([1,0,1])U(F[2,0,1])", {{0.5, 5}, {5, 5}, {5, 5}}, 3, {-1, -1, 0}},
       {"([1,0,1])U(F{3}[2,0,1])", {{0.5, 5}, {5, 5}, {5, 0.5}}, 0, {-1, -1, 1}},
+      // Operators over operators that keep waiting on the same later step.
+      {"F(G[1,0,1])", {{0.5}, {5}, {0.5}, {0.5}}, 4, {-1, -1, -1, 1}},
+      {"F{3}(G{6}[1,0,1])", {{0.5}, {0.5}, {0.5}, {0.5}, {5}}, 0, {-1, -1, -1, -1, -1}},
+      {"(G[1,0,1])U(G[2,0,1])", {{0.5, 0.5}, {0.5, 0.5}, {0.5, 0.5}}, 3, {-1, -1, 1}},
+      {"(G[1,0,1])U(G[2,0,1])", {{0.5, 0.5}, {0.5, 0.5}, {0.5, 5}, {5, 5}}, 0, {-1, -1, -1, 0}},
   };
   for (const TraceCase& c : cases) {
     SCOPED_TRACE(c.formula);
