@@ -36,11 +36,12 @@ bool isCSpace(char c) {
 
 // An integer read the way atoi and "%d" read one: white space, an optional
 // sign, then decimal digits up to the first other character.
+// Beyond the int range, where atoi and "%d" are undefined, the value only
+// keeps its sign and lies beyond the range too.
 struct IntegerText {
   std::size_t end = 0;     // position after the digits read
   bool hasDigits = false;  // atoi reads 0 without digits, "%d" fails
-  bool fitsInt = true;     // false where atoi and "%d" are undefined
-  long long value = 0;     // exact when fitsInt; beyond the int range otherwise
+  long long value = 0;
 };
 
 IntegerText readInteger(const std::string& text, std::size_t from) {
@@ -59,7 +60,6 @@ IntegerText readInteger(const std::string& text, std::size_t from) {
     magnitude = std::min(magnitude * 10 + (text[at] - '0'), kBeyondInt);
   }
   number.value = negative ? -magnitude : magnitude;
-  number.fitsInt = number.value >= INT_MIN && number.value <= INT_MAX;
   number.end = number.hasDigits ? at : from;
   return number;
 }
@@ -114,10 +114,15 @@ PropositionText readProposition(const std::string& text) {
 }
 
 // True when the "(" at position 0 is still open at the last character, so
-// that the outer parentheses enclose the whole text.
+// that the outer parentheses enclose the whole text. getBal counts a ")" one
+// position late; taking it off at its own position too keeps a text such as
+// "(a)(b)", whose first "(" closes before the end, from passing as enclosed.
 bool enclosesWhole(const std::string& text) {
   const std::vector<int> balance = getBal(text, '(', ')');
-  return std::all_of(balance.begin(), balance.end(), [](int open) { return open >= 1; });
+  for (std::size_t i = 0; i + 1 < text.size(); ++i) {
+    if (balance[i] - (text[i] == ')' ? 1 : 0) < 1) return false;
+  }
+  return true;
 }
 
 // Counts the nesting of the recursive descent for as long as it lives.
@@ -212,7 +217,7 @@ std::unique_ptr<Node> TreeBuilder::buildBounded(std::unique_ptr<Node> node, cons
   if (close == std::string::npos) return refuse("bound of '" + letter + "' has no closing '}'");
   const std::string written = text.substr(0, close + 1);
   const IntegerText stepBound = readInteger(text.substr(2, close - 2), 0);
-  if (stepBound.hasDigits && stepBound.value > INT_MAX) return refuse("bound is too large in " + quoted(written));
+  if (stepBound.value > INT_MAX) return refuse("bound is too large in " + quoted(written));
   if (stepBound.value < 1) return refuse("bound must be a positive integer in " + quoted(written));
   const int explicitBound = static_cast<int>(stepBound.value);
   node->setBound(explicitBound);
@@ -221,7 +226,7 @@ std::unique_ptr<Node> TreeBuilder::buildBounded(std::unique_ptr<Node> node, cons
 
 std::unique_ptr<Node> TreeBuilder::buildNext(const std::string& text, int bound) {
   std::string operand = trimSpaces(text.substr(1));
-  if (!operand.empty() && operand.front() == '{') return refuse("X takes no bound, in " + quoted(text));
+  if (!operand.empty() && operand.front() == '{') return refuse("X takes no bound in " + quoted(text));
   return withOperand(std::make_unique<XNode>(bound), std::move(operand), bound, "after 'X'");
 }
 

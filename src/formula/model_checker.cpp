@@ -41,4 +41,9 @@ int ModelChecker::update(const double* values, int last) {
 
 int ModelChecker::copyCount() const { return static_cast<int>(copies.size()); }
 
-const Node& ModelChecker::copyAt(int position) const { return *copies.at(static_cast<std::size_t>(position)); }
+const std::string& ModelChecker::formulaText() const { return formula; }
+
+const Node* ModelChecker::copyAt(int position) const {
+  if (position < 0 || position >= copyCount()) return nullptr;
+  return copies[static_cast<std::size_t>(position)].get();
+}

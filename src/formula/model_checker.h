@@ -32,9 +32,12 @@ class ModelChecker {
   // it is returned again and nothing changes.
   int update(const double* values, int last);
 
-  // The copies made so far; copy k (from 0) belongs to step k + 1.
+  // The formula text the checker was built from.
+  const std::string& formulaText() const;
+  // The copies made so far; the copy at position k belongs to step k + 1.
   int copyCount() const;
-  const Node& copyAt(int position) const;
+  // The root of the copy at `position`; null outside 0 .. copyCount() - 1.
+  const Node* copyAt(int position) const;
 
  private:
   std::vector<std::unique_ptr<Node>> copies;

@@ -9,11 +9,12 @@ ChainStep ChainStep::endsWith(int verdict) {
   return here;
 }
 
-ChainStep ChainStep::followsNext(bool spoilsTrue, bool spoilsFalse, bool passThrough) {
+ChainStep ChainStep::followsNext(bool spoilsTrue, bool spoilsFalse, bool passThrough, bool tied) {
   ChainStep here;
   here.spoilsTrue = spoilsTrue;
   here.spoilsFalse = spoilsFalse;
   here.passThrough = passThrough;
+  here.tied = tied && !passThrough;
   return here;
 }
 
@@ -78,16 +79,17 @@ ChainStep Node::lookForOperand(int decisiveOperand) {
   if (last || atBound()) return ChainStep::endsWith(cache(operand));
   if (operand == decisiveOperand) return ChainStep::endsWith(cache(operand));
   if (!next) return ChainStep::endsWith(-1);
-  // An operand that is known never changes again, so neither does the
-  // fact that this copy answers as its successor.
-  return ChainStep::followsNext(false, false, left->known != 0);
+  // An operand that is known never changes again, so neither does the fact
+  // that this copy answers as its successor. An operand that answers as its
+  // successor gives every copy of the run the same operand verdict.
+  return ChainStep::followsNext(false, false, left->known != 0, left->passesThrough());
 }
 
-Node* Node::skipPassThrough(Node* copy) {
+Node* Node::skipRun(Node* copy) {
+  const int tiedRun = copy->tied;
   Node* target = copy;
-  while (target->ahead) target = target->ahead;
-  // Path compression: the next walk from any of these copies jumps at once.
-  while (copy->ahead && copy->ahead != target) {
+  while (target->ahead && target->tied == tiedRun) target = target->ahead;
+  while (copy != target && copy->ahead != target) {
     Node* following = copy->ahead;
     copy->ahead = target;
     copy = following;
@@ -95,18 +97,38 @@ Node* Node::skipPassThrough(Node* copy) {
   return target;
 }
 
+void Node::cacheRun(Node* from, const Node* settled, int verdict) {
+  // The tables stop at the first copy that is known already, and so does
+  // their caching on the way back.
+  for (Node* copy = from; copy != settled && !copy->known;) {
+    copy->cache(verdict);
+    // A copy passing through answers as the one it leads to, cached or not;
+    // every copy of a tied run is cached, since its look may differ later.
+    copy = copy->ahead && !copy->tied ? copy->ahead : copy->next;
+  }
+}
+
 // The recursive tables give every copy on the way a verdict that is a
 // function of its successor's: the successor's own (F, G, I, and U when its
 // left side holds and its right side fails), or one that stays undecided for
-// one successor verdict (U with an undecided side). The loop below visits the
-// copies in the tables' order, then caches backwards what the tables would
-// cache: every copy after the last one that spoils the final verdict.
+// one successor verdict (U with an undecided side). The loop visits the
+// copies in the tables' order, evaluating the same operands, until a copy
+// settles the verdict; then it caches what the tables cache on their way
+// back: the copies after the last one that spoils that verdict.
+//
+// Two kinds of runs are skipped. A copy passing through answers as its
+// successor whatever happens, so its operands need no evaluation. The copies
+// of a tied run all see the same operand verdicts, so the look at the first
+// one stands for all: either it settles the verdict there, as it would at
+// each of them, or every copy of the run follows its successor in the same
+// way, which comes to following the first copy after the run once.
 int Node::walkChain() {
-  Node* spoilerOfTrue = nullptr;
-  Node* spoilerOfFalse = nullptr;
-  Node* copy = skipPassThrough(this);
+  Node* cacheTrueFrom = this;  // a true verdict is cached from this copy on
+  Node* cacheFalseFrom = this;
+  Node* copy = this;
   int verdict = -1;
   for (;;) {
+    if (copy->ahead && !copy->tied) copy = skipRun(copy);
     if (copy->known) {
       verdict = copy->value;
       break;
@@ -116,17 +138,17 @@ int Node::walkChain() {
       verdict = here.verdict;
       break;
     }
-    if (here.spoilsTrue) spoilerOfTrue = copy;
-    if (here.spoilsFalse) spoilerOfFalse = copy;
-    if (here.passThrough) copy->ahead = copy->next;
-    copy = skipPassThrough(copy->next);
+    if (here.passThrough || here.tied) {
+      copy->tied = here.tied ? 1 : 0;
+      if (!copy->ahead) copy->ahead = copy->next;
+    }
+    Node* const following = copy->tied ? skipRun(copy) : copy->next;
+    if (here.spoilsTrue) cacheTrueFrom = following;
+    if (here.spoilsFalse) cacheFalseFrom = following;
+    copy = following;
   }
   if (verdict == -1) return -1;
-  Node* const settledCopy = copy;
-  Node* const spoiler = verdict == 1 ? spoilerOfTrue : spoilerOfFalse;
-  for (Node* on = spoiler ? spoiler->next : this; on != settledCopy;
-       on = on->ahead ? on->ahead : on->next) {
-    on->cache(verdict);
-  }
-  return spoiler ? -1 : verdict;
+  Node* const from = verdict == 1 ? cacheTrueFrom : cacheFalseFrom;
+  cacheRun(from, copy, verdict);
+  return from == this ? verdict : -1;
 }

@@ -10,9 +10,12 @@ struct ChainStep {
   bool spoilsTrue = false;   // a true next copy still leaves this one undecided
   bool spoilsFalse = false;  // a false next copy still leaves this one undecided
   bool passThrough = false;  // answers exactly as the next copy does, for good
+  // The operands answer exactly as the next copy's operands do, for good, so
+  // the copies of a run of tied copies all see the same operand verdicts.
+  bool tied = false;
 
   static ChainStep endsWith(int verdict);
-  static ChainStep followsNext(bool spoilsTrue, bool spoilsFalse, bool passThrough);
+  static ChainStep followsNext(bool spoilsTrue, bool spoilsFalse, bool passThrough, bool tied);
 };
 
 // One node of a formula tree. A checker keeps one copy of the tree per step;
@@ -53,6 +56,9 @@ class Node {
   Node* getRight() const { return right.get(); }
   Node* getPrev() const { return prev; }
   Node* getNext() const { return next; }
+  // True when this copy of a temporal operator is known to answer exactly as
+  // its successor does, for good.
+  bool passesThrough() const { return ahead && !tied; }
 
  protected:
   // Stores a final verdict and returns it.
@@ -70,7 +76,7 @@ class Node {
   // Evaluates the operator along its chain of copies, from this one to the
   // first copy that settles the verdict, in the order of the recursive
   // tables but in a loop. Copies that pass their successor's verdict
-  // through for good are skipped by way of `ahead`.
+  // through for good, and runs of tied copies, are skipped by way of `ahead`.
   int walkChain();
   // This copy's part of walkChain; only temporal operators have one.
   virtual ChainStep lookAtCopy();
@@ -84,14 +90,24 @@ class Node {
   int step = 1;   // the 1-based step of this node's copy
   int bound = 0;  // step bound from the parser; 0 means none
   int last = 0;   // 1 when this copy was updated as the final step
+  // Temporal operators: 1 when `ahead` leads over a run of tied copies (see
+  // ChainStep::tied), which share one look; 0 when it leads over copies that
+  // pass through.
+  int tied = 0;
   std::unique_ptr<Node> left;
   std::unique_ptr<Node> right;
   Node* prev = nullptr;
   Node* next = nullptr;
-  // Temporal operators: null, or a later copy whose verdict this copy takes
-  // over unchanged; every copy in between passes through as well.
+  // Temporal operators: null, or a later copy whose verdict this one follows;
+  // every copy up to it passes through (`tied` 0) or is tied (`tied` 1).
   Node* ahead = nullptr;
 
  private:
-  static Node* skipPassThrough(Node* copy);
+  // The first copy from `copy` on that is not of the run `copy` starts (of
+  // tied copies, or of copies passing through), shortening the `ahead`
+  // links on the way so that the next walk jumps at once.
+  static Node* skipRun(Node* copy);
+  // Caches `verdict` in the copies on the walk's way from `from` up to
+  // `settled`, as the recursive tables do on their way back.
+  static void cacheRun(Node* from, const Node* settled, int verdict);
 };

@@ -10,7 +10,7 @@ ChainStep INode::lookAtCopy() {
   if (step == bound) return ChainStep::endsWith(cache(left->evalNode()));
   if (!next) return ChainStep::endsWith(-1);
   // Away from its bound step an I copy never looks at its operand.
-  return ChainStep::followsNext(false, false, true);
+  return ChainStep::followsNext(false, false, true, false);
 }
 
 int XNode::evalNode() {
@@ -55,6 +55,6 @@ ChainStep UNode::lookAtCopy() {
   if (!next) return ChainStep::endsWith(-1);
   // Here L is 1 or -1 and R is 0 or -1. With N true the verdict is L, with
   // N false it is R, with N undecided it is undecided.
-  return ChainStep::followsNext(leftVerdict == -1, rightVerdict == -1,
-                                leftVerdict == 1 && rightVerdict == 0);
+  return ChainStep::followsNext(leftVerdict == -1, rightVerdict == -1, leftVerdict == 1 && rightVerdict == 0,
+                                left->passesThrough() && right->passesThrough());
 }

@@ -4,9 +4,10 @@
 
 #include "formula/node.h"
 
-// The temporal operators. They look at later steps through `next`; F, G, I
-// and U walk their chain of copies with Node::walkChain, X looks one step on.
-// Every bound test is an equality of the copy's step and the node's bound.
+// The temporal operators. They look at later steps through `next`: F, G, I
+// and U walk their chain of copies with Node::walkChain, each copy adding its
+// own part through lookAtCopy; X looks one step on. Every bound test is an
+// equality of the copy's step and the node's bound.
 
 // I: the operand at the bound step.
 class INode final : public Node {
