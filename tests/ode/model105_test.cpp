@@ -208,20 +208,9 @@ Reads parseReads(const std::string& text) {
 
 Values modelRows(const Values& x, const Values& p) { return odetest::evaluate(x, p); }
 
-struct Point {
-  Values x, p;
-};
+using odetest::Point;
 
-std::vector<Point> points() {
-  std::vector<Point> all;
-  for (unsigned seed : {11u, 12u, 13u, 14u, 15u, 16u}) {
-    std::mt19937 generator(seed);
-    Values x = odetest::spread(105, generator);
-    Values p = odetest::spread(197, generator);
-    all.push_back({x, p});
-  }
-  return all;
-}
+std::vector<Point> points() { return odetest::samplePoints({11u, 12u, 13u, 14u, 15u, 16u}); }
 
 TEST(Model105, SizesAreThoseOfTheModel) {
   EXPECT_EQ(STATE_COUNT, 105);

@@ -66,21 +66,9 @@ const int zeroRows[] = {13, 30, 31, 32};
 
 Values modelRows(const Values& x, const Values& p) { return odetest::evaluate(x, p); }
 
-struct Point {
-  Values x, p;
-};
+using odetest::Point;
 
-// Random inputs over five decades, from several seeds.
-std::vector<Point> points() {
-  std::vector<Point> all;
-  for (unsigned seed : {1u, 2u, 3u, 4u, 5u, 6u, 7u, 8u}) {
-    std::mt19937 generator(seed);
-    Values x = odetest::spread(32, generator);
-    Values p = odetest::spread(48, generator);
-    all.push_back({x, p});
-  }
-  return all;
-}
+std::vector<Point> points() { return odetest::samplePoints({1u, 2u, 3u, 4u, 5u, 6u, 7u, 8u}); }
 
 TEST(Model32, SizesAreThoseOfTheModel) {
   EXPECT_EQ(STATE_COUNT, 32);

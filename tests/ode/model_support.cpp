@@ -54,6 +54,17 @@ Values spread(std::size_t count, std::mt19937& generator, double low, double hig
   return v;
 }
 
+std::vector<Point> samplePoints(const std::vector<unsigned>& seeds) {
+  std::vector<Point> all;
+  for (unsigned seed : seeds) {
+    std::mt19937 generator(seed);
+    Values x = spread(static_cast<std::size_t>(STATE_COUNT), generator);
+    Values p = spread(static_cast<std::size_t>(PARAM_COUNT), generator);
+    all.push_back({x, p});
+  }
+  return all;
+}
+
 Values loadData(const std::string& path) {
   std::ifstream in(path);
   if (!in) throw std::runtime_error("cannot read " + path);

@@ -31,6 +31,13 @@ ReadSets probeReads(const Rhs& rhs, const Values& x, const Values& p);
 // Values spread over several decades, from a fixed seed.
 Values spread(std::size_t count, std::mt19937& generator, double low = 1e-3, double high = 1e2);
 
+// A state and a parameter vector of the compiled-in model's sizes.
+struct Point {
+  Values x, p;
+};
+// One random point, spread over several decades, per seed.
+std::vector<Point> samplePoints(const std::vector<unsigned>& seeds);
+
 inline bool sameBits(double a, double b) {
   std::uint64_t ua = 0, ub = 0;
   std::memcpy(&ua, &a, sizeof a);
