@@ -52,18 +52,15 @@
 // Products are taken left to right as written, which fixes every result to
 // the last bit.
 #include "ode/model.h"
+#include "ode/model_arrays.h"
 
 extern const int STATE_COUNT = 105;
 extern const int PARAM_COUNT = 197;
 
 int odefun(sunrealtype, N_Vector y, N_Vector ydot, void* user_data) {
-  const double* const state = NV_DATA_S(y);
-  const double* const rate = static_cast<const double*>(user_data);
-  double* const slope = NV_DATA_S(ydot);
-  // 1-based names, as the model is written: x(i) is state i, p(j) parameter j.
-  const auto x = [state](int i) { return state[i - 1]; };
-  const auto p = [rate](int j) { return rate[j - 1]; };
-  const auto dx = [slope](int i) -> double& { return slope[i - 1]; };
+  const ode::ReadOnly x = ode::states(y);
+  const ode::ReadOnly p = ode::parameters(user_data);
+  const ode::Writable dx = ode::derivatives(ydot);
   // xi + xj <-> xk with K = p(m), a = p(m + 1), b = p(m + 2): forward
   // (b + 1) a / K, backward a b.
   const auto bind = [&](int m, int i, int j, int k) {

@@ -8,6 +8,7 @@
 // therefore reproducible to the last bit, and the derivatives of each
 // conversion's two states are exact negatives of each other.
 #include "ode/model.h"
+#include "ode/model_arrays.h"
 
 extern const int STATE_COUNT = 32;
 extern const int PARAM_COUNT = 48;
@@ -20,13 +21,9 @@ inline double mm(double k, double e, double s, double K) { return k * e * s / (s
 }  // namespace
 
 int odefun(sunrealtype, N_Vector y, N_Vector ydot, void* user_data) {
-  const double* const state = NV_DATA_S(y);
-  const double* const rate = static_cast<const double*>(user_data);
-  double* const slope = NV_DATA_S(ydot);
-  // 1-based names, as the model is written: x(i) is state i, p(j) parameter j.
-  const auto x = [state](int i) { return state[i - 1]; };
-  const auto p = [rate](int j) { return rate[j - 1]; };
-  const auto dx = [slope](int i) -> double& { return slope[i - 1]; };
+  const ode::ReadOnly x = ode::states(y);
+  const ode::ReadOnly p = ode::parameters(user_data);
+  const ode::Writable dx = ode::derivatives(ydot);
 
   dx(1) = -p(1) * x(1) * x(3) + p(2) * x(4);
   dx(2) = -p(3) * x(2) * x(5) + p(4) * x(6);
