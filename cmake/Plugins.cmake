@@ -81,8 +81,10 @@ function(add_plugin name)
     set(outdir ${CMAKE_BINARY_DIR}/matlab/${P_SUBDIR})
     set(target ${name}_${P_SUBDIR}_matlab)
     matlab_add_mex(NAME ${target} MODULE SRC ${sources} OUTPUT_NAME ${name}
-                   LINK_TO ${P_LINK} host_api)
-    target_compile_definitions(${target} PRIVATE HOST_MATLAB)
+                   LINK_TO ${P_LINK} host_api R2017b)
+    # MX_COMPAT_32: dimensions and indexes as 32-bit ints, through the
+    # host's mxCreateDoubleMatrix_700 and mxGetCell_700 exports.
+    target_compile_definitions(${target} PRIVATE HOST_MATLAB MX_COMPAT_32)
     set_target_properties(${target} PROPERTIES LIBRARY_OUTPUT_DIRECTORY ${outdir})
     _plugin_help("${P_HELP}" ${name} ${outdir})
   endif()
