@@ -1,5 +1,5 @@
 % Calls per second of the penrank and blendstep plug-ins side by side with
-% their m-code versions (penrank_m.m and blendstep_m.m beside this script),
+% their m-code versions (penrank_m.m and blendstep_m.m in tests/reference/),
 % in one Octave session, on the benchmark program's data sizes. Run by hand
 % from the source tree after a build; not a test:
 %   octave-cli bench/operators_bench.m
@@ -24,7 +24,7 @@ function report (label, plugin_rate, mcode_rate)
 end
 
 here = fileparts (mfilename ('fullpath'));
-addpath (here);
+addpath (fullfile (here, '..', 'tests', 'reference'));
 if (exist ('penrank') != 3)
   addpath (fullfile (here, '..', 'build', 'octave', 'operators'));
 end

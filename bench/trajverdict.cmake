@@ -1,15 +1,14 @@
 # Whole trajverdict calls through the stand-in host, per model, beside the
 # bare solver steps they contain.
-foreach(model model32 model105)
-  if(NOT TARGET ${model})
-    continue()
-  endif()
+registered_models(models)
+foreach(model ${models})
+  load_model_facts(${model})
   add_executable(trajverdict_bench_${model} ${CMAKE_CURRENT_LIST_DIR}/trajverdict_bench.cpp)
   target_link_libraries(trajverdict_bench_${model} PRIVATE
-    cvode_driver ${model} mexstandin project_warnings benchmark::benchmark)
+    test_support solver model_${model} mexstandin project_warnings benchmark::benchmark)
   add_dependencies(trajverdict_bench_${model} trajverdict_${model}_standin)
   target_compile_definitions(trajverdict_bench_${model} PRIVATE
-    MODEL_NAME="${model}"
+    MODEL_NAME_LABEL="${model}"
     TRAJVERDICT_PATH="${CMAKE_BINARY_DIR}/standin/${model}/trajverdict.so"
-    DATA_DIR="${PROJECT_SOURCE_DIR}/examples/data")
+    PARAMS_FILE="${MODEL_DATA}_params.txt" START_FILE="${MODEL_DATA}_x0.txt")
 endforeach()

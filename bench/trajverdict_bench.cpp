@@ -1,47 +1,34 @@
 // trajverdict calls per second on the demo's data (a few formulas, 100
-// steps), and the same number of bare cvode_sim steps, whose ratio gives the
+// steps), and the same number of bare solver steps, whose ratio gives the
 // share of a call spent outside the solver.
 #include <benchmark/benchmark.h>
 
-#include <fstream>
-#include <sstream>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "data_file.h"
 #include "host/standin/standin_host.h"
-#include "ode/cvode_sim.h"
-#include "ode/model.h"
+#include "models/model.h"
+#include "trajectory.h"
 
 namespace {
 
 constexpr int kSteps = 100;
 constexpr double kStepLength = 1.0;
 
-std::vector<double> loadColumn(const std::string& file) {
-  std::ifstream in(std::string(DATA_DIR) + "/" + file);
-  if (!in) throw std::runtime_error("cannot read " + file);
-  std::vector<double> values;
-  for (std::string line; std::getline(in, line);) {
-    if (line.empty() || line[0] == '%') continue;
-    values.push_back(std::stod(line));
-  }
-  return values;
-}
-
 const std::vector<double>& params() {
-  static const std::vector<double> p = loadColumn(std::string(MODEL_NAME) + "_params.txt");
+  static const std::vector<double> p = support::loadDataFile(PARAMS_FILE);
   return p;
 }
 
 const std::vector<double>& initialState() {
-  static const std::vector<double> x = loadColumn(std::string(MODEL_NAME) + "_x0.txt");
+  static const std::vector<double> x = support::loadDataFile(START_FILE);
   return x;
 }
 
 // Typical formulas; the unbounded G keeps every call running all steps.
-const std::vector<std::string> kFormulas = {"F{20}(G{80}[4,0.1,-1])", "G{10}[2,0,1e9]",
-                                            "([1,0,1e9])U([4,5,-1])", "G[4,0,1e9]"};
+const std::vector<std::string> kFormulas = {"F{20}(G{80}[3,0.1,-1])", "G{10}[2,0,1e9]",
+                                            "([1,0,1e9])U([3,5,-1])", "G[3,0,1e9]"};
 
 void BM_TrajverdictCall(benchmark::State& state) {
   standin::Plugin plugin(TRAJVERDICT_PATH);
@@ -59,25 +46,16 @@ void BM_TrajverdictCall(benchmark::State& state) {
     }
     benchmark::DoNotOptimize(r.outputs);
   }
-  state.SetLabel(MODEL_NAME);
+  state.SetLabel(MODEL_NAME_LABEL);
 }
 BENCHMARK(BM_TrajverdictCall)->Unit(benchmark::kMillisecond);
 
 // The solver's part of one call: the same steps from the same states.
 void BM_SolverStepsOfOneCall(benchmark::State& state) {
-  const std::vector<double>& p = params();
-  std::vector<double> x(initialState());
-  std::vector<double> record(2 * x.size());
-  const double grid[2] = {0.0, kStepLength};
   for (auto _ : state) {
-    std::vector<double> current(x);
-    for (int s = 0; s < kSteps; ++s) {
-      cvode_sim(grid, 2, current.data(), p.data(), odefun, record.data());
-      std::copy(record.begin() + STATE_COUNT, record.end(), current.begin());
-    }
-    benchmark::DoNotOptimize(current);
+    benchmark::DoNotOptimize(support::simulateSteps(initialState(), params(), kStepLength, kSteps));
   }
-  state.SetLabel(MODEL_NAME);
+  state.SetLabel(MODEL_NAME_LABEL);
 }
 BENCHMARK(BM_SolverStepsOfOneCall)->Unit(benchmark::kMillisecond);
 

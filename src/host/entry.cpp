@@ -2,9 +2,11 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <exception>
 #include <new>
 
 #include "host/error.h"
+#include "host/host_unwinding.h"
 
 namespace host {
 namespace {
@@ -39,20 +41,30 @@ void copyInto(char* out, std::size_t size, const char* in) { std::snprintf(out, 
 
 }  // namespace
 
-void runEntry(const char* name, EntryBody body, int nlhs, mxArray* plhs[], int nrhs,
-              const mxArray* prhs[]) {
+void runEntry(const PluginDefinition& plugin, int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
   Message message;
+  std::exception_ptr hostException;
   try {
-    body(nlhs, plhs, nrhs, prhs);
+    const Arguments in(nrhs, reinterpret_cast<const void* const*>(prhs));
+    Results out(nlhs, reinterpret_cast<void**>(plhs));
+    plugin.body(in, out);
     return;
+  } catch (const HostUnwinding& unwinding) {
+    hostException = unwinding.payload;
   } catch (const Error& e) {
     copyInto(message.id, sizeof message.id, e.id().c_str());
     copyInto(message.text, sizeof message.text, e.what());
   } catch (const std::bad_alloc&) {
-    std::snprintf(message.id, sizeof message.id, "%s:outOfMemory", name);
+    std::snprintf(message.id, sizeof message.id, "%s:outOfMemory", plugin.name);
     copyInto(message.text, sizeof message.text, "out of memory");
+  } catch (const std::exception& e) {
+    // Every other exception of the plug-in's own ends the call as a host
+    // error: none may escape into the host.
+    std::snprintf(message.id, sizeof message.id, "%s:internalError", plugin.name);
+    std::snprintf(message.text, sizeof message.text, "internal error: %s", e.what());
   }
-  raise(name, message);
+  if (hostException) std::rethrow_exception(hostException);
+  raise(plugin.name, message);
 }
 
 }  // namespace host

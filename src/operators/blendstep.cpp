@@ -4,10 +4,10 @@
 #include <cmath>
 #include <cstddef>
 #include <string>
+#include <utility>
 
-#include "host/arrays.h"
-#include "host/entry.h"
 #include "host/error.h"
+#include "host/plugin.h"
 #include "operators/draw_uniform.h"
 
 namespace {
@@ -28,29 +28,28 @@ void blend(const double* eta, int m, int n, const double* u, double* out) {
   }
 }
 
-void blendWithPartners(int /*nlhs*/, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
-  if (nrhs < 1) host::fail("", "usage: eta = blendstep(eta);");
-  const mxArray* eta = prhs[0];
-  if (!host::isRealFullDouble(eta)) refuse("eta must be a real, full double matrix");
+void blendWithPartners(const host::Arguments& in, host::Results& out) {
+  if (in.count() < 1) host::fail("", "usage: eta = blendstep(eta);");
+  const host::ArrayView eta = in[0];
+  if (!eta.isRealFullDouble()) refuse("eta must be a real, full double matrix");
   // Rows, columns and entries all cross the host boundary as 32-bit ints.
-  const std::size_t entries = host::elementCount(eta);
+  const std::size_t entries = eta.count();
   const std::size_t limit = static_cast<std::size_t>(INT_MAX);
-  if (entries > limit || mxGetM(eta) > limit || mxGetN(eta) > limit) {
-    refuse("eta must have fewer than 2^31 entries, rows and columns (got " + std::to_string(mxGetM(eta)) +
-           "x" + std::to_string(mxGetN(eta)) + ")");
+  if (entries > limit || eta.rows() > limit || eta.columns() > limit) {
+    refuse("eta must have fewer than 2^31 entries, rows and columns (got " + std::to_string(eta.rows()) +
+           "x" + std::to_string(eta.columns()) + ")");
   }
-  const int m = static_cast<int>(mxGetM(eta));
-  const int n = static_cast<int>(mxGetN(eta));
+  const int m = static_cast<int>(eta.rows());
+  const int n = static_cast<int>(eta.columns());
   const int count = static_cast<int>(entries);
 
-  plhs[0] = mxCreateDoubleMatrix(m, n, mxREAL);
+  host::OwnedArray result = host::OwnedArray::doubleMatrix(m, n);
   operators::DrawBlock draws(count);
   operators::drawUniform(draws.data(), count, "blendstep");
-  blend(mxGetPr(eta), m, n, draws.data(), mxGetPr(plhs[0]));
+  blend(eta.doubles(), m, n, draws.data(), result.doubles());
+  out.set(0, std::move(result));
 }
 
 }  // namespace
 
-PLUGIN_ENTRY void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
-  host::runEntry("blendstep", blendWithPartners, nlhs, plhs, nrhs, prhs);
-}
+HOST_PLUGIN("blendstep", blendWithPartners)

@@ -1,31 +1,25 @@
 #include "operators/draw_uniform.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdio>
-#include <memory>
 #include <string>
 
-#include "host/arrays.h"
 #include "host/error.h"
-#include "host/mex_api.h"
+#include "host/host_function.h"
 
 namespace operators {
 namespace {
 
-struct ArrayDestroyer {
-  void operator()(mxArray* a) const { mxDestroyArray(a); }
-};
-using OwnedArray = std::unique_ptr<mxArray, ArrayDestroyer>;
-
 // Why reply cannot serve as count draws; empty when it can.
-std::string replyFault(const mxArray* reply, int count) {
-  if (reply == nullptr) return "rand returned no value";
-  if (!host::isRealFullDouble(reply)) return "rand must return a real, full double array";
-  const std::size_t have = host::elementCount(reply);
+std::string replyFault(const host::ArrayView& reply, int count) {
+  if (!reply.exists()) return "rand returned no value";
+  if (!reply.isRealFullDouble()) return "rand must return a real, full double array";
+  const std::size_t have = reply.count();
   if (have < static_cast<std::size_t>(count)) {
     return "rand returned " + std::to_string(have) + " values where " + std::to_string(count) + " were asked";
   }
-  const double* u = mxGetPr(reply);
+  const double* u = reply.doubles();
   for (int i = 0; i < count; ++i) {
     // Written so that NaN fails too.
     if (!(u[i] >= 0.0 && u[i] < 1.0)) {
@@ -39,28 +33,21 @@ std::string replyFault(const mxArray* reply, int count) {
 
 }  // namespace
 
-DrawBlock::DrawBlock(int count)
-    : data_(static_cast<double*>(mxCalloc(static_cast<std::size_t>(count), sizeof(double)))) {
-  if (data_ == nullptr && count > 0) host::fail("", "fault: memory allocation error in mxCalloc");
+DrawBlock::DrawBlock(int count) : block_(static_cast<std::size_t>(count)) {
+  if (block_.data() == nullptr && count > 0) host::fail("", "fault: memory allocation error in mxCalloc");
 }
-
-DrawBlock::~DrawBlock() { mxFree(data_); }
 
 void drawUniform(double* buffer, int count, const char* caller) {
   // reply is declared first so that it is destroyed last: the request goes first.
-  OwnedArray reply;
-  OwnedArray request(mxCreateDoubleMatrix(1, 2, mxREAL));
-  double* shape = mxGetPr(request.get());
-  shape[0] = 1.0;
-  shape[1] = count;
-  mxArray* requestArgs[] = {request.get()};
-  mxArray* replyArgs[] = {nullptr};
-  mexCallMATLAB(1, replyArgs, 1, requestArgs, "rand");
-  reply.reset(replyArgs[0]);
+  host::OwnedArray reply;
+  const host::OwnedArray request = host::OwnedArray::doubleMatrix(1, 2);
+  request.doubles()[0] = 1.0;
+  request.doubles()[1] = count;
+  reply = host::callHostFunction("rand", request);
 
-  const std::string fault = replyFault(reply.get(), count);
+  const std::string fault = replyFault(reply.view(), count);
   if (!fault.empty()) host::fail(std::string(caller) + ":badRand", fault);
-  if (count > 0) std::copy_n(mxGetPr(reply.get()), count, buffer);
+  if (count > 0) std::copy_n(reply.view().doubles(), count, buffer);
 }
 
 }  // namespace operators

@@ -2,22 +2,20 @@
 // block the operator plug-ins keep them in.
 #pragma once
 
+#include "host/host_memory.h"
+
 namespace operators {
 
 // count doubles borrowed from the host allocator for the rest of one call.
+// Ends the call with the allocation fault when the host has no block; a
+// request for no doubles may be answered with null: nothing is drawn into it.
 class DrawBlock {
  public:
-  // Ends the call with the allocation fault when the host has no block. A
-  // request for no doubles may be answered with null: nothing is drawn into it.
   explicit DrawBlock(int count);
-  ~DrawBlock();
-  DrawBlock(const DrawBlock&) = delete;
-  DrawBlock& operator=(const DrawBlock&) = delete;
-
-  double* data() const { return data_; }
+  double* data() const { return block_.data(); }
 
  private:
-  double* data_;
+  host::HostBlock block_;
 };
 
 // Fills buffer[0..count) with the host's rand(1, count), in order; a count of

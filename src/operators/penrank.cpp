@@ -5,9 +5,8 @@
 #include <string>
 #include <utility>
 
-#include "host/arrays.h"
-#include "host/entry.h"
 #include "host/error.h"
+#include "host/plugin.h"
 #include "operators/draw_uniform.h"
 
 namespace {
@@ -15,21 +14,21 @@ namespace {
 [[noreturn]] void refuse(const std::string& text) { host::fail("penrank:badArgument", text); }
 
 // Everything below reads f, phi and pf as plain doubles, n values deep.
-void checkArguments(const mxArray* f, const mxArray* phi, const mxArray* pf) {
-  if (!host::isRealFullDouble(f)) refuse("f must be a real, full double array");
-  if (!host::isRealFullDouble(phi)) refuse("phi must be a real, full double array");
-  if (!host::isRealFullDouble(pf)) refuse("pf must be a real, full double value");
-  const std::size_t n = mxGetM(f);
+void checkArguments(host::ArrayView f, host::ArrayView phi, host::ArrayView pf) {
+  if (!f.isRealFullDouble()) refuse("f must be a real, full double array");
+  if (!phi.isRealFullDouble()) refuse("phi must be a real, full double array");
+  if (!pf.isRealFullDouble()) refuse("pf must be a real, full double value");
+  const std::size_t n = f.rows();
   if (n > static_cast<std::size_t>(INT_MAX))
     refuse("f must have fewer than 2^31 rows (got " + std::to_string(n) + ")");
-  if (host::elementCount(f) < n) {
+  if (f.count() < n) {
     refuse("f must have at least one column (got " + std::to_string(n) + "x0)");
   }
-  if (host::elementCount(phi) < n) {
+  if (phi.count() < n) {
     refuse("phi must hold at least " + std::to_string(n) + " values, one per row of f (got " +
-           std::to_string(host::elementCount(phi)) + ")");
+           std::to_string(phi.count()) + ")");
   }
-  if (host::elementCount(pf) == 0) refuse("pf must not be empty");
+  if (pf.count() == 0) refuse("pf must not be empty");
 }
 
 // One pass over the neighbour pairs of rank, pair j steered by u[j]; returns
@@ -48,18 +47,21 @@ bool sweep(double* rank, int n, const double* f, const double* phi, double pf, c
   return exchanged;
 }
 
-void rankPopulation(int /*nlhs*/, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
-  if (nrhs != 3) host::fail("", "usage: I = penrank(f,phi,pf) ;");
-  checkArguments(prhs[0], prhs[1], prhs[2]);
-  const int n = static_cast<int>(mxGetM(prhs[0]));
-  const double* f = mxGetPr(prhs[0]);
-  const double* phi = mxGetPr(prhs[1]);
-  const double pf = mxGetPr(prhs[2])[0];
+void rankPopulation(const host::Arguments& in, host::Results& out) {
+  if (in.count() != 3) host::fail("", "usage: I = penrank(f,phi,pf) ;");
+  checkArguments(in[0], in[1], in[2]);
+  const int n = static_cast<int>(in[0].rows());
+  const double* f = in[0].doubles();
+  const double* phi = in[1].doubles();
+  const double pf = in[2].doubles()[0];
 
-  plhs[0] = mxCreateDoubleMatrix(n, 1, mxREAL);
-  double* rank = mxGetPr(plhs[0]);
+  host::OwnedArray result = host::OwnedArray::doubleMatrix(n, 1);
+  double* rank = result.doubles();
   for (int j = 0; j < n; ++j) rank[j] = j + 1;
-  if (n == 0) return;  // nothing to rank, and no block of -1 draws to ask for
+  if (n == 0) {  // nothing to rank, and no block of -1 draws to ask for
+    out.set(0, std::move(result));
+    return;
+  }
 
   operators::DrawBlock draws(n - 1);
   // Every sweep draws afresh, the last one too; at most n sweeps.
@@ -67,10 +69,9 @@ void rankPopulation(int /*nlhs*/, mxArray* plhs[], int nrhs, const mxArray* prhs
     operators::drawUniform(draws.data(), n - 1, "penrank");
     if (!sweep(rank, n, f, phi, pf, draws.data()) || sweeps == n) break;
   }
+  out.set(0, std::move(result));
 }
 
 }  // namespace
 
-PLUGIN_ENTRY void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
-  host::runEntry("penrank", rankPopulation, nlhs, plhs, nrhs, prhs);
-}
+HOST_PLUGIN("penrank", rankPopulation)

@@ -3,45 +3,43 @@
 //   hostprobe('fail')         ends through host::fail with an identifier
 //   hostprobe('print', a, b)  prints "TF a: b" and returns 0
 //   hostprobe('rand', k)      a 1 x k row of draws from the host's rand
-#include <cstring>
+#include <algorithm>
+#include <optional>
 #include <string>
+#include <utility>
 
-#include "host/arrays.h"
-#include "host/entry.h"
+#include "host/console.h"
 #include "host/error.h"
+#include "host/host_function.h"
+#include "host/plugin.h"
 
 namespace {
 
-void probe(int /*nlhs*/, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
-  if (nrhs < 1 || !host::isCharRow(prhs[0])) host::fail("hostprobe:usage", "first argument must be an action");
-  char* text = mxArrayToString(prhs[0]);
-  const std::string action(text);
-  mxFree(text);
-  if (action == "copy" && nrhs == 2 && host::isRealFullDouble(prhs[1])) {
-    const int m = static_cast<int>(mxGetM(prhs[1]));
-    const int n = static_cast<int>(mxGetN(prhs[1]));
-    plhs[0] = mxCreateDoubleMatrix(m, n, mxREAL);
-    if (m * n > 0) std::memcpy(mxGetPr(plhs[0]), mxGetPr(prhs[1]), sizeof(double) * static_cast<std::size_t>(m * n));
-  } else if (action == "fail") {
+int intOf(host::ArrayView a) { return a.isRealFullDouble() && a.count() > 0 ? static_cast<int>(a.doubles()[0]) : 0; }
+
+void probe(const host::Arguments& in, host::Results& out) {
+  const std::optional<std::string> action = in.count() >= 1 && in[0].isCharRow() ? in[0].text() : std::nullopt;
+  if (!action) host::fail("hostprobe:usage", "first argument must be an action");
+  if (*action == "copy" && in.count() == 2 && in[1].isRealFullDouble()) {
+    host::OwnedArray copy =
+        host::OwnedArray::doubleMatrix(static_cast<int>(in[1].rows()), static_cast<int>(in[1].columns()));
+    if (in[1].count() > 0) std::copy_n(in[1].doubles(), in[1].count(), copy.doubles());
+    out.set(0, std::move(copy));
+  } else if (*action == "fail") {
     host::fail("hostprobe:fail", "failed as asked (100% sure)");
-  } else if (action == "print" && nrhs == 3) {
-    mexPrintf("TF %d: %d\n", static_cast<int>(mxGetScalar(prhs[1])), static_cast<int>(mxGetScalar(prhs[2])));
-    plhs[0] = mxCreateDoubleMatrix(1, 1, mxREAL);
-  } else if (action == "rand" && nrhs == 2) {
-    mxArray* in = mxCreateDoubleMatrix(1, 2, mxREAL);
-    mxGetPr(in)[0] = 1;
-    mxGetPr(in)[1] = mxGetScalar(prhs[1]);
-    mxArray* out = nullptr;
-    mexCallMATLAB(1, &out, 1, &in, "rand");
-    mxDestroyArray(in);
-    plhs[0] = out;
+  } else if (*action == "print" && in.count() == 3) {
+    host::print("TF " + std::to_string(intOf(in[1])) + ": " + std::to_string(intOf(in[2])) + "\n");
+    out.set(0, host::OwnedArray::doubleMatrix(1, 1));
+  } else if (*action == "rand" && in.count() == 2) {
+    const host::OwnedArray request = host::OwnedArray::doubleMatrix(1, 2);
+    request.doubles()[0] = 1;
+    request.doubles()[1] = intOf(in[1]);
+    out.set(0, host::callHostFunction("rand", request));
   } else {
-    host::fail("hostprobe:usage", "unknown action '" + action + "'");
+    host::fail("hostprobe:usage", "unknown action '" + *action + "'");
   }
 }
 
 }  // namespace
 
-PLUGIN_ENTRY void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
-  host::runEntry("hostprobe", probe, nlhs, plhs, nrhs, prhs);
-}
+HOST_PLUGIN("hostprobe", probe)

@@ -1,5 +1,5 @@
 % penrank and blendstep under Octave: shapes, permutations, repeatability,
-% agreement draw for draw with the m-code versions in bench/, usage messages
+% agreement draw for draw with the m-code versions in tests/reference/, usage messages
 % and refusals.
 1;
 

@@ -7,10 +7,9 @@
 
 #include "host/entry.h"
 #include "host/standin/standin_host.h"
-#include "ode/cvode_sim.h"
-#include "ode/model.h"
-#include "ode/run_loop.h"
-#include "ode/trajverdict_args.h"
+#include "models/model.h"
+#include "trajectory.h"
+#include "trajverdict/trajverdict_call.h"
 
 using standin::Array;
 using standin::CallResult;
@@ -94,20 +93,6 @@ TEST(TrajverdictRun, StepsFlagsAndSummaryLines) {
   }
 }
 
-// Simulates the first steps directly to know the states the formulas see.
-std::vector<std::vector<double>> trajectory(const std::vector<double>& params, std::vector<double> x,
-                                            double dt, int steps) {
-  std::vector<std::vector<double>> states{x};
-  std::vector<double> record(2 * x.size());
-  const double grid[2] = {0.0, dt};
-  for (int s = 0; s < steps; ++s) {
-    cvode_sim(grid, 2, x.data(), params.data(), odefun, record.data());
-    std::copy(record.begin() + static_cast<long>(x.size()), record.end(), x.begin());
-    states.push_back(x);
-  }
-  return states;
-}
-
 std::string exactly(int index, double v) {
   char text[128];
   std::snprintf(text, sizeof text, "[%d,%.17g,%.17g]", index, v, v);
@@ -120,7 +105,9 @@ TEST(TrajverdictRun, PropositionsReadTheStateAtTheStepStart) {
   const std::vector<double> params = filled(PARAM_COUNT, 1.0);
   std::vector<double> x0 = filled(STATE_COUNT, 1.0);
   for (int i = 0; i < STATE_COUNT; ++i) x0[static_cast<std::size_t>(i)] = 1.0 + 0.01 * i;
-  const auto x = trajectory(params, x0, 0.5, 3);
+  // The states the formulas see, simulated directly.
+  const auto x = support::simulateSteps(x0, params, 0.5, 3);
+  ASSERT_EQ(x.size(), 4u);
   int moving = 0;  // a state that changes in every step
   while (moving < STATE_COUNT && (x[1][moving] == x[0][moving] || x[2][moving] == x[1][moving])) ++moving;
   ASSERT_LT(moving, STATE_COUNT);
@@ -156,8 +143,8 @@ TEST(TrajverdictRefusals, BadCallsEndWithAClearMessageAndLeakNothing) {
        "trajverdict:badParams", "params must be a real, full double array"},
       {"sparse params", [](Inputs& in) { in.params = standin::sparseMatrix(1, PARAM_COUNT, {1}); },
        "trajverdict:badParams", "params must be a real, full double array"},
-      {"short params", [](Inputs& in) { in.params = standin::row(filled(10, 1.0)); },
-       "trajverdict:badParams", "params must hold at least " + p + " values (got 10)"},
+      {"short params", [](Inputs& in) { in.params = standin::row(filled(PARAM_COUNT - 1, 1.0)); },
+       "trajverdict:badParams", "params must hold at least " + p + " values (got " + std::to_string(PARAM_COUNT - 1) + ")"},
       {"short x0", [](Inputs& in) { in.x0 = standin::row(filled(STATE_COUNT - 1, 1.0)); },
        "trajverdict:badState", "x0 must hold exactly " + s + " values (got " + std::to_string(STATE_COUNT - 1) + ")"},
       {"long x0", [](Inputs& in) { in.x0 = standin::row(filled(STATE_COUNT + 1, 1.0)); },
@@ -233,16 +220,13 @@ TEST(TrajverdictRefusals, BadCallsEndWithAClearMessageAndLeakNothing) {
   }
 }
 
-// The same entry and run loop, with a right-hand side the solver refuses, so
-// that the driver ends the call after the checkers have grown their chains.
-void runWithoutRhs(int, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
-  CheckerCall checked = readArguments(nrhs, prhs);
-  runChecks(checked, nullptr);
-  plhs[0] = mxCreateDoubleMatrix(1, 1, mxREAL);
-}
+// The same call, with a right-hand side the solver refuses, so that the
+// driver ends the call after the checkers have grown their chains.
+void runWithoutRhs(const host::Arguments& in, host::Results& out) { runTrajverdict(in, out, nullptr); }
 
 void entryWithoutRhs(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
-  host::runEntry("trajverdict", runWithoutRhs, nlhs, plhs, nrhs, prhs);
+  static constexpr host::PluginDefinition withoutRhs{"trajverdict", runWithoutRhs};
+  host::runEntry(withoutRhs, nlhs, plhs, nrhs, prhs);
 }
 
 TEST(TrajverdictRun, AnErrorInTheMiddleOfARunReleasesEverything) {

@@ -1,0 +1,54 @@
+// odefun evaluations and solver steps of the compiled-in model, on its
+// default data. Run: build/bench/solver_bench_model32 (or another model).
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cstddef>
+#include <vector>
+
+#include "data_file.h"
+#include "models/model.h"
+#include "solver/fresh_step.h"
+#include "solver/sundials_handles.h"
+
+namespace {
+
+using support::loadDataFile;
+
+void odefunEvaluations(benchmark::State& bench) {
+  std::vector<double> params = loadDataFile(PARAMS_FILE);
+  std::vector<double> state = loadDataFile(START_FILE);
+  std::vector<double> slope(state.size());
+  solver::Context context = solver::makeContext();
+  solver::Vector y(N_VMake_Serial(STATE_COUNT, state.data(), context.get()));
+  solver::Vector ydot(N_VMake_Serial(STATE_COUNT, slope.data(), context.get()));
+  for (auto _ : bench) {
+    benchmark::DoNotOptimize(odefun(0.0, y.get(), ydot.get(), params.data()));
+    benchmark::ClobberMemory();
+  }
+  bench.SetItemsProcessed(bench.iterations());
+}
+BENCHMARK(odefunEvaluations);
+
+// Steps as the plug-in takes them at the demo's step length: each a fresh
+// solver over [0, dt] from the previous step's end; the run starts again
+// from the initial state every 100 steps so that every stretch sees the
+// model's early dynamics.
+void freshSteps(benchmark::State& bench) {
+  constexpr double dt = 1.0;
+  const std::vector<double> params = loadDataFile(PARAMS_FILE);
+  const std::vector<double> start = loadDataFile(START_FILE);
+  std::vector<double> state = start;
+  std::vector<double> record(2 * state.size());
+  int step = 0;
+  for (auto _ : bench) {
+    if (step++ % 100 == 0) state = start;
+    solver::freshStep(state.data(), params.data(), dt, record.data());
+    std::copy(record.begin() + static_cast<std::ptrdiff_t>(state.size()), record.end(), state.begin());
+    benchmark::DoNotOptimize(state.data());
+  }
+  bench.SetItemsProcessed(bench.iterations());
+}
+BENCHMARK(freshSteps);
+
+}  // namespace

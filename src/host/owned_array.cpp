@@ -1,0 +1,35 @@
+#include "host/owned_array.h"
+
+#include <utility>
+
+#include "host/mex_api.h"
+
+namespace host {
+
+OwnedArray OwnedArray::doubleMatrix(int rows, int columns) {
+  return OwnedArray(mxCreateDoubleMatrix(rows, columns, mxREAL));
+}
+
+OwnedArray OwnedArray::adopt(void* array) { return OwnedArray(array); }
+
+OwnedArray::~OwnedArray() {
+  if (array_ != nullptr) mxDestroyArray(static_cast<mxArray*>(array_));
+}
+
+OwnedArray::OwnedArray(OwnedArray&& other) noexcept : array_(std::exchange(other.array_, nullptr)) {}
+
+OwnedArray& OwnedArray::operator=(OwnedArray&& other) noexcept {
+  if (this != &other) {
+    OwnedArray gone(std::move(*this));
+    array_ = std::exchange(other.array_, nullptr);
+  }
+  return *this;
+}
+
+double* OwnedArray::doubles() const {
+  return array_ == nullptr ? nullptr : mxGetPr(static_cast<mxArray*>(array_));
+}
+
+void* OwnedArray::release() { return std::exchange(array_, nullptr); }
+
+}  // namespace host

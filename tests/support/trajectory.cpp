@@ -1,0 +1,21 @@
+#include "trajectory.h"
+
+#include <cstddef>
+
+#include "solver/fresh_step.h"
+
+namespace support {
+
+std::vector<std::vector<double>> simulateSteps(const std::vector<double>& start, const std::vector<double>& params,
+                                               double dt, int steps) {
+  const auto n = static_cast<std::ptrdiff_t>(start.size());
+  std::vector<std::vector<double>> states{start};
+  std::vector<double> record(2 * start.size());
+  for (int k = 1; k <= steps; ++k) {
+    if (!solver::freshStep(states.back().data(), params.data(), dt, record.data())) break;
+    states.emplace_back(record.begin() + n, record.end());
+  }
+  return states;
+}
+
+}  // namespace support

@@ -1,0 +1,14 @@
+// The compiled-in model's trajectory as trajverdict produces it: one fresh
+// solver per output step, each starting from the previous step's end.
+#pragma once
+
+#include <vector>
+
+namespace support {
+
+// Row 0 is start, row k the state after k steps of length dt. Stops early,
+// before the first step whose solve failed.
+std::vector<std::vector<double>> simulateSteps(const std::vector<double>& start, const std::vector<double>& params,
+                                               double dt, int steps);
+
+}  // namespace support
