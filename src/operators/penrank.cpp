@@ -21,6 +21,13 @@ void checkArguments(host::ArrayView f, host::ArrayView phi, host::ArrayView pf) 
   const std::size_t n = f.rows();
   if (n > static_cast<std::size_t>(INT_MAX))
     refuse("f must have fewer than 2^31 rows (got " + std::to_string(n) + ")");
+  // A row holds one objective per column: read by rows, all but the first
+  // candidate would be dropped without a word.
+  if (n == 1 && f.columns() > 1) {
+    const std::string k = std::to_string(f.columns());
+    refuse("f must be a column vector, one objective per candidate (got a 1x" + k + " row; use f(:) to rank " + k +
+           " candidates)");
+  }
   if (f.count() < n) {
     refuse("f must have at least one column (got " + std::to_string(n) + "x0)");
   }

@@ -23,7 +23,7 @@ end
 %% Shapes
 assert (size (penrank (zeros (0, 1), [], 0.45)), [0 1]);
 assert (size (penrank (zeros (0, 3), 1, 0.45)), [0 1]);
-assert (penrank ([5 1 3], 1, 0.45), 1);
+assert (penrank (5, 1, 0.45), 1);
 assert (penrank (magic (4), zeros (4, 1), 1), [4; 2; 3; 1]);  % ranked by the first column
 assert (penrank ([2; 1], [0 0], [1 0]), [2; 1]);                % phi of any shape, pf's first value
 for shape = {[0 3], [3 0], [0 0], [5 7], [1 4]}
@@ -97,6 +97,10 @@ expect_error (@() penrank ([1; 2; 3], [0 0], 0.45), 'penrank:badArgument', ...
 expect_error (@() penrank (zeros (3, 0), [0 0 0], 0.45), 'penrank:badArgument', ...
               'penrank: f must have at least one column (got 3x0)');
 expect_error (@() penrank ([1; 2], [0; 0], []), 'penrank:badArgument', 'penrank: pf must not be empty');
+% A row, such as trajverdict's verdicts, is not read as one candidate.
+expect_error (@() penrank (rand (1, 5), zeros (1, 5), 0.45), 'penrank:badArgument', ...
+              'penrank: f must be a column vector, one objective per candidate (got a 1x5 row; use f(:) to rank 5 candidates)');
+assert (numel (penrank (rand (1, 5)(:), zeros (1, 5), 0.45)), 5);
 % Empty, so cheap to build, but more rows than a 32-bit count can hold.
 expect_error (@() penrank (zeros (2^31, 0), 1, 0.45), 'penrank:badArgument', ...
               'penrank: f must have fewer than 2^31 rows (got 2147483648)');

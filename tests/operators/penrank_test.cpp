@@ -179,7 +179,7 @@ TEST(Penrank, ShapesAndTheZeroSizeBlock) {
   Case cases[] = {
       {"no rows: the empty column, no draws", standin::empty(0, 1), standin::empty(0, 0), {}, {}},
       {"no rows, several columns", standin::empty(0, 4), standin::scalar(1), {}, {}},
-      {"a row is one candidate", standin::row({5, 1, 3}), standin::scalar(1), {1}, {0}},
+      {"a single value is one candidate", standin::row({5}), standin::scalar(1), {1}, {0}},
       {"a matrix is ranked by its first column",
        standin::matrix(3, 2, {3, 2, 1, 0, 0, 0}),
        standin::row({0, 0, 0}),
@@ -227,6 +227,9 @@ TEST(Penrank, RefusesWhatItCannotRead) {
       {"f with rows but no columns", arrays(standin::empty(3, 0), col({0, 0, 0}), pf()),
        "penrank: f must have at least one column (got 3x0)"},
       {"empty pf", arrays(col({1, 2}), col({0, 0}), standin::empty(0, 0)), "penrank: pf must not be empty"},
+      {"f a row of several candidates", arrays(standin::row({5, 1, 3}), col({0, 0, 0}), pf()),
+       "penrank: f must be a column vector, one objective per candidate (got a 1x3 row; use f(:) to rank 3 "
+       "candidates)"},
   };
   for (const Case& c : cases) {
     for (Unwinding how : {Unwinding::Exception, Unwinding::LongJump}) {
