@@ -48,6 +48,32 @@ function(_sundials_import namespace include_dirs)
   endforeach()
 endfunction()
 
+# <target>_system_sundials: a copy of the INTERFACE library <target> that
+# links SUNDIALS_SYSTEM::* in place of SUNDIALS::*, and the twins of the
+# libraries it links where they exist.
+function(sundials_system_twin target)
+  set(twin ${target}_system_sundials)
+  add_library(${twin} INTERFACE)
+  foreach(property INTERFACE_SOURCES INTERFACE_INCLUDE_DIRECTORIES INTERFACE_COMPILE_DEFINITIONS)
+    get_target_property(value ${target} ${property})
+    if(value)
+      set_property(TARGET ${twin} PROPERTY ${property} "${value}")
+    endif()
+  endforeach()
+  get_target_property(links ${target} INTERFACE_LINK_LIBRARIES)
+  set(twin_links "")
+  foreach(link ${links})
+    if(link MATCHES "^SUNDIALS::(.+)$")
+      list(APPEND twin_links SUNDIALS_SYSTEM::${CMAKE_MATCH_1})
+    elseif(TARGET ${link}_system_sundials)
+      list(APPEND twin_links ${link}_system_sundials)
+    else()
+      list(APPEND twin_links ${link})
+    endif()
+  endforeach()
+  target_link_libraries(${twin} INTERFACE ${twin_links})
+endfunction()
+
 # The packaged library, when present, as SUNDIALS_SYSTEM::*.
 set(_system_libraries "")
 foreach(component ${_sundials_components})
