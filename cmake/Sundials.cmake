@@ -163,6 +163,7 @@ if(NOT _sundials_built STREQUAL _sundials_settings)
 endif()
 file(LOCK "${SUNDIALS_CACHE_DIR}/lock" RELEASE)
 
+set(SUNDIALS_OPTIMISED_LIBRARY "${_sundials_library}")
 _sundials_import(SUNDIALS "${_sundials_source}/include;${_sundials_prefix}/build/include"
                  LIBRARIES "${_sundials_library}"
                  BUNDLED nvecserial sunmatrixdense sunlinsoldense sunnonlinsolnewton)
