@@ -12,7 +12,7 @@ cache=$(mkdir -p "$1" && cd "$1" && pwd)
 wanted_upstream=6.4.1
 package=libsundials-dev
 
-if [ -f "$cache/source.stamp" ]; then
+if [ -f "$cache/source.stamp" ] && [ -f "$(cat "$cache/source.stamp")/CMakeLists.txt" ]; then
   cat "$cache/source.stamp"
   exit 0
 fi
@@ -66,12 +66,24 @@ APT::Sandbox::User "$(id -un)";
 EOF
 export APT_CONFIG="$apt_dir/apt.conf"
 
+# Quiet unless something fails: then the whole log goes to stderr.
+log="$cache/fetch.log"
+run_logged() {
+  if ! "$@" >>"$log" 2>&1; then
+    cat "$log" >&2
+    echo "sundials_source: '$*' failed" >&2
+    exit 1
+  fi
+}
+
 echo "sundials_source: fetching the source of $package $version" >&2
-apt-get update -qq >&2
+: >"$log"
+run_logged apt-get update
 download="$cache/download"
 rm -rf "$download"
 mkdir -p "$download"
-(cd "$download" && apt-get source -qq --only-source "sundials=$version" >&2)
+cd "$download"
+run_logged apt-get source --only-source "sundials=$version"
 
 tree=$(find "$download" -mindepth 1 -maxdepth 1 -type d -name "sundials-$wanted_upstream*" | head -n 1)
 if [ -z "$tree" ] || [ ! -f "$tree/CMakeLists.txt" ]; then
