@@ -239,12 +239,13 @@ const char* const kFreshChecks = "checks of one call, fresh solver per step";
 const char* const kContinuousChecks = "checks of one call, one continuous integration";
 const char* const kAgreement = "verdict agreement, continuous vs fresh";
 
-void printRatio(const SummaryReporter& r, const char* what, const char* slow, const char* fast) {
+void printRatio(const SummaryReporter& r, const char* what, const char* fastName, const char* fast,
+                const char* slowName, const char* slow) {
   const auto s = r.timePerCall.find(slow);
   const auto f = r.timePerCall.find(fast);
   if (s == r.timePerCall.end() || f == r.timePerCall.end()) return;
-  std::printf("%s %s: %.3g calls/s against %.3g calls/s, %.2fx\n", MODEL_NAME, what,
-              1e3 / f->second, 1e3 / s->second, s->second / f->second);
+  std::printf("%s %s: %s %.3g calls/s, %s %.3g calls/s, %.2fx\n", MODEL_NAME, what, fastName,
+              1e3 / f->second, slowName, 1e3 / s->second, s->second / f->second);
 }
 
 }  // namespace
@@ -266,8 +267,10 @@ int main(int argc, char** argv) {
   benchmark::Shutdown();
 
   std::printf("\n");
-  printRatio(reporter, "optimised against system SUNDIALS", kSystemCall, kOptimisedCall);
-  printRatio(reporter, "continuous against fresh mode", kFreshChecks, kContinuousChecks);
+  printRatio(reporter, "trajverdict", "optimised SUNDIALS", kOptimisedCall, "system SUNDIALS",
+             kSystemCall);
+  printRatio(reporter, "checks of one call", "continuous", kContinuousChecks, "fresh per step",
+             kFreshChecks);
   if (reporter.timePerCall.count(kAgreement) != 0) {
     const std::string a(kAgreement);
     std::printf("%s modes agree on %.0f of %.0f verdicts (%d parameter sets x %d formulas; "

@@ -90,9 +90,14 @@ else()
 endif()
 
 if(USE_SYSTEM_SUNDIALS)
-  find_package(SUNDIALS ${SUNDIALS_RELEASE} EXACT REQUIRED
-               COMPONENTS ${_sundials_components})
+  # Any 6.x serves; only the release the fixtures were made with is checked
+  # bit for bit.
+  find_package(SUNDIALS 6 REQUIRED COMPONENTS ${_sundials_components})
   message(STATUS "SUNDIALS: the system library ${SUNDIALS_VERSION}")
+  if(NOT SUNDIALS_VERSION VERSION_EQUAL SUNDIALS_RELEASE)
+    message(WARNING "SUNDIALS ${SUNDIALS_VERSION} is not ${SUNDIALS_RELEASE}: "
+                    "the bit-identity tests will report its trajectories as different")
+  endif()
   return()
 endif()
 
