@@ -7,11 +7,12 @@
 // Ends with a summary of calls per second, speed-ups and agreement.
 #include <benchmark/benchmark.h>
 
-#include <cstdint>
+#include <algorithm>
 #include <cstdio>
 #include <map>
 #include <memory>
 #include <random>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
