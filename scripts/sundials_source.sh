@@ -78,7 +78,11 @@ run_logged() {
 
 echo "sundials_source: fetching the source of $package $version" >&2
 : >"$log"
-run_logged apt-get update
+# A third-party archive without source packages makes update complain; the
+# source may still come from the others.
+if ! apt-get update >>"$log" 2>&1; then
+  echo "sundials_source: apt-get update reported errors (see $log); trying anyway" >&2
+fi
 download="$cache/download"
 rm -rf "$download"
 mkdir -p "$download"
