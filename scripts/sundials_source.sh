@@ -61,7 +61,6 @@ Dir::Etc::Preferences "$apt_dir/preferences";
 Dir::Etc::PreferencesParts "$apt_dir/preferences.d";
 Dir::State::Lists "$apt_dir/lists";
 Dir::Cache "$apt_dir/cache";
-Debug::NoLocking "true";
 APT::Sandbox::User "$(id -un)";
 EOF
 export APT_CONFIG="$apt_dir/apt.conf"
