@@ -1,5 +1,8 @@
 # Simulation benchmarks, one program per model: odefun evaluations and
-# solver steps per second on the model's default data.
+# solver steps per second on the model's default data; and the solver's
+# builds and modes side by side: the same trajverdict call over the
+# optimised and the system SUNDIALS, and the fresh against the continuous
+# mode (speed and verdict agreement).
 registered_models(models)
 foreach(model ${models})
   load_model_facts(${model})
@@ -7,5 +10,19 @@ foreach(model ${models})
   target_link_libraries(solver_bench_${model} PRIVATE
     test_support solver model_${model} benchmark::benchmark benchmark::benchmark_main project_warnings)
   target_compile_definitions(solver_bench_${model} PRIVATE
+    PARAMS_FILE="${MODEL_DATA}_params.txt" START_FILE="${MODEL_DATA}_x0.txt")
+
+  if(NOT TARGET solver_system_sundials)
+    continue()
+  endif()
+  set(target solver_modes_bench_${model})
+  add_executable(${target} ${CMAKE_CURRENT_LIST_DIR}/solver_modes_bench.cpp)
+  target_link_libraries(${target} PRIVATE
+    trajverdict_run test_support formula solver model_${model} mexstandin project_warnings benchmark::benchmark)
+  add_dependencies(${target} trajverdict_${model}_standin trajverdict_${model}_system_sundials_standin)
+  target_compile_definitions(${target} PRIVATE
+    MODEL_NAME_LABEL="${model}"
+    TRAJVERDICT_PATH="${CMAKE_BINARY_DIR}/standin/${model}/trajverdict.so"
+    SYSTEM_TRAJVERDICT_PATH="${CMAKE_BINARY_DIR}/standin/${model}_system_sundials/trajverdict.so"
     PARAMS_FILE="${MODEL_DATA}_params.txt" START_FILE="${MODEL_DATA}_x0.txt")
 endforeach()

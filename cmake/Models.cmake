@@ -40,7 +40,7 @@ function(add_model)
   configure_file(${PROJECT_SOURCE_DIR}/src/models/model_info.cpp.in ${info} @ONLY)
   add_library(model_${M_NAME} STATIC ${source} ${info})
   target_include_directories(model_${M_NAME} PUBLIC ${PROJECT_SOURCE_DIR}/src)
-  target_link_libraries(model_${M_NAME} PUBLIC SUNDIALS::nvecserial PRIVATE project_warnings)
+  target_link_libraries(model_${M_NAME} PUBLIC solver_api PRIVATE project_warnings)
 
   set_property(GLOBAL APPEND PROPERTY MODELS ${M_NAME})
   foreach(key STATES PARAMS DATA DESCRIPTION)

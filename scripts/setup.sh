@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
   build-essential cmake pkg-config
   googletest libgtest-dev libbenchmark-dev
-  libsundials-dev
+  libsundials-dev dpkg-dev
   octave octave-dev
 )
 

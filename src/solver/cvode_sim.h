@@ -3,17 +3,11 @@
 
 #include <cvodes/cvodes.h>
 
-#include <stdexcept>
 #include <string>
 
-namespace solver {
+#include "solver/solver_setup.h"
 
-// A solver set-up call that did not succeed; what() is its "ERROR: ..."
-// message. Everything the driver created is released before it is thrown.
-class SetupError : public std::runtime_error {
- public:
-  using std::runtime_error::runtime_error;
-};
+namespace solver {
 
 // The first output time whose solve failed.
 struct SolveFailure {

@@ -1,0 +1,245 @@
+// The solver's two builds and two modes, side by side for one model:
+//   - the same trajverdict call (the demo's data, four formulas, 100 steps)
+//     on the plug-in over the optimised SUNDIALS and over the system one;
+//   - the same checks fed by a fresh solver per step (the plug-in's way)
+//     and by one continuous integration;
+//   - how often the two modes agree, over random parameter sets and formulas.
+// Ends with a summary of calls per second, speed-ups and agreement.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <map>
+#include <memory>
+#include <random>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "data_file.h"
+#include "trajectory.h"
+#include "formula/model_checker.h"
+#include "host/standin/standin_host.h"
+#include "models/model.h"
+#include "solver/continuous_sim.h"
+#include "solver/fresh_step.h"
+#include "trajverdict/run_loop.h"
+
+namespace {
+
+using Values = std::vector<double>;
+
+constexpr int kSteps = 100;
+constexpr double kStepLength = 1.0;
+constexpr int kAgreementSets = 400;
+constexpr int kFormulasPerSet = 10;
+
+// Typical formulas; the unbounded G keeps every call running all steps.
+const std::vector<std::string> kFormulas = {"F{20}(G{80}[3,0.1,-1])", "G{10}[2,0,1e9]",
+                                            "([1,0,1e9])U([3,5,-1])", "G[3,0,1e9]"};
+
+const Values& defaultParams() {
+  static const Values p = support::loadDataFile(PARAMS_FILE);
+  return p;
+}
+
+const Values& initialState() {
+  static const Values x = support::loadDataFile(START_FILE);
+  return x;
+}
+
+// ---- whole plug-in calls, one per SUNDIALS build ----
+
+void trajverdictCalls(benchmark::State& state, const char* pluginPath) {
+  standin::Plugin plugin(pluginPath);
+  standin::Host host;
+  standin::Array p = standin::row(defaultParams());
+  standin::Array x0 = standin::row(initialState());
+  standin::Array nsteps = standin::scalar(kSteps);
+  standin::Array formulas = standin::strings(kFormulas);
+  standin::Array dt = standin::scalar(kStepLength);
+  for (auto _ : state) {
+    standin::CallResult r = host.call(plugin, 1, {p.get(), x0.get(), nsteps.get(), formulas.get(), dt.get()});
+    if (r.failed) {
+      state.SkipWithError(r.errorMessage.c_str());
+      break;
+    }
+    benchmark::DoNotOptimize(r.outputs);
+  }
+  state.counters["calls/s"] = benchmark::Counter(1, benchmark::Counter::kIsIterationInvariantRate);
+}
+
+// ---- the checks of one call, fed by either mode ----
+
+// The checks as the plug-in's run loop makes them, with the stepper given.
+std::vector<int> verdicts(const Stepper& step, const std::vector<std::string>& formulas) {
+  std::vector<ModelChecker> checkers;
+  for (const std::string& f : formulas) checkers.emplace_back(f);
+  return runChecks(checkers, initialState().data(), STATE_COUNT, kSteps, step).verdicts;
+}
+
+// The plug-in's mode: a fresh solver from the current state per step.
+std::vector<int> freshVerdicts(const Values& params, const std::vector<std::string>& formulas) {
+  return verdicts(
+      [&params](const double* from, double* stepRecord) {
+        return solver::freshStep(from, params.data(), kStepLength, stepRecord);
+      },
+      formulas);
+}
+
+// One integration over the whole run, read at each output time.
+std::vector<int> continuousVerdicts(const Values& params, const std::vector<std::string>& formulas) {
+  solver::ContinuousStepper continuous(initialState().data(), params.data(), odefun, kStepLength);
+  return verdicts([&continuous](const double*, double* stepRecord) { return continuous(stepRecord) >= 0; },
+                  formulas);
+}
+
+template <std::vector<int> (*mode)(const Values&, const std::vector<std::string>&)>
+void checksOfOneCall(benchmark::State& state) {
+  for (auto _ : state) benchmark::DoNotOptimize(mode(defaultParams(), kFormulas));
+  state.counters["calls/s"] = benchmark::Counter(1, benchmark::Counter::kIsIterationInvariantRate);
+}
+
+// ---- agreement of the modes ----
+
+std::string number(double value) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.6g", value);
+  return text;
+}
+
+// Formulas over the states the default run passes through, so that many
+// thresholds lie where trajectories really go.
+std::vector<std::string> randomFormulas(std::mt19937& generator, const std::vector<Values>& reached) {
+  std::uniform_int_distribution<int> stateIndex(1, STATE_COUNT);
+  std::uniform_int_distribution<std::size_t> stepIndex(1, reached.size() - 1);
+  std::uniform_int_distribution<int> bound(1, kSteps);
+  std::uniform_int_distribution<int> shape(0, 3);
+  const auto threshold = [&](int i) {
+    return number(reached[stepIndex(generator)][static_cast<std::size_t>(i - 1)]);
+  };
+  std::vector<std::string> formulas;
+  for (int f = 0; f < kFormulasPerSet; ++f) {
+    const int i = stateIndex(generator);
+    const std::string s = std::to_string(i);
+    switch (shape(generator)) {
+      case 0:
+        formulas.push_back("F{" + std::to_string(bound(generator)) + "}[" + s + "," + threshold(i) + ",-1]");
+        break;
+      case 1:
+        formulas.push_back("G{" + std::to_string(bound(generator)) + "}[" + s + ",0," + threshold(i) + "]");
+        break;
+      case 2: {
+        const int j = stateIndex(generator);
+        formulas.push_back("([" + s + ",0," + threshold(i) + "])U([" + std::to_string(j) + "," +
+                           threshold(j) + ",-1])");
+        break;
+      }
+      default:
+        formulas.push_back("F{" + std::to_string(bound(generator)) + "}(G{" +
+                           std::to_string(bound(generator)) + "}[" + s + "," + threshold(i) + ",-1])");
+    }
+  }
+  return formulas;
+}
+
+struct Agreement {
+  int cases = 0;
+  int agreeing = 0;
+  int decidedFresh = 0;  // cases the fresh mode decides (not -1)
+};
+
+Agreement measureAgreement() {
+  std::mt19937 generator(4242u);
+  std::uniform_real_distribution<double> factor(0.5, 1.5);
+  const std::vector<Values> reached = support::simulateSteps(initialState(), defaultParams(), kStepLength, kSteps);
+  Agreement a;
+  for (int s = 0; s < kAgreementSets; ++s) {
+    Values params(defaultParams());
+    for (double& p : params) p *= factor(generator);
+    const std::vector<std::string> formulas = randomFormulas(generator, reached);
+    const std::vector<int> fresh = freshVerdicts(params, formulas);
+    const std::vector<int> continuous = continuousVerdicts(params, formulas);
+    for (std::size_t f = 0; f < formulas.size(); ++f) {
+      ++a.cases;
+      if (fresh[f] == continuous[f]) ++a.agreeing;
+      if (fresh[f] != -1) ++a.decidedFresh;
+    }
+  }
+  return a;
+}
+
+void modeAgreement(benchmark::State& state) {
+  Agreement a;
+  for (auto _ : state) a = measureAgreement();
+  state.counters["cases"] = a.cases;
+  state.counters["agreeing"] = a.agreeing;
+  state.counters["decided"] = a.decidedFresh;
+}
+
+// ---- summary ----
+
+// Keeps each run's time per iteration and counters, by the name it was
+// registered under, beside the usual console table.
+class SummaryReporter : public benchmark::ConsoleReporter {
+ public:
+  SummaryReporter() : ConsoleReporter(OO_Tabular) {}
+  void ReportRuns(const std::vector<Run>& runs) override {
+    for (const Run& run : runs) {
+      const std::string name = run.run_name.function_name;
+      timePerCall[name] = run.GetAdjustedRealTime();
+      for (const auto& [counter, value] : run.counters) counters[name + ":" + counter] = value.value;
+    }
+    ConsoleReporter::ReportRuns(runs);
+  }
+  std::map<std::string, double> timePerCall;
+  std::map<std::string, double> counters;
+};
+
+const char* const kOptimisedCall = "trajverdict call, optimised SUNDIALS";
+const char* const kSystemCall = "trajverdict call, system SUNDIALS";
+const char* const kFreshChecks = "checks of one call, fresh solver per step";
+const char* const kContinuousChecks = "checks of one call, one continuous integration";
+const char* const kAgreement = "verdict agreement, continuous vs fresh";
+
+void printRatio(const SummaryReporter& r, const char* what, const char* fastName, const char* fast,
+                const char* slowName, const char* slow) {
+  const auto s = r.timePerCall.find(slow);
+  const auto f = r.timePerCall.find(fast);
+  if (s == r.timePerCall.end() || f == r.timePerCall.end()) return;
+  std::printf("%s %s: %s %.3g calls/s, %s %.3g calls/s, %.2fx\n", MODEL_NAME_LABEL, what, fastName,
+              1e3 / f->second, slowName, 1e3 / s->second, s->second / f->second);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  benchmark::RegisterBenchmark(kOptimisedCall, trajverdictCalls, TRAJVERDICT_PATH)
+      ->Unit(benchmark::kMillisecond);
+  benchmark::RegisterBenchmark(kSystemCall, trajverdictCalls, SYSTEM_TRAJVERDICT_PATH)
+      ->Unit(benchmark::kMillisecond);
+  benchmark::RegisterBenchmark(kFreshChecks, checksOfOneCall<freshVerdicts>)->Unit(benchmark::kMillisecond);
+  benchmark::RegisterBenchmark(kContinuousChecks, checksOfOneCall<continuousVerdicts>)
+      ->Unit(benchmark::kMillisecond);
+  benchmark::RegisterBenchmark(kAgreement, modeAgreement)->Iterations(1)->Unit(benchmark::kSecond);
+
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  SummaryReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  benchmark::Shutdown();
+
+  std::printf("\n");
+  printRatio(reporter, "trajverdict", "optimised SUNDIALS", kOptimisedCall, "system SUNDIALS",
+             kSystemCall);
+  printRatio(reporter, "checks of one call", "continuous", kContinuousChecks, "fresh per step",
+             kFreshChecks);
+  if (reporter.timePerCall.count(kAgreement) != 0) {
+    const std::string a(kAgreement);
+    std::printf("%s modes agree on %.0f of %.0f verdicts (%d parameter sets x %d formulas; "
+                "%.0f decided by the fresh mode)\n",
+                MODEL_NAME_LABEL, reporter.counters[a + ":agreeing"], reporter.counters[a + ":cases"],
+                kAgreementSets, kFormulasPerSet, reporter.counters[a + ":decided"]);
+  }
+  return 0;
+}

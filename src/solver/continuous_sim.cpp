@@ -1,0 +1,39 @@
+#include "solver/continuous_sim.h"
+
+#include <nvector/nvector_serial.h>
+
+#include <algorithm>
+#include <cstddef>
+
+#include "models/model.h"
+
+namespace solver {
+
+ContinuousSim::ContinuousSim(const double* start, const double* params, CVRhsFn rhs) {
+  setUpSolver(solver, start, params, rhs);
+}
+
+int ContinuousSim::advanceTo(double t, double* out) {
+  sunrealtype reachedTime = startTime;
+  // CV_NORMAL: integrate past t and interpolate the state there.
+  const int result = CVode(solver.memory.get(), t, solver.vector.get(), &reachedTime, CV_NORMAL);
+  const double* const reached = NV_DATA_S(solver.vector.get());
+  std::copy(reached, reached + STATE_COUNT, out);
+  return result;
+}
+
+ContinuousStepper::ContinuousStepper(const double* start, const double* params, CVRhsFn rhs,
+                                     double dt)
+    : sim(start, params, rhs), stepLength(dt), state(start, start + STATE_COUNT) {}
+
+int ContinuousStepper::operator()(double* stepRecord) {
+  const auto states = static_cast<std::ptrdiff_t>(STATE_COUNT);
+  std::copy(state.begin(), state.end(), stepRecord);
+  ++stepsDone;
+  // k dt rather than a running sum, so output times do not drift.
+  const int result = sim.advanceTo(stepsDone * stepLength, stepRecord + states);
+  std::copy(stepRecord + states, stepRecord + 2 * states, state.begin());
+  return result;
+}
+
+}  // namespace solver

@@ -1,0 +1,49 @@
+// One integration of the compiled-in model over a whole run, read at each
+// output time: the opt-in alternative to a fresh solver per step. Faster,
+// but its states differ from the fresh mode's in the last digits that the
+// tolerances leave free, so a state grazing a threshold can change a verdict.
+// Pure C++ (no host): set-up failures throw solver::SetupError with the
+// same "ERROR: ..." messages as cvode_sim; failed solves are return values.
+#pragma once
+
+#include <cvodes/cvodes.h>
+
+#include <vector>
+
+#include "solver/solver_setup.h"
+
+namespace solver {
+
+class ContinuousSim {
+ public:
+  // Sets up the solver of cvode_sim (method, tolerances, limits) from start
+  // at time 0; params must outlive the object. Throws SetupError.
+  ContinuousSim(const double* start, const double* params, CVRhsFn rhs);
+
+  // Integrates on to time t, beyond the previous one, with CV_NORMAL, and
+  // writes the state interpolated at t into out (STATE_COUNT values).
+  // Returns CVode's result: negative for a failed solve, after which out
+  // holds what the solver holds, as in cvode_sim.
+  int advanceTo(double t, double* out);
+
+ private:
+  Solver solver;
+};
+
+// The stepper form: each call advances one output step of length dt and
+// writes its step record, the state at (k - 1) dt followed by the state at
+// k dt, for k = 1, 2, ... Returns the result of advancing (negative: the
+// solve failed, the record's second half holds what the solver holds).
+class ContinuousStepper {
+ public:
+  ContinuousStepper(const double* start, const double* params, CVRhsFn rhs, double dt);
+  int operator()(double* stepRecord);
+
+ private:
+  ContinuousSim sim;
+  double stepLength;
+  int stepsDone = 0;
+  std::vector<double> state;  // the state at stepsDone * stepLength
+};
+
+}  // namespace solver

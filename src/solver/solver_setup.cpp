@@ -1,0 +1,67 @@
+#include "solver/solver_setup.h"
+
+#include <nvector/nvector_serial.h>
+#include <sunlinsol/sunlinsol_dense.h>
+#include <sunmatrix/sunmatrix_dense.h>
+
+#include <algorithm>
+#include <cstddef>
+#include <new>
+#include <string>
+
+#include "models/model.h"
+
+namespace solver {
+namespace {
+
+constexpr sunrealtype relativeTolerance = 1e-6;
+constexpr sunrealtype absoluteTolerance = 1e-10;
+constexpr sunrealtype largestStep = 1e14;
+constexpr sunrealtype smallestStep = 1e-14;
+constexpr int maxConvergenceFailures = 1000000;
+constexpr long maxStepsPerOutput = 1000000000L;
+constexpr int maxErrorTestFailures = 15;
+
+void check(int result, const char* message) {
+  if (result != 0) throw SetupError(message);
+}
+
+}  // namespace
+
+// A missing context, vector or solver memory is not tested on its own: the
+// call that needs it fails and reports.
+void setUpSolver(Solver& s, const double* start, const double* params, CVRhsFn rhs) {
+  const auto states = static_cast<std::size_t>(STATE_COUNT);
+  s.context = makeContext();
+  s.stateCopy.reset(new (std::nothrow) double[states]);
+  if (!s.stateCopy) {
+    throw SetupError("ERROR: Failed to allocate the solver state (" +
+                           std::to_string(STATE_COUNT) + " values)");
+  }
+  std::copy(start, start + states, s.stateCopy.get());
+  s.vector.reset(N_VMake_Serial(STATE_COUNT, s.stateCopy.get(), s.context.get()));
+  // BDF with Newton iteration: CVodeInit attaches the library's Newton solver.
+  s.memory.reset(CVodeCreate(CV_BDF, s.context.get()));
+
+  check(CVodeInit(s.memory.get(), rhs, startTime, s.vector.get()),
+        "ERROR: Failed to initialise CVode");
+  check(CVodeSStolerances(s.memory.get(), relativeTolerance, absoluteTolerance),
+        "ERROR: Failed to set tolerances");
+  // The limits are best effort: a refused value leaves the library default.
+  CVodeSetMaxStep(s.memory.get(), largestStep);
+  CVodeSetMinStep(s.memory.get(), smallestStep);
+  CVodeSetMaxConvFails(s.memory.get(), maxConvergenceFailures);
+  CVodeSetMaxNumSteps(s.memory.get(), maxStepsPerOutput);
+  CVodeSetMaxErrTestFails(s.memory.get(), maxErrorTestFailures);
+  // Dense direct solver; without a Jacobian function the Jacobian is formed
+  // by difference quotients of rhs.
+  s.matrix.reset(SUNDenseMatrix(STATE_COUNT, STATE_COUNT, s.context.get()));
+  s.linearSolver.reset(SUNLinSol_Dense(s.vector.get(), s.matrix.get(), s.context.get()));
+  check(CVodeSetLinearSolver(s.memory.get(), s.linearSolver.get(), s.matrix.get()),
+        "ERROR: Failed to attach linear solver module");
+  // The model only reads its parameters.
+  check(CVodeSetUserData(s.memory.get(), const_cast<double*>(params)),
+        "ERROR: Failed passing parameters and initial conditions");
+}
+
+}  // namespace solver

@@ -1,0 +1,42 @@
+// The solver that every integration of the compiled-in model uses: its
+// resources, and its set-up with the fixed method, tolerances and limits.
+// A refused set-up call throws SetupError.
+#pragma once
+
+#include <cvodes/cvodes.h>
+
+#include <memory>
+#include <stdexcept>
+
+#include "solver/sundials_handles.h"
+
+namespace solver {
+
+// A solver set-up call that did not succeed; what() is its "ERROR: ..."
+// message. Everything the driver created is released before it is thrown.
+class SetupError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+constexpr sunrealtype startTime = 0.0;
+
+// Everything one integration creates. Members are destroyed in reverse
+// order: the vector, the solver memory, the linear solver, the matrix, the
+// state copy, and the context last.
+struct Solver {
+  Context context;
+  std::unique_ptr<double[]> stateCopy;
+  Matrix matrix;
+  LinearSolver linearSolver;
+  SolverMemory memory;
+  Vector vector;
+};
+
+// Creates and configures s for an integration of rhs from start (STATE_COUNT
+// values, copied) at startTime, with params as rhs's user data (uncopied).
+// On a refused call, what was created stays in s for its destructor and
+// SetupError carries the call's message.
+void setUpSolver(Solver& s, const double* start, const double* params, CVRhsFn rhs);
+
+}  // namespace solver
