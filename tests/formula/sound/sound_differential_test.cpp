@@ -6,6 +6,7 @@
 #include <sstream>
 #include <string>
 
+#include "formula/sound/describe_formula.h"
 #include "formula/sound/sound_checker.h"
 #include "formula/sound/strict_parser.h"
 #include "trace_semantics.h"
@@ -31,7 +32,9 @@ class RandomFormulas {
   // random spaces, windows up to `maxStep`.
   std::string formula(int depth) {
     if (depth == 0 || chance(0.15)) return proposition();
-    switch (pick(10)) {
+    int kind = pick(10);
+    if (withoutBounds && kind == 4) kind = 5;  // no I
+    switch (kind) {
       case 0: return "!" + spaces() + operand(depth);
       case 1: return "X" + spaces() + operand(depth);
       case 2: return "F" + window() + spaces() + operand(depth);
@@ -59,19 +62,28 @@ class RandomFormulas {
   }
 
   int maxStep = 10;
+  // Only what the specified dialect reads the same way: no braces, no I,
+  // no inf limits.
+  bool withoutBounds = false;
 
  private:
   std::string spaces() { return chance(0.1) ? " " : ""; }
 
   std::string proposition() {
-    static const char* const ranges[] = {"0,1", "0.5,-1", "-1,0.25", "1,inf", "-inf,0", "0.25,0.5"};
-    return "[" + std::to_string(1 + pick(kValueCount)) + "," + ranges[pick(6)] + "]";
+    static const char* const ranges[] = {"0,1", "0.5,-1", "-1,0.25", "0.25,0.5", "1,inf", "-inf,0"};
+    return "[" + std::to_string(1 + pick(kValueCount)) + "," + ranges[pick(withoutBounds ? 4 : 6)] + "]";
   }
 
-  std::string operand(int depth) { return "(" + spaces() + formula(depth - 1) + spaces() + ")"; }
+  std::string group(const std::string& inner) { return "(" + spaces() + inner + spaces() + ")"; }
+
+  // The operand of a unary operator: bare unless it is joined by an operator.
+  std::string operand(int depth) {
+    const std::string inner = formula(depth - 1);
+    return inner.front() != '(' && chance(0.3) ? inner : group(inner);
+  }
 
   std::string window() {
-    switch (pick(3)) {
+    switch (withoutBounds ? 0 : pick(3)) {
       case 0: return "";
       case 1: return "{" + std::to_string(1 + pick(maxStep)) + "}";
       default: {
@@ -82,11 +94,11 @@ class RandomFormulas {
   }
 
   std::string infix(const std::string& op, int depth) {
-    // A right side that is itself joined by an operator needs parentheses
-    // unless its operator is the same one.
+    // A right side joined by an operator goes in parentheses, since
+    // operators of one level must be alike.
     const std::string right = formula(depth - 1);
     const bool bare = right.front() != '(' && chance(0.5);
-    return operand(depth) + spaces() + op + spaces() + (bare ? right : "(" + right + ")");
+    return group(formula(depth - 1)) + spaces() + op + spaces() + (bare ? right : group(right));
   }
 
   std::mt19937 random;
@@ -132,6 +144,23 @@ TEST(SoundDifferential, OnlineVerdictsAreTheKleeneVerdictsOfEachPrefix) {
   EXPECT_GT(finalCounts[1], kCases / 5);
   EXPECT_GT(finalCounts[2], kCases / 5);
   EXPECT_GT(decidedEarly, kCases / 5);
+}
+
+// A text that both dialects accept has one operator structure in both:
+// the strict reading only refuses, it never reads a text another way.
+TEST(SoundDifferential, AcceptedTextsHaveTheSpecifiedStructure) {
+  RandomFormulas cases(7);
+  cases.withoutBounds = true;
+  for (int n = 0; n < 5000; ++n) {
+    const std::string text = cases.formula(1 + cases.pick(4));
+    const std::string sound = describeFormula(text, Dialect::sound);
+    const std::string specified = describeFormula(text, Dialect::specified);
+    ASSERT_EQ(sound.rfind("sound dialect reads: ", 0), 0u) << sound;
+    ASSERT_EQ(specified.rfind("specified dialect reads: ", 0), 0u) << specified;
+    EXPECT_EQ(sound.substr(sound.find(':'), sound.find('\n') - sound.find(':')),
+              specified.substr(specified.find(':'), specified.find('\n') - specified.find(':')))
+        << text;
+  }
 }
 
 }  // namespace
