@@ -5,7 +5,7 @@
 
 #include <string>
 
-enum class Dialect { specified, sound };
+#include "formula/sound/dialect.h"
 
 // Lines ending in '\n'. The first line is "<dialect> dialect reads: <text>"
 // (the formula fully parenthesised) or "<dialect> dialect refuses the text:

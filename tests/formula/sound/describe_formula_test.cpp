@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "formula/model_checker.h"
 #include "formula/sound/describe_formula.h"
 
 namespace {
@@ -44,7 +45,6 @@ TEST(DescribeFormula, ShowsTheTreeAndWhatTheSpecifiedParserIgnores) {
       {"(X[1,0,1])U[2,0,1]", Dialect::specified,
        {"specified dialect reads: (X([1,0,1]))U([2,0,1])", "  U   until, up to the final step",
         "    X   next: the operand at the next step; false at the final step"}},
-      {"F{0}[1,0,1]", Dialect::specified, {"specified dialect refuses the text: bound must be a positive integer in 'F{0}'"}},
       {"F{20}(([8,0.95,-1])&(G[8,0,0.7]))", Dialect::sound,
        {"sound dialect reads: F{20}(([8,0.95,-1])&(G([8,0,0.7])))",
         "  F{20}   eventually: the operand at some step t with s <= t <= 20",
@@ -61,6 +61,16 @@ TEST(DescribeFormula, ShowsTheTreeAndWhatTheSpecifiedParserIgnores) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
     expectLines(c);
+  }
+}
+
+// The default parser's own reason, as it gives it.
+TEST(DescribeFormula, PassesOnTheSpecifiedRefusal) {
+  for (const char* text : {"F{0}[1,0,1]", "(F[1,0,1])R([2,0,1])", ""}) {
+    SCOPED_TRACE(text);
+    const ModelChecker checker(text);
+    ASSERT_FALSE(checker.accepted());
+    EXPECT_EQ(describeFormula(text, Dialect::specified), "specified dialect refuses the text: " + checker.refusal() + "\n");
   }
 }
 
