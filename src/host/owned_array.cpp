@@ -10,6 +10,8 @@ OwnedArray OwnedArray::doubleMatrix(int rows, int columns) {
   return OwnedArray(mxCreateDoubleMatrix(rows, columns, mxREAL));
 }
 
+OwnedArray OwnedArray::charRow(const std::string& text) { return OwnedArray(mxCreateString(text.c_str())); }
+
 OwnedArray OwnedArray::adopt(void* array) { return OwnedArray(array); }
 
 OwnedArray::~OwnedArray() {

@@ -2,6 +2,8 @@
 // host as an output or destroys it.
 #pragma once
 
+#include <string>
+
 #include "host/array_view.h"
 
 namespace host {
@@ -11,6 +13,8 @@ class OwnedArray {
   OwnedArray() = default;
   // A new real rows x columns double matrix, zero-filled.
   static OwnedArray doubleMatrix(int rows, int columns);
+  // A new 1 x k char array of the text's 8-bit characters, up to a NUL.
+  static OwnedArray charRow(const std::string& text);
   // Takes ownership of a host array handle (null for none).
   static OwnedArray adopt(void* array);
 

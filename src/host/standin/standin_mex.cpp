@@ -87,6 +87,15 @@ mxArray* mxCreateDoubleMatrix_700(mwSize m, mwSize n, mxComplexity complexity) {
   return tracked(a);
 }
 
+mxArray* mxCreateString(const char* s) {
+  auto* a = new mxArray_tag;
+  a->kind = Kind::Char;
+  a->chars = s == nullptr ? "" : s;
+  a->rows = a->chars.empty() ? 0 : 1;
+  a->cols = static_cast<int>(a->chars.size());
+  return tracked(a);
+}
+
 void mxDestroyArray(mxArray* a) {
   if (a == nullptr) return;
   if (CallState* call = activeCall()) {

@@ -31,6 +31,7 @@ STANDIN_API bool mxIsCell(const mxArray* a);
 STANDIN_API mxArray* mxGetCell_700(const mxArray* a, mwIndex i);
 STANDIN_API char* mxArrayToString(const mxArray* a);
 STANDIN_API mxArray* mxCreateDoubleMatrix_700(mwSize m, mwSize n, mxComplexity complexity);
+STANDIN_API mxArray* mxCreateString(const char* s);
 STANDIN_API void mxDestroyArray(mxArray* a);
 STANDIN_API void* mxCalloc(size_t count, size_t size);
 STANDIN_API void mxFree(void* p);

@@ -1,0 +1,15 @@
+// How a formula text is read, in words a modeller can check: the tree with
+// explicit parentheses, bounds and windows, and what the reading ignores or
+// why it refuses the text.
+#pragma once
+
+#include <string>
+
+#include "formula/sound/dialect.h"
+
+// Lines ending in '\n'. The first line is "<dialect> dialect reads: <text>"
+// (the formula fully parenthesised) or "<dialect> dialect refuses the text:
+// <reason>"; then one line per node, indented by depth, with its meaning;
+// then, for the specified dialect, one "ignored:" line per piece of text its
+// parser reads past.
+std::string describeFormula(const std::string& text, Dialect dialect);

@@ -1,0 +1,57 @@
+// Checks one formula of the sound dialect online (see sound_formula.h for
+// its meaning): fed the values of one step at a time, it answers after each
+// step with the formula's verdict at step 1, 1 or 0 only when no
+// continuation of the trace can change it, and always 1 or 0 on the update
+// that carries the final-step flag.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "formula/sound/sound_formula.h"
+
+class SoundChecker {
+ public:
+  explicit SoundChecker(std::string text);
+
+  // True when the strict reading accepted the text.
+  bool accepted() const;
+  // Why the text was refused, with the position; empty when accepted.
+  const std::string& refusal() const;
+  // Largest atomic-proposition index in the formula; 0 when refused.
+  int maxIndex() const;
+
+  // Feeds one step: `values` must hold at least maxIndex() doubles, `last` is
+  // 1 on the step the caller treats as the final one. Returns the verdict.
+  // A refused formula answers -1 and does nothing; once the verdict is 1 or 0
+  // it is returned again and nothing changes.
+  int update(const double* values, int last);
+
+  const std::string& formulaText() const;
+  // Steps received so far.
+  int stepCount() const;
+
+ private:
+  // The verdicts of one subformula at the steps seen so far.
+  struct NodeVerdicts {
+    std::vector<signed char> atStep;  // atStep[s - 1]: the verdict at step s
+    std::vector<int> decidedNow;      // steps that became 1 or 0 in this update
+    int shared = -1;                  // I: the verdict at its step, shared by all steps
+  };
+
+  void updateNode(int position, const double* values);
+  void settle(NodeVerdicts& verdicts, int step, int verdict);
+  void settleAt(int position, int step);
+  void settleBackwards(int position, int step);
+  int verdictOf(int position, int step) const;
+  int combined(int position, int step) const;
+  int nextStep(int position, int step) const;
+  int windowStep(int position, int step) const;
+
+  sound::Formula formula;
+  std::vector<NodeVerdicts> nodes;  // one per formula node, in the same order
+  std::string text;
+  int steps = 0;
+  bool finalStep = false;
+  int verdict = -1;
+};
