@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-class Node;
+#include "formula/node.h"
 
 // Checks one formula online: fed the values of one step at a time, it answers
 // after each step with the formula's verdict at step 1 (1 true, 0 false,
@@ -46,4 +46,6 @@ class ModelChecker {
   std::string refusalReason;
   int largestIndex = 0;
   int verdict = -1;
+  // On the heap, so that the copies' pointer to it survives a move.
+  std::unique_ptr<EvaluationRound> round = std::make_unique<EvaluationRound>();
 };

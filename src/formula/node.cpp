@@ -1,6 +1,8 @@
 #include "formula/node.h"
 
+#include <cstddef>
 #include <utility>
+#include <vector>
 
 ChainStep ChainStep::endsWith(int verdict) {
   ChainStep here;
@@ -43,6 +45,13 @@ void Node::link(Node& other) {
   next = &other;
   other.setStep(step + 1);
   other.prev = this;
+  other.round = round;
+}
+
+void Node::shareRound(EvaluationRound* shared) {
+  round = shared;
+  if (left) left->shareRound(shared);
+  if (right) right->shareRound(shared);
 }
 
 void Node::setLeft(std::unique_ptr<Node> operand) { left = std::move(operand); }
@@ -123,6 +132,8 @@ void Node::cacheRun(Node* from, const Node* settled, int verdict) {
 // each of them, or every copy of the run follows its successor in the same
 // way, which comes to following the first copy after the run once.
 int Node::walkChain() {
+  if (undecidedNow()) return -1;
+  const std::size_t lookedAtBefore = round ? round->lookedAt.size() : 0;
   Node* cacheTrueFrom = this;  // a true verdict is cached from this copy on
   Node* cacheFalseFrom = this;
   Node* copy = this;
@@ -133,11 +144,14 @@ int Node::walkChain() {
       verdict = copy->value;
       break;
     }
+    if (copy->undecidedNow()) break;
     const ChainStep here = copy->lookAtCopy();
     if (here.ends) {
       verdict = here.verdict;
+      if (verdict == -1 && !copy->known) copy->markUndecided();
       break;
     }
+    if (round) round->lookedAt.push_back(copy);
     if (here.passThrough || here.tied) {
       copy->tied = here.tied ? 1 : 0;
       if (!copy->ahead) copy->ahead = copy->next;
@@ -147,8 +161,22 @@ int Node::walkChain() {
     if (here.spoilsFalse) cacheFalseFrom = following;
     copy = following;
   }
-  if (verdict == -1) return -1;
-  Node* const from = verdict == 1 ? cacheTrueFrom : cacheFalseFrom;
-  cacheRun(from, copy, verdict);
-  return from == this ? verdict : -1;
+  Node* undecidedBefore = nullptr;  // every copy looked at before it answers -1; null: all
+  if (verdict != -1) {
+    undecidedBefore = verdict == 1 ? cacheTrueFrom : cacheFalseFrom;
+    cacheRun(undecidedBefore, copy, verdict);
+  }
+  if (round) markLookedAt(lookedAtBefore, undecidedBefore);
+  if (undecidedBefore == this) return verdict;
+  markUndecided();
+  return -1;
+}
+
+void Node::markLookedAt(std::size_t first, const Node* before) {
+  std::vector<Node*>& lookedAt = round->lookedAt;
+  for (std::size_t k = first; k < lookedAt.size(); ++k) {
+    if (before && lookedAt[k]->step >= before->step) break;
+    lookedAt[k]->markUndecided();
+  }
+  lookedAt.resize(first);
 }

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <cstddef>
 #include <memory>
+
+#include "formula/evaluation_round.h"
 
 // What one copy of a temporal operator says about its own verdict while the
 // chain walk passes through it (see Node::walkChain).
@@ -41,6 +44,10 @@ class Node {
   // Joins this tree to `other`, the same-shaped copy of the next step:
   // operands first (left, then right), then this node itself.
   void link(Node& other);
+  // Lets every node of this tree share `round` (see undecidedNow); link
+  // passes it on to the next copy. Without one no verdict -1 is remembered,
+  // and a copy evaluated again repeats its work.
+  void shareRound(EvaluationRound* round);
 
   void setLeft(std::unique_ptr<Node> operand);
   void setRight(std::unique_ptr<Node> operand);
@@ -63,6 +70,13 @@ class Node {
  protected:
   // Stores a final verdict and returns it.
   int cache(int verdict);
+  // True when this copy answered -1 earlier in the same evaluation. Nothing
+  // an answer depends on changes between two updates, so it is -1 again.
+  bool undecidedNow() const { return round && undecidedIn == round->number; }
+  // Remembers that this copy answers -1 in the current evaluation.
+  void markUndecided() {
+    if (round) undecidedIn = round->number;
+  }
   bool atBound() const { return bound >= 1 && step == bound; }
   // Gives `fresh` duplicates of this node's operands and returns it.
   std::unique_ptr<Node> withCopiedOperands(std::unique_ptr<Node> fresh) const;
@@ -101,6 +115,8 @@ class Node {
   // Temporal operators: null, or a later copy whose verdict this one follows;
   // every copy up to it passes through (`tied` 0) or is tied (`tied` 1).
   Node* ahead = nullptr;
+  EvaluationRound* round = nullptr;     // shared by the chain; may be null
+  unsigned long long undecidedIn = 0;  // the round in which this copy answered -1
 
  private:
   // The first copy from `copy` on that is not of the run `copy` starts (of
@@ -110,4 +126,8 @@ class Node {
   // Caches `verdict` in the copies on the walk's way from `from` up to
   // `settled`, as the recursive tables do on their way back.
   static void cacheRun(Node* from, const Node* settled, int verdict);
+  // Marks the copies that this walk looked at, from position `first` of the
+  // round's list, as undecided up to the copy `before` (null: all of them),
+  // and takes them off the list.
+  void markLookedAt(std::size_t first, const Node* before);
 };
