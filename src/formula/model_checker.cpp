@@ -5,8 +5,8 @@
 #include "formula/build_tree.h"
 #include "formula/node.h"
 
-ModelChecker::ModelChecker(std::string text) {
-  ParsedFormula parsed = buildTree(text, 0);
+ModelChecker::ModelChecker(std::string text, const StateNames* names) {
+  ParsedFormula parsed = buildTree(text, 0, names);
   if (parsed.root) {
     parsed.root->shareRound(round.get());
     copies.push_back(std::move(parsed.root));

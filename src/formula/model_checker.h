@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "formula/node.h"
+#include "formula/state_names.h"
 
 // Checks one formula online: fed the values of one step at a time, it answers
 // after each step with the formula's verdict at step 1 (1 true, 0 false,
@@ -12,7 +13,9 @@
 // while the verdict is undecided.
 class ModelChecker {
  public:
-  explicit ModelChecker(std::string text);
+  // With `names`, the formula may name states instead of giving their
+  // indexes (see buildTree); the checker does not keep the pointer.
+  explicit ModelChecker(std::string text, const StateNames* names = nullptr);
   ~ModelChecker();
   ModelChecker(const ModelChecker&) = delete;
   ModelChecker& operator=(const ModelChecker&) = delete;
