@@ -11,6 +11,7 @@
 
 #include "formula/model_checker.h"
 #include "reference_checker.h"
+#include "reference_tree.h"
 #include "tree_text.h"
 
 // The engine against the reference checker (reference_checker.h), on random
@@ -179,6 +180,7 @@ void expectAgreement(RandomCases& cases, Generated generated, int length, Tally&
   ModelChecker checker(generated.text);
   ASSERT_TRUE(checker.accepted()) << generated.text << ": " << checker.refusal();
   ASSERT_EQ(treeText(*checker.copyAt(0)), expectedTree) << generated.text;
+  ASSERT_EQ(referenceText(*referenceTreeOf(*checker.copyAt(0))), expectedTree) << generated.text;
   RefChecker reference(std::move(generated.tree));
 
   static const double changes[] = {0.05, 0.2, 0.4};
