@@ -107,8 +107,8 @@ Node* Node::skipRun(Node* copy) {
 }
 
 void Node::cacheRun(Node* from, const Node* settled, int verdict) {
-  // The tables stop at the first copy that is known already, and so does
-  // their caching on the way back.
+  // The plain recursion stops at the first copy that is known already, and
+  // so does its caching on the way back.
   for (Node* copy = from; copy != settled && !copy->known;) {
     copy->cache(verdict);
     // A copy passing through answers as the one it leads to, cached or not;
@@ -117,13 +117,13 @@ void Node::cacheRun(Node* from, const Node* settled, int verdict) {
   }
 }
 
-// The recursive tables give every copy on the way a verdict that is a
+// The plain recursion gives every copy on the way a verdict that is a
 // function of its successor's: the successor's own (F, G, I, and U when its
 // left side holds and its right side fails), or one that stays undecided for
 // one successor verdict (U with an undecided side). The loop visits the
-// copies in the tables' order, evaluating the same operands, until a copy
-// settles the verdict; then it caches what the tables cache on their way
-// back: the copies after the last one that spoils that verdict.
+// copies in the recursion's order, evaluating the same operands, until a
+// copy settles the verdict; then it caches what the recursion caches on its
+// way back: the copies after the last one that spoils that verdict.
 //
 // Two kinds of runs are skipped. A copy passing through answers as its
 // successor whatever happens, so its operands need no evaluation. The copies
@@ -131,6 +131,11 @@ void Node::cacheRun(Node* from, const Node* settled, int verdict) {
 // one stands for all: either it settles the verdict there, as it would at
 // each of them, or every copy of the run follows its successor in the same
 // way, which comes to following the first copy after the run once.
+//
+// Within one evaluation nothing that a verdict depends on changes, so a
+// copy that answered -1 answers -1 again: the walk marks the copies it
+// looked at that answer -1, and a later walk that reaches one stops there.
+// So no copy is looked at twice per update, whatever the nesting.
 int Node::walkChain() {
   if (undecidedNow()) return -1;
   const std::size_t lookedAtBefore = round ? round->lookedAt.size() : 0;
