@@ -397,8 +397,9 @@ std::unique_ptr<Node> TreeBuilder::buildAtomic(Text text) {
 }
 
 // With state names, the brackets of a proposition that names its state are
-// passed over whole, since a name may hold "U" or "R". Such a bracket cannot
-// hold a valid index, so texts with indices split as they always did.
+// passed over whole, since a name may hold "U" or "R". Only a "[" followed,
+// after any white space, by a letter or "_" starts such a bracket; no index
+// can start so, and a text without one splits as it does without names.
 std::size_t TreeBuilder::skipNamedProposition(Text text, std::size_t at) const {
   if (!names || text[at] != '[') return at;
   const std::size_t start = skipCSpace(text, at + 1);

@@ -64,6 +64,27 @@ TEST(StateNames, ANameBuildsTheTreeOfItsIndex) {
   }
 }
 
+// A text in which no "[" is followed, after any white space, by a letter or
+// "_" holds no name, and parses exactly as without a table of names.
+TEST(StateNames, TextsWithIndexesParseAsWithoutNames) {
+  const char* const texts[] = {
+      "([1,0,1])U([2,0,1])", "[1,0,1]&([2,0,1])", "[1,0,1]U[2,0,1]", "([1,0,1])R([2,0,1])",
+      "[1,0,1][-U]&([2,0,1])", "[1,0,1][0U,1]&([2,0,1])", "(G[2,-inf,nan])U(F{3}[ 1,0x1p-3,1e999])",
+      "[1,0,1", "[1 ,0,1]", "F{3[1,0,1]", "([1,0,1]&&[2,0,1])x", "[ERK_PP", "&[1,0,1]",
+  };
+  const StateNames names = sampleNames();
+  for (const char* text : texts) {
+    SCOPED_TRACE(text);
+    const ParsedFormula without = buildTree(text, 0);
+    const ParsedFormula with = buildTree(text, 0, &names);
+    EXPECT_EQ(with.refusal, without.refusal);
+    ASSERT_EQ(static_cast<bool>(with.root), static_cast<bool>(without.root));
+    if (with.root) {
+      EXPECT_EQ(treeText(*with.root), treeText(*without.root));
+    }
+  }
+}
+
 TEST(StateNames, RefusesAnUnknownNameWithItsPosition) {
   const StateNames names = sampleNames();
   const ParsedFormula parsed = buildTree("F{20}([RAS,0,1])&([ERK_PQ,0.9,-1])", 0, &names);
