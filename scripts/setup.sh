@@ -7,6 +7,7 @@ packages=(
   build-essential cmake pkg-config
   googletest libgtest-dev libbenchmark-dev
   libsundials-dev dpkg-dev
+  clang libclang-rt-14-dev
   octave octave-dev
 )
 
