@@ -132,6 +132,7 @@ TEST(TrajverdictBatch, EveryColumnIsTheSingleCallForEveryThreadCount) {
       }
       EXPECT_EQ(r.printed, "");  // no "TF" or "Error..." lines in a batch
       EXPECT_TRUE(r.clean());
+      EXPECT_EQ(standin::offThreadHostCalls(), 0);  // the workers never reached the host
     }
   }
 }
