@@ -51,7 +51,7 @@ void probe(const host::Arguments& in, host::Results& out) {
   } else if (*action == "struct") {
     host::OwnedArray s = host::OwnedArray::structMatrix(1, 1, {"number", "text", "flag"});
     s.setField(0, "number", host::OwnedArray::scalar(1));
-    s.setField(0, "text", host::OwnedArray::textRow("x"));
+    s.setField(0, "text", host::OwnedArray::charRow("x"));
     s.setField(0, "flag", host::OwnedArray::logical(true));
     out.set(0, std::move(s));
   } else if (*action == "field" && in.count() == 3 && in[2].isCharRow()) {

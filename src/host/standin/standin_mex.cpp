@@ -179,15 +179,6 @@ mxArray* mxCreateStructMatrix_700(mwSize m, mwSize n, int nfields, const char** 
   return tracked(a);
 }
 
-mxArray* mxCreateString(const char* text) {
-  auto* a = new mxArray_tag;
-  a->kind = Kind::Char;
-  a->chars = text == nullptr ? "" : text;
-  a->rows = a->chars.empty() ? 0 : 1;
-  a->cols = static_cast<int>(a->chars.size());
-  return tracked(a);
-}
-
 mxArray* mxCreateLogicalScalar(mxLogical value) {
   auto* a = new mxArray_tag;
   a->kind = Kind::Logical;
@@ -215,6 +206,15 @@ mxArray* mxCreateDoubleMatrix_700(mwSize m, mwSize n, mxComplexity complexity) {
     a->complex = true;
     a->imag.assign(count, 0.0);
   }
+  return tracked(a);
+}
+
+mxArray* mxCreateString(const char* s) {
+  auto* a = new mxArray_tag;
+  a->kind = Kind::Char;
+  a->chars = s == nullptr ? "" : s;
+  a->rows = a->chars.empty() ? 0 : 1;
+  a->cols = static_cast<int>(a->chars.size());
   return tracked(a);
 }
 
