@@ -17,6 +17,13 @@ class OwnedArray {
   static OwnedArray charRow(const std::string& text);
   // Takes ownership of a host array handle (null for none).
   static OwnedArray adopt(void* array);
+  // A new real double array of any number of dimensions (at least one),
+  // zero-filled (std::vector and std::size_t come with array_view.h).
+  static OwnedArray doubleArray(const std::vector<std::size_t>& dimensions);
+  static OwnedArray scalar(double value);
+  static OwnedArray logical(bool value);
+  // A rows x columns struct array with these fields, every one empty.
+  static OwnedArray structMatrix(int rows, int columns, const std::vector<std::string>& fieldNames);
 
   ~OwnedArray();
   OwnedArray(OwnedArray&& other) noexcept;
@@ -28,6 +35,9 @@ class OwnedArray {
   ArrayView view() const { return ArrayView(array_); }
   // The values of a double matrix this plug-in created, to be written.
   double* doubles() const;
+  // Stores value as field `name` of element `index` of this struct array;
+  // the struct owns it from then on.
+  void setField(std::size_t index, const std::string& name, OwnedArray value);
   // Gives up ownership: the handle is now the host's (or the caller's).
   void* release();
   void* handle() const { return array_; }

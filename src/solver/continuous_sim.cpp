@@ -10,7 +10,8 @@
 namespace solver {
 
 ContinuousSim::ContinuousSim(const double* start, const double* params, CVRhsFn rhs) {
-  setUpSolver(solver, start, params, rhs);
+  // The model only reads its parameters.
+  setUpSolver(solver, start, const_cast<double*>(params), rhs);
 }
 
 int ContinuousSim::advanceTo(double t, double* out) {

@@ -30,7 +30,7 @@ void check(int result, const char* message) {
 
 // A missing context, vector or solver memory is not tested on its own: the
 // call that needs it fails and reports.
-void setUpSolver(Solver& s, const double* start, const double* params, CVRhsFn rhs) {
+void setUpSolver(Solver& s, const double* start, void* userData, CVRhsFn rhs) {
   const auto states = static_cast<std::size_t>(STATE_COUNT);
   s.context = makeContext();
   s.stateCopy.reset(new (std::nothrow) double[states]);
@@ -59,8 +59,7 @@ void setUpSolver(Solver& s, const double* start, const double* params, CVRhsFn r
   s.linearSolver.reset(SUNLinSol_Dense(s.vector.get(), s.matrix.get(), s.context.get()));
   check(CVodeSetLinearSolver(s.memory.get(), s.linearSolver.get(), s.matrix.get()),
         "ERROR: Failed to attach linear solver module");
-  // The model only reads its parameters.
-  check(CVodeSetUserData(s.memory.get(), const_cast<double*>(params)),
+  check(CVodeSetUserData(s.memory.get(), userData),
         "ERROR: Failed passing parameters and initial conditions");
 }
 

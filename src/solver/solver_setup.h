@@ -34,9 +34,10 @@ struct Solver {
 };
 
 // Creates and configures s for an integration of rhs from start (STATE_COUNT
-// values, copied) at startTime, with params as rhs's user data (uncopied).
-// On a refused call, what was created stays in s for its destructor and
-// SetupError carries the call's message.
-void setUpSolver(Solver& s, const double* start, const double* params, CVRhsFn rhs);
+// values, copied) at startTime, with userData as rhs's user data (uncopied;
+// the model's own right-hand side takes the parameter array). On a refused
+// call, what was created stays in s for its destructor and SetupError carries
+// the call's message.
+void setUpSolver(Solver& s, const double* start, void* userData, CVRhsFn rhs);
 
 }  // namespace solver

@@ -24,10 +24,15 @@ struct CallState {
   bool zeroSizeNull() const { return host.zeroSizeNull_; }
   bool allocationsFail() const { return host.allocationsFail_; }
   Unwinding unwinding() const { return host.unwinding_; }
+  int interruptAfter() const { return host.interruptAfter_; }
 };
 
 // The call in progress on this thread, or null outside any call.
 CallState* activeCall();
+
+// Counts a host operation made on a thread other than the one running a
+// call, while a call is in progress (a worker thread reaching the host).
+void noteHostThread();
 
 // Ends the call in progress with an error whose text is formatted printf-style;
 // never returns. Outside a call it prints the message and aborts the process.
