@@ -73,8 +73,8 @@ void trajverdictCalls(benchmark::State& state, const char* pluginPath) {
 
 // The checks as the plug-in's run loop makes them, with the stepper given.
 std::vector<int> verdicts(const Stepper& step, const std::vector<std::string>& formulas) {
-  std::vector<ModelChecker> checkers;
-  for (const std::string& f : formulas) checkers.emplace_back(f);
+  std::vector<FormulaChecker> checkers;
+  for (const std::string& f : formulas) checkers.emplace_back(f, Dialect::specified);
   return runChecks(checkers, initialState().data(), STATE_COUNT, kSteps, step).verdicts;
 }
 

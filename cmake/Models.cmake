@@ -8,7 +8,7 @@
 # STATES and PARAMS repeat the counts for help texts and tests, which check
 # that they agree with the compiled ones. DATA is the path prefix of the
 # default data files <prefix>_params.txt and <prefix>_x0.txt. The model's
-# library is model_<name>; link it after the solver.
+# library is model_<name> (object files, so it may stand anywhere on a link line).
 
 function(add_model)
   cmake_parse_arguments(M "" "NAME;SOURCE;STATES;PARAMS;DATA;DESCRIPTION" "" ${ARGN})
@@ -38,7 +38,9 @@ function(add_model)
 
   set(info ${CMAKE_BINARY_DIR}/models/${M_NAME}_info.cpp)
   configure_file(${PROJECT_SOURCE_DIR}/src/models/model_info.cpp.in ${info} @ONLY)
-  add_library(model_${M_NAME} STATIC ${source} ${info})
+  # Objects, not an archive: the solver refers to odefun and STATE_COUNT,
+  # and objects serve it wherever they stand on a link line.
+  add_library(model_${M_NAME} OBJECT ${source} ${info})
   target_include_directories(model_${M_NAME} PUBLIC ${PROJECT_SOURCE_DIR}/src)
   target_link_libraries(model_${M_NAME} PUBLIC solver_api PRIVATE project_warnings)
 

@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "formula/sound/dialect.h"
 #include "models/model.h"
 #include "solver/cvode_sim.h"
 
@@ -24,7 +25,7 @@ namespace batch {
 
 enum class Integration {
   fresh,       // a fresh solver for every step, as trajverdict has always done
-  continuous,  // one solver through all steps (not available yet: refused)
+  continuous,  // one solver through all steps, read at each output time
 };
 
 struct RunSettings {
@@ -32,6 +33,7 @@ struct RunSettings {
   double dt = 0;
   std::vector<std::string> formulas;
   Integration integration = Integration::fresh;
+  Dialect dialect = Dialect::specified;  // how the formula texts are read and checked
   bool keepTrajectory = false;  // record the trajectory exactly as the formulas read it
   CVRhsFn rhs = odefun;         // the linked model; tests pass their own
 };
@@ -65,11 +67,6 @@ class BadFormula : public std::invalid_argument {
   using std::invalid_argument::invalid_argument;
 };
 
-// A setting this build cannot run (integration = continuous for now).
-class Unsupported : public std::invalid_argument {
- public:
-  using std::invalid_argument::invalid_argument;
-};
 
 // The run was asked to stop (a stop flag or the monitor).
 using Interrupted = solver::Interrupted;
@@ -94,7 +91,7 @@ SetResult runOneSet(const RunSettings& settings, const double* params, const dou
 std::vector<SetResult> runBatch(const RunSettings& settings, const std::vector<const double*>& params,
                                 const std::vector<const double*>& x0s, int threads, const Monitor& monitor = {});
 
-// Checks every formula as runOneSet does, throwing BadFormula or Unsupported.
+// Checks every formula as runOneSet does, throwing BadFormula.
 void checkSettings(const RunSettings& settings);
 
 // The first of count values that is not finite, for a message:

@@ -4,12 +4,12 @@
 #include <string>
 #include <vector>
 
-#include "formula/model_checker.h"
+#include "formula/sound/formula_checker.h"
 
 namespace batch {
 
-// Checkers for the formulas, in order; throws BadFormula for a text the
-// parser refuses or one that reads a state past STATE_COUNT.
-std::vector<ModelChecker> checkedCheckers(const std::vector<std::string>& formulas);
+// Checkers for the formulas in the dialect, in order; throws BadFormula for a
+// text the dialect's parser refuses or one that reads a state past STATE_COUNT.
+std::vector<FormulaChecker> checkedCheckers(const std::vector<std::string>& formulas, Dialect dialect);
 
 }  // namespace batch

@@ -43,8 +43,7 @@ std::string firstNonFinite(const char* name, const double* values, std::size_t c
 }
 
 void checkSettings(const RunSettings& settings) {
-  checkIntegration(settings.integration);
-  checkedCheckers(settings.formulas);
+  checkedCheckers(settings.formulas, settings.dialect);
 }
 
 SetResult runOneSet(const RunSettings& settings, const double* params, const double* x0,
@@ -55,8 +54,7 @@ SetResult runOneSet(const RunSettings& settings, const double* params, const dou
 
 SetResult runOneSet(const RunSettings& settings, const double* params, const double* x0,
                     const solver::StopCheck& stopRequested) {
-  checkIntegration(settings.integration);
-  std::vector<ModelChecker> checkers = checkedCheckers(settings.formulas);
+  std::vector<FormulaChecker> checkers = checkedCheckers(settings.formulas, settings.dialect);
   // A non-finite value makes the solver crawl for a minute before it fails.
   std::string refusal = firstNonFinite("params", params, static_cast<std::size_t>(PARAM_COUNT));
   if (refusal.empty()) refusal = firstNonFinite("x0", x0, static_cast<std::size_t>(STATE_COUNT));
@@ -69,6 +67,9 @@ SetResult runOneSet(const RunSettings& settings, const double* params, const dou
   SetResult result;
   RunControl control;
   control.stopRequested = stopping;
+  // The sound dialect decides every formula on the update that carries the
+  // final-step flag; without steps to simulate that is the first one.
+  control.flagFirstUpdateWithoutSteps = settings.dialect == Dialect::sound;
   if (settings.keepTrajectory) control.trajectory = &result.trajectory;
   RunOutcome outcome = runChecks(checkers, x0, STATE_COUNT, settings.nsteps, step, control);
 

@@ -1,22 +1,28 @@
 #include "batch/stepper_choice.h"
 
+#include <memory>
+
+#include "solver/continuous_sim.h"
 #include "solver/fresh_step.h"
 
 namespace batch {
 
-void checkIntegration(Integration integration) {
-  // The continuous driver (one solver through all steps) plugs in here and
-  // in makeStepper once it exists.
-  if (integration == Integration::continuous) {
-    throw Unsupported("integration 'continuous' is not available in this build (use 'fresh')");
-  }
-}
-
 Stepper makeStepper(const RunSettings& settings, const double* params, FailureLog& log,
                     const solver::StopCheck* stop) {
-  checkIntegration(settings.integration);
   const CVRhsFn rhs = settings.rhs;
   const double dt = settings.dt;
+  if (settings.integration == Integration::continuous) {
+    // One solver through the whole run, set up from the state the first step
+    // starts from (x0); every later step continues it, so `from` is its own
+    // last state. The run loop checks for a stop before every step.
+    auto continuous = std::make_shared<std::unique_ptr<solver::ContinuousStepper>>();
+    return [continuous, params, dt, rhs, &log](const double* from, double* stepRecord) {
+      if (!*continuous) *continuous = std::make_unique<solver::ContinuousStepper>(from, params, rhs, dt);
+      const int flag = (**continuous)(stepRecord);
+      if (flag < 0 && log.firstFlag == 0) log.firstFlag = flag;
+      return flag >= 0;
+    };
+  }
   return [params, dt, rhs, &log, stop](const double* from, double* stepRecord) {
     solver::SolveFailure failure;
     const bool solved = solver::freshStep(from, params, dt, stepRecord, &failure, rhs, stop);

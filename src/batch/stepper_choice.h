@@ -15,11 +15,7 @@ struct FailureLog {
 
 // A stepper over the model for these settings: reads params in place, logs
 // the first failed solve in `log`, and lets `stop` end a long solve.
-// Throws Unsupported for an integration this build does not have.
 Stepper makeStepper(const RunSettings& settings, const double* params, FailureLog& log,
                     const solver::StopCheck* stop);
-
-// Throws Unsupported when makeStepper would.
-void checkIntegration(Integration integration);
 
 }  // namespace batch

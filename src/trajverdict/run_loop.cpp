@@ -17,7 +17,7 @@ void record(std::vector<double>* trajectory, const double* state, std::size_t n)
 
 }  // namespace
 
-RunOutcome runChecks(std::vector<ModelChecker>& checkers, const double* x0, int stateCount, int nsteps,
+RunOutcome runChecks(std::vector<FormulaChecker>& checkers, const double* x0, int stateCount, int nsteps,
                      const Stepper& step, const RunControl& control) {
   const auto n = static_cast<std::size_t>(stateCount);
   std::vector<double> state(x0, x0 + n);
@@ -27,8 +27,9 @@ RunOutcome runChecks(std::vector<ModelChecker>& checkers, const double* x0, int 
   outcome.verdicts.reserve(checkers.size());
   outcome.decisionSteps.assign(checkers.size(), 0);
   record(control.trajectory, x0, n);
+  const int firstLast = control.flagFirstUpdateWithoutSteps && nsteps < 1 ? 1 : 0;
   for (std::size_t c = 0; c < checkers.size(); ++c) {
-    outcome.verdicts.push_back(checkers[c].update(x0, 0));
+    outcome.verdicts.push_back(checkers[c].update(x0, firstLast));
     if (outcome.verdicts[c] != -1) outcome.decisionSteps[c] = 1;
   }
 

@@ -5,7 +5,7 @@
 #include <functional>
 #include <vector>
 
-#include "formula/model_checker.h"
+#include "formula/sound/formula_checker.h"
 
 // Advances the model by one output step: writes the step record, the state
 // `from` followed by the state one step later (2 x the state count values).
@@ -21,6 +21,9 @@ struct RunControl {
   // update in update order: x0 for update 1, then the first half of each
   // step record.
   std::vector<double>* trajectory = nullptr;
+  // When nsteps < 1 no simulated step carries the final-step flag; with this
+  // set the first update (x0) carries it instead.
+  bool flagFirstUpdateWithoutSteps = false;
 };
 
 struct RunOutcome {
@@ -36,5 +39,5 @@ struct RunOutcome {
 // simulates with `step` while a verdict is undecided, for at most nsteps + 1
 // steps; the update of step nsteps carries the final-step flag. Simulated
 // step j is update j + 1.
-RunOutcome runChecks(std::vector<ModelChecker>& checkers, const double* x0, int stateCount, int nsteps,
+RunOutcome runChecks(std::vector<FormulaChecker>& checkers, const double* x0, int stateCount, int nsteps,
                      const Stepper& step, const RunControl& control = {});

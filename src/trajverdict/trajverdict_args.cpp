@@ -15,6 +15,8 @@ batch::Integration integrationNamed(const std::string& name) {
   return name == "continuous" ? batch::Integration::continuous : batch::Integration::fresh;
 }
 
+Dialect dialectNamed(const std::string& name) { return name == "sound" ? Dialect::sound : Dialect::specified; }
+
 TrajverdictArguments readArguments(const host::Arguments& in) {
   if (in.count() < 5) {
     host::fail("trajverdict:usage",
@@ -31,8 +33,9 @@ TrajverdictArguments readArguments(const host::Arguments& in) {
   args.nsteps = arguments::readSteps(kFunction, in[2]);
   args.formulas = arguments::readFormulaTexts(kFunction, in[3]);
   args.dt = arguments::readScalar(kFunction, in[4], "dt", "badStepLength");
-  const options::Given given(kFunction, in, 5, {"quiet", "integration"});
+  const options::Given given(kFunction, in, 5, {"quiet", "integration", "logic"});
   args.quiet = given.flag("quiet", false);
   args.integration = integrationNamed(given.choice("integration", {"fresh", "continuous"}, "fresh"));
+  args.dialect = dialectNamed(given.choice("logic", {"specified", "sound"}, "specified"));
   return args;
 }

@@ -18,6 +18,7 @@ struct TrajverdictArguments {
   std::vector<std::string> formulas;  // in cell order
   bool quiet = false;                 // no "TF" and no "Error..." lines
   batch::Integration integration = batch::Integration::fresh;
+  Dialect dialect = Dialect::specified;  // option 'logic'
 };
 
 // Refuses a call that is not well formed through host::fail, naming what is
@@ -26,3 +27,5 @@ TrajverdictArguments readArguments(const host::Arguments& in);
 
 // The integration setting named by an option value ("fresh", "continuous").
 batch::Integration integrationNamed(const std::string& name);
+// The dialect named by an option value ("specified", "sound").
+Dialect dialectNamed(const std::string& name);

@@ -73,10 +73,12 @@ BatchArguments readBatchArguments(const host::Arguments& in, CVRhsFn rhs) {
   args.settings.formulas = arguments::readFormulaTexts(kFunction, in[3]);
   args.settings.dt = arguments::readScalar(kFunction, in[4], "dt", "badStepLength");
   args.settings.rhs = rhs;
-  const options::Given given(kFunction, in, 5, {"threads", "quiet", "integration", "progress", "trajectory"});
+  const options::Given given(kFunction, in, 5,
+                             {"threads", "quiet", "integration", "logic", "progress", "trajectory"});
   args.threads = given.whole("threads", 0, 4096, 0);
   given.flag("quiet", false);  // the batch prints no "TF" or "Error..." lines anyway
   args.settings.integration = integrationNamed(given.choice("integration", {"fresh", "continuous"}, "fresh"));
+  args.settings.dialect = dialectNamed(given.choice("logic", {"specified", "sound"}, "specified"));
   args.progress = given.flag("progress", false);
   args.settings.keepTrajectory = given.flag("trajectory", false);
   if (args.settings.formulas.size() * std::max<std::size_t>(sets, 1) > static_cast<std::size_t>(INT_MAX)) {
@@ -104,8 +106,6 @@ std::vector<batch::SetResult> runSets(const BatchArguments& args) {
     host::fail(std::string(kFunction) + ":interrupted", "interrupted");
   } catch (const batch::BadFormula& e) {
     host::fail(std::string(kFunction) + ":badFormula", e.what());
-  } catch (const batch::Unsupported& e) {
-    host::fail(std::string(kFunction) + ":badOption", std::string("option 'integration': ") + e.what());
   }
   if (args.progress) host::print(line.finish(results.size()));
   return results;

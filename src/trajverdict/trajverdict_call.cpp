@@ -46,8 +46,6 @@ batch::SetResult runSet(const batch::RunSettings& settings, const TrajverdictArg
     host::fail("trajverdict:interrupted", "interrupted");
   } catch (const batch::BadFormula& e) {
     host::fail("trajverdict:badFormula", e.what());
-  } catch (const batch::Unsupported& e) {
-    host::fail("trajverdict:badOption", std::string("option 'integration': ") + e.what());
   }
 }
 
@@ -60,6 +58,7 @@ void runTrajverdict(const host::Arguments& in, host::Results& out, CVRhsFn rhs) 
   settings.dt = args.dt;
   settings.formulas = args.formulas;
   settings.integration = args.integration;
+  settings.dialect = args.dialect;
   settings.rhs = rhs;
   settings.keepTrajectory = out.wanted(1);
   const batch::SetResult result = runSet(settings, args);

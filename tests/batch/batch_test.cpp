@@ -158,10 +158,32 @@ TEST(Batch, BadFormulasAndUnavailableIntegrationAreRefusedBeforeAnyWork) {
       EXPECT_EQ(std::string(e.what()).rfind(c.message, 0), 0u) << e.what();
     }
   }
-  batch::RunSettings continuous = settingsFor({"G[1,0,-1]"});
+}
+
+// One solver through the run reads the same trajectory as fresh solvers per
+// step, within the tolerances, and a batch of such runs equals single runs.
+TEST(Batch, ContinuousIntegrationFollowsTheFreshOne) {
+  const Values p = filled(PARAM_COUNT, 1.0);
+  const Values x0 = startState();
+  batch::RunSettings fresh = settingsFor({"G[1,-1e300,-1]"}, 20, 0.5);
+  fresh.keepTrajectory = true;
+  batch::RunSettings continuous = fresh;
   continuous.integration = batch::Integration::continuous;
-  EXPECT_THROW(batch::runOneSet(continuous, p.data(), x0.data()), batch::Unsupported);
-  EXPECT_THROW(batch::runBatch(continuous, {p.data()}, {x0.data()}, 1), batch::Unsupported);
+  const batch::SetResult a = batch::runOneSet(fresh, p.data(), x0.data());
+  const batch::SetResult b = batch::runOneSet(continuous, p.data(), x0.data());
+  ASSERT_EQ(a.trajectory.size(), b.trajectory.size());
+  EXPECT_EQ(a.verdicts, b.verdicts);
+  EXPECT_EQ(b.failedSteps, 0);
+  double largest = 0;
+  for (double v : a.trajectory) largest = std::max(largest, std::fabs(v));
+  for (std::size_t i = 0; i < a.trajectory.size(); ++i) {
+    EXPECT_NEAR(b.trajectory[i], a.trajectory[i], 2e-3 * std::max(std::fabs(a.trajectory[i]), 1e-3 * largest))
+        << "value " << i;
+  }
+  const Values q = filled(PARAM_COUNT, 0.7);
+  const std::vector<batch::SetResult> both = batch::runBatch(continuous, {p.data(), q.data()}, {x0.data(), x0.data()}, 2);
+  EXPECT_EQ(both[0].trajectory, b.trajectory);
+  EXPECT_EQ(both[1].trajectory, batch::runOneSet(continuous, q.data(), x0.data()).trajectory);
 }
 
 // dt = 0 fails every solve at once: the run goes on and says how.

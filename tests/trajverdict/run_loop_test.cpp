@@ -36,10 +36,10 @@ struct CountingStepper {
   }
 };
 
-std::vector<ModelChecker> checkersFor(const std::vector<std::string>& formulas) {
-  std::vector<ModelChecker> checkers;
+std::vector<FormulaChecker> checkersFor(const std::vector<std::string>& formulas) {
+  std::vector<FormulaChecker> checkers;
   for (const std::string& f : formulas) {
-    checkers.emplace_back(f);
+    checkers.emplace_back(f, Dialect::specified);
     EXPECT_TRUE(checkers.back().accepted()) << f << ": " << checkers.back().refusal();
   }
   return checkers;
@@ -66,7 +66,7 @@ TEST(RunLoop, SimulatesWhileUndecidedUpToTheStepBound) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "nsteps " << c.nsteps << ", " << c.formulas.size() << " formulas");
-    std::vector<ModelChecker> checkers = checkersFor(c.formulas);
+    std::vector<FormulaChecker> checkers = checkersFor(c.formulas);
     CountingStepper counter;
     const double x0[kStates] = {0, 0};
     const RunOutcome outcome = runChecks(checkers, x0, kStates, c.nsteps, std::ref(counter));
@@ -81,7 +81,7 @@ TEST(RunLoop, SimulatesWhileUndecidedUpToTheStepBound) {
 }
 
 TEST(RunLoop, FailedStepsAreCountedAndTheRunGoesOn) {
-  std::vector<ModelChecker> checkers = checkersFor({"G[1,0,100]"});
+  std::vector<FormulaChecker> checkers = checkersFor({"G[1,0,100]"});
   CountingStepper counter;
   counter.failing = {2, 4};
   const double x0[kStates] = {0, 0};
@@ -93,7 +93,7 @@ TEST(RunLoop, FailedStepsAreCountedAndTheRunGoesOn) {
 
 // Update s is simulated step s - 1; a verdict keeps the update that decided it.
 TEST(RunLoop, RecordsDecisionStepsFirstFailureAndWhatTheFormulasRead) {
-  std::vector<ModelChecker> checkers = checkersFor({"[1,0,100]", "F[1,2,2]", "I{9}[1,0,100]", "G{4}[1,0,100]"});
+  std::vector<FormulaChecker> checkers = checkersFor({"[1,0,100]", "F[1,2,2]", "I{9}[1,0,100]", "G{4}[1,0,100]"});
   CountingStepper counter;
   counter.failing = {3, 4};
   const double x0[kStates] = {0, 0};
@@ -110,7 +110,7 @@ TEST(RunLoop, RecordsDecisionStepsFirstFailureAndWhatTheFormulasRead) {
 }
 
 TEST(RunLoop, AStopRequestEndsTheRunBeforeTheNextStep) {
-  std::vector<ModelChecker> checkers = checkersFor({"G[1,0,-1]"});
+  std::vector<FormulaChecker> checkers = checkersFor({"G[1,0,-1]"});
   CountingStepper counter;
   const double x0[kStates] = {0, 0};
   const std::function<bool()> stopAfterTwo = [&counter] { return counter.calls == 2; };

@@ -59,7 +59,6 @@ cases = {
   {P, X0(:, 1:3), 3, formulas, 1},                     'trajverdict_batch:badState', 'X0 must have 1 column or one per set (24), got 3'
   {P, x0(:), 3, formulas, 1, 'threads', -2},           'trajverdict_batch:badOption', 'option ''threads'' must be a whole number'
   {P, x0(:), 3, formulas, 1, 'colour', 'red'},         'trajverdict_batch:badOption', 'unknown option ''colour'''
-  {P, x0(:), 3, formulas, 1, 'integration', 'continuous'}, 'trajverdict_batch:badOption', 'option ''integration'''
   {P, x0(:), 3, {'F{0}[1,0,1]'}, 1},                   'trajverdict_batch:badFormula', 'formula 1 ''F{0}[1,0,1]'' is refused'
 };
 for i = 1:rows (cases)

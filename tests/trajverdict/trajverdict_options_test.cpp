@@ -91,7 +91,7 @@ TEST(TrajverdictOptions, BadOptionsAreRefusedByName) {
   };
   const Case cases[] = {
       {"unknown name", [] { return pairs("tolerance", standin::scalar(1)); },
-       "unknown option 'tolerance' (options: quiet, integration)"},
+       "unknown option 'tolerance' (options: quiet, integration, logic)"},
       {"no value", [] {
          std::vector<Array> o;
          o.push_back(standin::text("quiet"));
@@ -105,8 +105,6 @@ TEST(TrajverdictOptions, BadOptionsAreRefusedByName) {
        "option 'integration' must be one of 'fresh', 'continuous' (got 'sideways')"},
       {"integration as number", [] { return pairs("integration", standin::scalar(1)); },
        "option 'integration' must be one of 'fresh', 'continuous'"},
-      {"continuous integration", [] { return pairs("integration", standin::text("continuous")); },
-       "option 'integration': integration 'continuous' is not available in this build (use 'fresh')"},
       {"a struct array", [] {
          std::vector<Array> o;
          o.push_back(standin::structMatrix(1, 2, {"quiet"}));
@@ -118,7 +116,7 @@ TEST(TrajverdictOptions, BadOptionsAreRefusedByName) {
          std::vector<Array> o;
          o.push_back(standin::structOf(std::move(f)));
          return o;
-       }, "unknown option 'verbose' (options: quiet, integration)"},
+       }, "unknown option 'verbose' (options: quiet, integration, logic)"},
   };
   for (Unwinding how : {Unwinding::Exception, Unwinding::LongJump}) {
     for (const Case& c : cases) {

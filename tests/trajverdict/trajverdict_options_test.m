@@ -53,7 +53,6 @@ assert (isempty (lastwarn ()));
 cases = {
   {p, x0, 3, f, 1, 'quiet', 'yes'},              'trajverdict:badOption', 'option ''quiet'' must be true or false'
   {p, x0, 3, f, 1, 'integration', 'sideways'},   'trajverdict:badOption', 'option ''integration'' must be one of ''fresh'', ''continuous'''
-  {p, x0, 3, f, 1, 'integration', 'continuous'}, 'trajverdict:badOption', 'option ''integration'': integration ''continuous'' is not available'
   {p, x0, 3, f, 1, 'quiet'},                     'trajverdict:badOption', 'option ''quiet'' has no value'
   {p, x0, 3, f, 1, 7},                           'trajverdict:badOption', 'options must be a struct or name/value pairs'
   {[p(1:2); NaN; p(4:end)], x0, 3, f, 1},        'trajverdict:badParams', 'params must be finite (params(3) is NaN)'
@@ -77,5 +76,29 @@ for dt = [5e-324, 1e300]
   [v, d] = trajverdict (p, x0, 1, {'G[1,0,-1]'}, dt, 'quiet', true);
   assert (toc < 30, 'dt = %g took %g s', dt, toc);
   assert (d.status.failedSteps >= 1 && d.status.firstFailedStep == 1, 'dt = %g', dt);
+end
+% One continuous integration gives the fresh mode's verdicts here, and reads
+% states within the tolerances of the fresh ones.
+warning ('on', 'trajverdict:solverFailure');
+g = {'F{20}[15,0.9,-1]', 'G{100}[23,0,0.5]', 'G[13,1,1]'};
+[vf, df] = trajverdict (p, x0, 100, g, 1);
+[vc, dc] = trajverdict (p, x0, 100, g, 1, 'integration', 'continuous');
+assert (isequal (vf, vc), mat2str ([vf; vc]));
+scale = max (abs (df.trajectory), 1e-3 * max (abs (df.trajectory(:))));
+assert (max (max (abs (dc.trajectory - df.trajectory) ./ scale)) < 2e-3);
+
+% The sound dialect: a wider window cannot turn true into false, and an
+% operand that is decided does not stay undecided (x8 peaks above 0.97 once,
+% then falls below 0.7; x13 stays 1).
+texts = {'F{15}(([8,0.97,-1])&(F{90}[8,0,0.7]))', 'F{18}(([8,0.97,-1])&(F{90}[8,0,0.7]))', ...
+         'I{60}(G{100}[13,0,2])'};
+assert (isequal (trajverdict (p, x0, 100, texts, 1), [1 0 -1]));
+assert (isequal (trajverdict (p, x0, 100, texts, 1, 'logic', 'sound'), [1 1 1]));
+assert (isequal (trajverdict (p, x0, 100, {'F{60,100}[8,0,0.7]'}, 1, 'logic', 'sound'), 1));
+try
+  trajverdict (p, x0, 100, {'[1,0,1]&[2,0,1]'}, 1, 'logic', 'sound');
+  error ('the strict reading accepted a text it reads two ways');
+catch err
+  assert (strcmp (err.identifier, 'trajverdict:badFormula'), err.identifier);
 end
 disp ('trajverdict options (32 states): all checks passed');
