@@ -8,6 +8,7 @@ packages=(
   googletest libgtest-dev libbenchmark-dev
   libsundials-dev
   octave octave-dev
+  libopenmpi-dev openmpi-bin
 )
 
 missing=()
