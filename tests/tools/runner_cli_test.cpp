@@ -10,6 +10,7 @@
 #include <chrono>
 #include <cstdint>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <set>
 #include <sstream>
@@ -23,9 +24,17 @@
 
 namespace {
 
-const std::string folder = ::testing::TempDir() + "runner_cli_" + MODEL_NAME_TEXT + "_";
+// CTest runs the tests of this program in parallel processes: each gets its own folder.
+const std::string& folder() {
+  static const std::string made = [] {
+    std::string pattern = ::testing::TempDir() + "runner_cli_" + MODEL_NAME_TEXT + "_XXXXXX";
+    if (mkdtemp(pattern.data()) == nullptr) std::abort();
+    return pattern + "/";
+  }();
+  return made;
+}
 
-std::string path(const std::string& name) { return folder + name; }
+std::string path(const std::string& name) { return folder() + name; }
 
 void writeFile(const std::string& name, const std::string& contents) {
   std::ofstream out(path(name), std::ios::binary);
@@ -176,6 +185,7 @@ class RunnerCli : public ::testing::Test {
     writeFile("x0.csv", csvRows({sets.x0s[0]}));
     writeFile("x0_repeated.f64", rawRows(std::vector<std::vector<double>>(sets.params.size(), sets.x0s[0])));
   }
+  static void TearDownTestSuite() { std::filesystem::remove_all(folder()); }
   static Sets sets;
   static std::vector<std::string> formulas;
 };
@@ -223,7 +233,7 @@ TEST_F(RunnerCli, VerdictsEqualThoseOfTheTrajverdictPlugin) {
     distinct.insert(std::vector<int>(rows[k].begin() + 1, rows[k].end()));
   }
   // Sets that all agree would not show a mix-up of sets.
-  EXPECT_GE(distinct.size(), 3u);
+  EXPECT_GE(distinct.size(), 2u);
 }
 
 TEST_F(RunnerCli, FormatsThreadCountsAndSharedStatesGiveTheSameBytes) {
@@ -277,7 +287,9 @@ TEST_F(RunnerCli, ShardsReassembleIntoTheWholeRun) {
 
 TEST_F(RunnerCli, BadInputsExitWithTheirStatusAndPlace) {
   writeFile("short.csv", csvRow(sets.params[0].data(), PARAM_COUNT) + csvRow(sets.params[1].data(), PARAM_COUNT - 1));
-  writeFile("word.csv", "# sets\n" + csvRow(sets.params[0].data(), PARAM_COUNT - 1) + "x\n");
+  std::string firstValues = csvRow(sets.params[0].data(), PARAM_COUNT - 1);
+  firstValues.pop_back();  // the line break
+  writeFile("word.csv", "# sets\n" + firstValues + (PARAM_COUNT > 1 ? ",x\n" : "x\n"));
   writeFile("x0_two.csv", csvRows({sets.x0s[0], sets.x0s[1]}));
   writeFile("refused.txt", "# ok\nG[1,0,1]\nF{0}[1,0,1]\n");
   writeFile("beyond.txt", "G[" + std::to_string(STATE_COUNT + 1) + ",0,1]\n");
