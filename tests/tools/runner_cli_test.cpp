@@ -251,6 +251,7 @@ TEST_F(RunnerCli, FormatsThreadCountsAndSharedStatesGiveTheSameBytes) {
     const Finished f = run(plus(args, {"--out", path("v.csv"), "--status", path("s.csv")}));
     ASSERT_EQ(f.status, 0) << f.err;
     EXPECT_EQ(f.out, "");
+    EXPECT_EQ(f.err, "");  // no progress bar when standard error is not a terminal
     EXPECT_EQ(readFile(path("v.csv")), reference.out);
     EXPECT_EQ(readFile(path("s.csv")), status);
   }

@@ -17,6 +17,7 @@
 #include "formula_file.h"
 #include "number_table.h"
 #include "pending_output.h"
+#include "progress_bar.h"
 #include "result_rows.h"
 #include "runner_errors.h"
 #include "runner_options.h"
@@ -323,6 +324,26 @@ TEST(PendingOutput, AppearsWholeOnlyOnCommit) {
   EXPECT_EQ(fileText(path), "a,b\n1,2\n");
   std::remove(path.c_str());
   EXPECT_THROW(runner::PendingOutput("/nonexistent/folder/v.csv", "x"), runner::OutputError);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ProgressBar, LineSaysDoneRateAndTimeLeft) {
+  struct Case {
+    std::size_t done, total;
+    double seconds;
+    const char* line;
+  };
+  const Case cases[] = {
+      {0, 1000, 0.0, "[                    ]  0/1000 sets"},
+      {250, 1000, 3.0, "[#####               ]  250/1000 sets  83.3 sets/s  9 s left"},
+      {999, 1000, 10.0, "[################### ]  999/1000 sets  99.9 sets/s  1 s left"},
+      {1000, 1000, 10.0, "[####################]  1000/1000 sets  100.0 sets/s  0 s left"},
+      {0, 0, 1.0, "[####################]  0/0 sets"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(runner::progressLine(c.done, c.total, c.seconds), c.line);
 }
 
 }  // namespace
