@@ -96,6 +96,37 @@ Rows formatRows(const std::vector<std::size_t>& sets, const std::vector<batch::S
   return rows;
 }
 
+// Runs this rank's sets (indices into the inputs) and formats their rows;
+// an interrupt leaves the rows empty and the outcome fine, for the caller
+// to settle with the other ranks.
+Outcome runSets(const RunnerOptions& options, const Inputs& inputs, const std::vector<std::size_t>& sets,
+                bool showsProgress, const InterruptWatch& watch, Rows& rows) {
+  std::vector<const double*> params;
+  std::vector<const double*> x0s;
+  for (std::size_t s : sets) {
+    params.push_back(inputs.params.row(s));
+    x0s.push_back(inputs.x0.row(inputs.x0.rows == 1 ? 0 : s));
+  }
+  ProgressBar bar(showsProgress && ::isatty(STDERR_FILENO) == 1, stderr);
+  batch::Monitor monitor;
+  monitor.interruptRequested = [&watch] { return watch.requested(); };
+  monitor.progress = [&bar](std::size_t done, std::size_t total) { bar.update(done, total); };
+  try {
+    const std::vector<batch::SetResult> results =
+        batch::runBatch(settingsFor(options, inputs), params, x0s, options.threads, monitor);
+    rows = formatRows(sets, results, !options.statusPath.empty());
+  } catch (const batch::Interrupted&) {
+    return {};
+  } catch (const batch::Unsupported& e) {
+    return {exitUsage, e.what()};
+  } catch (const std::bad_alloc&) {
+    return {exitRunFailed, "out of memory"};
+  } catch (const std::exception& e) {
+    return {exitRunFailed, std::string("the run failed: ") + e.what()};
+  }
+  return {};
+}
+
 int interruptedStatus(int signal) { return 128 + signal; }
 
 // Rank 0 writes both files whole, then renames them into place; an interrupt
@@ -168,34 +199,8 @@ int runCommand(const std::vector<std::string>& args, const std::string& program,
   const Part part = rankPart(shard.size(), group.rank(), group.size());
   const std::vector<std::size_t> sets(shard.begin() + static_cast<std::ptrdiff_t>(part.begin),
                                       shard.begin() + static_cast<std::ptrdiff_t>(part.end));
-  std::vector<const double*> params;
-  std::vector<const double*> x0s;
-  for (std::size_t s : sets) {
-    params.push_back(inputs.params.row(s));
-    x0s.push_back(inputs.x0.row(inputs.x0.rows == 1 ? 0 : s));
-  }
-
   Rows rows;
-  Outcome running;
-  {
-    ProgressBar bar(group.rank() == 0 && ::isatty(STDERR_FILENO) == 1, stderr);
-    batch::Monitor monitor;
-    monitor.interruptRequested = [&watch] { return watch.requested(); };
-    monitor.progress = [&bar](std::size_t done, std::size_t total) { bar.update(done, total); };
-    try {
-      const std::vector<batch::SetResult> results =
-          batch::runBatch(settingsFor(options, inputs), params, x0s, options.threads, monitor);
-      rows = formatRows(sets, results, !options.statusPath.empty());
-    } catch (const batch::Interrupted&) {
-      // Only the signal stops a run; it is dealt with below, together with the other ranks.
-    } catch (const batch::Unsupported& e) {
-      running = {exitUsage, e.what()};
-    } catch (const std::bad_alloc&) {
-      running = {exitRunFailed, "out of memory"};
-    } catch (const std::exception& e) {
-      running = {exitRunFailed, std::string("the run failed: ") + e.what()};
-    }
-  }
+  const Outcome running = runSets(options, inputs, sets, group.rank() == 0, watch, rows);
   if (const int status = agreedStatus(group, running, program); status != exitDone) return status;
 
   // Leave together: if any rank was interrupted, no rank's rows are complete.
