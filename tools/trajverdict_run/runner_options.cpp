@@ -117,10 +117,10 @@ std::string helpText(const std::string& program, const std::string& model, const
   return "Usage: " + program +
          " --params FILE --x0 FILE --formulas FILE --nsteps N --dt DT [options]\n"
          "\n"
-         "Checks bounded temporal formulas on the trajectories of " + model + " (" + description + ", " + states +
-         " states, " + params +
+         "Checks bounded temporal formulas on " + model + " (" + description + ": " + states + " states, " + params +
          " parameters),\n"
-         "one trajectory per parameter set, with the same verdicts as trajverdict(params, x0, nsteps, formulas, dt).\n"
+         "one trajectory per parameter set, with the verdicts trajverdict(params, x0, nsteps, formulas, dt)\n"
+         "gives for each set.\n"
          "\n"
          "Inputs:\n"
          "  --params FILE      parameter sets, one per row, exactly " + params +
@@ -176,6 +176,7 @@ std::string helpText(const std::string& program, const std::string& model, const
          "  3    an input file cannot be read or is malformed (the message names file:line:column)\n"
          "  4    an output file cannot be written\n"
          "  130  interrupted by SIGINT (Ctrl-C), 143 by SIGTERM; nothing is written\n"
+         "  (under mpirun or srun the launcher reports its own non-zero status)\n"
          "Sets whose solver steps failed or that were refused still count as run; a warning on\n"
          "standard error gives their number, and --status says which they are.\n";
 }
