@@ -342,6 +342,23 @@ TEST_F(RunnerCli, BadInputsExitWithTheirStatusAndPlace) {
   }
 }
 
+// A step far beyond the model's time scales exhausts the solver's work limit:
+// the run goes on, the set is counted in a warning and listed in the status.
+TEST_F(RunnerCli, FailedSolvesAreWarnedAboutAndListed) {
+  writeFile("one_set.csv", csvRow(sets.params[0].data(), PARAM_COUNT));
+  const Finished f = run({"--params", path("one_set.csv"), "--x0", path("x0.csv"), "--formulas",
+                          path("formulas.txt"), "--nsteps", "0", "--dt", "1e300", "--status", path("failed.csv")});
+  ASSERT_EQ(f.status, 0) << f.err;
+  EXPECT_NE(f.err.find("warning: 1 of 1 sets had failed solver steps (see " + path("failed.csv") + ")"),
+            std::string::npos)
+      << f.err;
+  const std::vector<std::string> rows = dataRows(readFile(path("failed.csv")));
+  ASSERT_EQ(rows.size(), 1u);
+  // set 1, one step simulated, bound reached, one failed step: simulated step 1 at time 0
+  EXPECT_EQ(rows[0].rfind("1,1,1,1,1,0,", 0), 0u) << rows[0];
+  EXPECT_NE(rows[0].find(",\"WORK_LIMIT"), std::string::npos) << rows[0];
+}
+
 TEST_F(RunnerCli, HelpDocumentsTheModelAndExitStatuses) {
   const Finished f = run({"--help"});
   EXPECT_EQ(f.status, 0);
