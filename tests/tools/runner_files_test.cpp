@@ -11,6 +11,7 @@
 #include <fstream>
 #include <numeric>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -28,9 +29,19 @@ using runner::UsageError;
 
 namespace {
 
+runner::NumberTable textTable(const std::string& text, std::size_t width, const std::string& meaning) {
+  std::istringstream in(text);
+  return runner::parseTextTable(in, "p.csv", width, meaning);
+}
+
+runner::NumberTable rawTable(const std::string& bytes, std::size_t width) {
+  std::istringstream in(bytes);
+  return runner::parseRawTable(in, "p.f64", width, "(p)");
+}
+
 std::string inputError(const std::string& text, std::size_t width) {
   try {
-    runner::parseTextTable(text, "p.csv", width, "(the parameters)");
+    textTable(text, width, "(the parameters)");
   } catch (const InputError& e) {
     return e.what();
   }
@@ -55,7 +66,7 @@ TEST(NumberTable, TextRowsAndSeparators) {
       "0.1,2, 3e-3\r\n"
       "  -4\t5 ,+6  \n"
       "7,8,1.7976931348623157e308";  // no final newline
-  const runner::NumberTable table = runner::parseTextTable(text, "p.csv", 3, "(p)");
+  const runner::NumberTable table = textTable(text, 3, "(p)");
   ASSERT_EQ(table.rows, 3u);
   const std::vector<double> expected = {0.1, 2, 3e-3, -4, 5, 6, 7, 8, 1.7976931348623157e308};
   EXPECT_EQ(table.values, expected);
@@ -93,7 +104,7 @@ TEST(NumberTable, BadTextNamesFileLineAndColumn) {
 
 TEST(NumberTable, RawDoublesRoundTripAndBadSizes) {
   const std::vector<double> values = {0.1, -2.5, 1e-300, 4, 5, 6};
-  const runner::NumberTable table = runner::parseRawTable(rawBytes(values), "p.f64", 2, "(p)");
+  const runner::NumberTable table = rawTable(rawBytes(values), 2);
   EXPECT_EQ(table.rows, 3u);
   EXPECT_EQ(table.values, values);
 
@@ -108,7 +119,7 @@ TEST(NumberTable, RawDoublesRoundTripAndBadSizes) {
   };
   for (const Case& c : cases) {
     try {
-      runner::parseRawTable(c.bytes, "p.f64", 2, "(p)");
+      rawTable(c.bytes, 2);
       ADD_FAILURE() << "accepted: " << c.message;
     } catch (const InputError& e) {
       EXPECT_EQ(std::string(e.what()), c.message);

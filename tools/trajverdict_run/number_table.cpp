@@ -1,5 +1,6 @@
 #include "number_table.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <cmath>
@@ -90,17 +91,14 @@ std::string readWholeFile(const std::string& path) {
   return bytes.str();
 }
 
-NumberTable parseTextTable(const std::string& text, const std::string& name, std::size_t width,
+NumberTable parseTextTable(std::istream& text, const std::string& name, std::size_t width,
                            const std::string& meaning) {
   NumberTable table;
   table.width = width;
   std::size_t line = 0;
-  std::size_t start = 0;
-  while (start < text.size()) {
-    std::size_t end = text.find('\n', start);
-    if (end == std::string::npos) end = text.size();
+  std::string content;
+  while (std::getline(text, content)) {
     ++line;
-    std::string content = text.substr(start, end - start);
     if (!content.empty() && content.back() == '\r') content.pop_back();
     if (content.find('\0') != std::string::npos) {
       failAt(name, line, content.find('\0') + 1, "binary data in a text table (raw doubles need a .f64 or .bin name)");
@@ -109,44 +107,53 @@ NumberTable parseTextTable(const std::string& text, const std::string& name, std
       parseLine(content, name, line, width, meaning, table.values);
       ++table.rows;
     }
-    start = end + 1;
   }
+  if (text.bad()) throw InputError(name + ": cannot read: " + std::strerror(errno));
   if (table.rows == 0) throw InputError(name + ": holds no rows of values");
   return table;
 }
 
-NumberTable parseRawTable(const std::string& bytes, const std::string& name, std::size_t width,
+NumberTable parseRawTable(std::istream& bytes, const std::string& name, std::size_t width,
                           const std::string& meaning) {
   const std::size_t rowBytes = width * sizeof(double);
-  if (bytes.empty()) throw InputError(name + ": holds no rows of values");
-  if (bytes.size() % rowBytes != 0) {
-    throw InputError(name + ": size " + std::to_string(bytes.size()) + " bytes is not a multiple of " +
+  NumberTable table;
+  table.width = width;
+  // A few thousand rows at a time: the file is never held twice.
+  std::string chunk(rowBytes * std::max<std::size_t>(1, (1 << 20) / rowBytes), '\0');
+  std::size_t total = 0;
+  while (bytes) {
+    bytes.read(chunk.data(), static_cast<std::streamsize>(chunk.size()));
+    const auto got = static_cast<std::size_t>(bytes.gcount());
+    for (std::size_t at = 0; at + 8 <= got; at += 8) {
+      // Assembled byte by byte, so the file means the same on any host.
+      std::uint64_t bits = 0;
+      for (int b = 7; b >= 0; --b) bits = (bits << 8) | static_cast<unsigned char>(chunk[at + static_cast<std::size_t>(b)]);
+      double value = 0.0;
+      std::memcpy(&value, &bits, sizeof value);
+      const std::size_t i = table.values.size();
+      if (!std::isfinite(value)) {
+        throw InputError(name + ": row " + std::to_string(i / width + 1) + ", value " + std::to_string(i % width + 1) +
+                         " (byte " + std::to_string(i * 8) + ") is not finite");
+      }
+      table.values.push_back(value);
+    }
+    total += got;
+  }
+  if (bytes.bad()) throw InputError(name + ": cannot read: " + std::strerror(errno));
+  if (total == 0) throw InputError(name + ": holds no rows of values");
+  if (total % rowBytes != 0) {
+    throw InputError(name + ": size " + std::to_string(total) + " bytes is not a multiple of " +
                      std::to_string(rowBytes) + " (" + std::to_string(width) + " little-endian doubles, " + meaning +
                      ", per row)");
   }
-  NumberTable table;
-  table.width = width;
-  table.rows = bytes.size() / rowBytes;
-  table.values.resize(table.rows * width);
-  for (std::size_t i = 0; i < table.values.size(); ++i) {
-    // Assembled byte by byte, so the file means the same on any host.
-    std::uint64_t bits = 0;
-    for (int b = 7; b >= 0; --b) bits = (bits << 8) | static_cast<unsigned char>(bytes[i * 8 + static_cast<std::size_t>(b)]);
-    double value = 0.0;
-    std::memcpy(&value, &bits, sizeof value);
-    if (!std::isfinite(value)) {
-      throw InputError(name + ": row " + std::to_string(i / width + 1) + ", value " + std::to_string(i % width + 1) +
-                       " (byte " + std::to_string(i * 8) + ") is not finite");
-    }
-    table.values[i] = value;
-  }
+  table.rows = total / rowBytes;
   return table;
 }
 
 NumberTable readNumberTable(const std::string& path, std::size_t width, const std::string& meaning) {
-  const std::string contents = readWholeFile(path);
-  return isRawTablePath(path) ? parseRawTable(contents, path, width, meaning)
-                              : parseTextTable(contents, path, width, meaning);
+  std::ifstream in(path, std::ios::binary);
+  if (!in) throw InputError(path + ": cannot open: " + std::strerror(errno));
+  return isRawTablePath(path) ? parseRawTable(in, path, width, meaning) : parseTextTable(in, path, width, meaning);
 }
 
 }  // namespace runner

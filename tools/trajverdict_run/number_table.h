@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <istream>
 #include <string>
 #include <vector>
 
@@ -24,12 +25,12 @@ bool isRawTablePath(const std::string& path);
 // in messages ("parameters"). Throws InputError naming file, line and column.
 NumberTable readNumberTable(const std::string& path, std::size_t width, const std::string& meaning);
 
-// The two formats from their contents; `name` is the file's name in messages.
+// The two formats from a stream; `name` is the file's name in messages.
 // Text: one row per line, values separated by commas and/or blanks; lines
 // that are blank or start with '#' or '%' are skipped.
-NumberTable parseTextTable(const std::string& text, const std::string& name, std::size_t width,
+NumberTable parseTextTable(std::istream& text, const std::string& name, std::size_t width,
                            const std::string& meaning);
-NumberTable parseRawTable(const std::string& bytes, const std::string& name, std::size_t width,
+NumberTable parseRawTable(std::istream& bytes, const std::string& name, std::size_t width,
                           const std::string& meaning);
 
 // The whole file as bytes; throws InputError when it cannot be read.
