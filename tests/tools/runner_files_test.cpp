@@ -131,6 +131,20 @@ TEST(NumberTable, RawDoublesRoundTripAndBadSizes) {
   EXPECT_FALSE(runner::isRawTablePath("f64"));
 }
 
+TEST(NumberTable, ReadingStopsWhenAsked) {
+  std::string rows;
+  for (int k = 0; k < 5000; ++k) rows += "1,2\n";
+  int asked = 0;
+  const runner::StopCheck stopAtOnce = [&asked] { return ++asked > 0; };
+  std::istringstream text(rows);
+  EXPECT_THROW(runner::parseTextTable(text, "p.csv", 2, "(p)", stopAtOnce), runner::ReadingStopped);
+  std::istringstream raw(rawBytes(std::vector<double>(10000, 1.0)));
+  EXPECT_THROW(runner::parseRawTable(raw, "p.f64", 2, "(p)", stopAtOnce), runner::ReadingStopped);
+  EXPECT_EQ(asked, 2);
+  std::istringstream again(rows);
+  EXPECT_EQ(runner::parseTextTable(again, "p.csv", 2, "(p)", [] { return false; }).rows, 5000u);
+}
+
 TEST(NumberTable, UnreadableFileIsNamed) {
   try {
     runner::readNumberTable("/nonexistent/p.csv", 2, "(p)");

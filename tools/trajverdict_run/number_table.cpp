@@ -72,6 +72,10 @@ void parseLine(const std::string& text, const std::string& name, std::size_t lin
   }
 }
 
+void stopIfAsked(const StopCheck& stop) {
+  if (stop && stop()) throw ReadingStopped();
+}
+
 bool isSkippedLine(const std::string& text) {
   std::size_t at = 0;
   while (at < text.size() && isBlank(text[at])) ++at;
@@ -92,13 +96,14 @@ std::string readWholeFile(const std::string& path) {
 }
 
 NumberTable parseTextTable(std::istream& text, const std::string& name, std::size_t width,
-                           const std::string& meaning) {
+                           const std::string& meaning, const StopCheck& stop) {
   NumberTable table;
   table.width = width;
   std::size_t line = 0;
   std::string content;
   while (std::getline(text, content)) {
     ++line;
+    if (line % 4096 == 0) stopIfAsked(stop);
     if (!content.empty() && content.back() == '\r') content.pop_back();
     if (content.find('\0') != std::string::npos) {
       failAt(name, line, content.find('\0') + 1, "binary data in a text table (raw doubles need a .f64 or .bin name)");
@@ -114,7 +119,7 @@ NumberTable parseTextTable(std::istream& text, const std::string& name, std::siz
 }
 
 NumberTable parseRawTable(std::istream& bytes, const std::string& name, std::size_t width,
-                          const std::string& meaning) {
+                          const std::string& meaning, const StopCheck& stop) {
   const std::size_t rowBytes = width * sizeof(double);
   NumberTable table;
   table.width = width;
@@ -122,6 +127,7 @@ NumberTable parseRawTable(std::istream& bytes, const std::string& name, std::siz
   std::string chunk(rowBytes * std::max<std::size_t>(1, (1 << 20) / rowBytes), '\0');
   std::size_t total = 0;
   while (bytes) {
+    stopIfAsked(stop);
     bytes.read(chunk.data(), static_cast<std::streamsize>(chunk.size()));
     const auto got = static_cast<std::size_t>(bytes.gcount());
     for (std::size_t at = 0; at + 8 <= got; at += 8) {
@@ -150,10 +156,12 @@ NumberTable parseRawTable(std::istream& bytes, const std::string& name, std::siz
   return table;
 }
 
-NumberTable readNumberTable(const std::string& path, std::size_t width, const std::string& meaning) {
+NumberTable readNumberTable(const std::string& path, std::size_t width, const std::string& meaning,
+                            const StopCheck& stop) {
   std::ifstream in(path, std::ios::binary);
   if (!in) throw InputError(path + ": cannot open: " + std::strerror(errno));
-  return isRawTablePath(path) ? parseRawTable(in, path, width, meaning) : parseTextTable(in, path, width, meaning);
+  return isRawTablePath(path) ? parseRawTable(in, path, width, meaning, stop)
+                              : parseTextTable(in, path, width, meaning, stop);
 }
 
 }  // namespace runner

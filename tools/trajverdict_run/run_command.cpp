@@ -51,14 +51,14 @@ int agreedStatus(const ProcessGroup& group, const Outcome& own, const std::strin
   return worst;
 }
 
-Inputs readInputs(const RunnerOptions& options) {
+Inputs readInputs(const RunnerOptions& options, const StopCheck& stop) {
   const std::string model = MODEL_NAME;
   Inputs inputs;
   inputs.formulas = readFormulaFile(options.formulasPath, STATE_COUNT);
   inputs.params = readNumberTable(options.paramsPath, static_cast<std::size_t>(PARAM_COUNT),
-                                  "(the parameters of " + model + ")");
+                                  "(the parameters of " + model + ")", stop);
   inputs.x0 = readNumberTable(options.x0Path, static_cast<std::size_t>(STATE_COUNT),
-                              "(the initial state of " + model + ")");
+                              "(the initial state of " + model + ")", stop);
   if (inputs.x0.rows != 1 && inputs.x0.rows != inputs.params.rows) {
     throw InputError(options.x0Path + ": holds " + std::to_string(inputs.x0.rows) +
                      " initial states; expected 1 (shared by every set) or " + std::to_string(inputs.params.rows) +
@@ -129,6 +129,15 @@ Outcome runSets(const RunnerOptions& options, const Inputs& inputs, const std::v
 
 int interruptedStatus(int signal) { return 128 + signal; }
 
+// Every rank leaves if any was interrupted: its part of the inputs or of the
+// rows is then incomplete.
+int agreedInterrupt(const ProcessGroup& group, const InterruptWatch& watch, const std::string& program) {
+  const int signal = static_cast<int>(group.largest(watch.signalNumber()));
+  if (signal == 0) return exitDone;
+  if (group.rank() == 0) report(program, "interrupted; nothing written");
+  return interruptedStatus(signal);
+}
+
 // Rank 0 writes both files whole, then renames them into place; an interrupt
 // that arrives before the renames still leaves nothing behind.
 int writeOutputs(const RunnerOptions& options, std::size_t formulaCount, const Rows& all,
@@ -167,6 +176,7 @@ void warnAboutSets(const std::string& program, long long failed, long long refus
 }  // namespace
 
 int runCommand(const std::vector<std::string>& args, const std::string& program, const ProcessGroup& group) {
+  const InterruptWatch watch;
   RunnerOptions options;
   try {
     options = parseOptions(args);
@@ -182,17 +192,19 @@ int runCommand(const std::vector<std::string>& args, const std::string& program,
     return exitDone;
   }
 
-  const InterruptWatch watch;
   Inputs inputs;
   Outcome reading;
   try {
-    inputs = readInputs(options);
+    inputs = readInputs(options, [&watch] { return watch.requested(); });
+  } catch (const ReadingStopped&) {
+    // Settled with the other ranks below.
   } catch (const InputError& e) {
     reading = {exitBadInput, e.what()};
   } catch (const std::bad_alloc&) {
     reading = {exitRunFailed, "out of memory while reading the inputs"};
   }
   if (const int status = agreedStatus(group, reading, program); status != exitDone) return status;
+  if (const int status = agreedInterrupt(group, watch, program); status != exitDone) return status;
 
   const std::vector<std::size_t> shard =
       shardSets(inputs.params.rows, options.blockSize, options.shardIndex, options.shardCount);
@@ -203,11 +215,7 @@ int runCommand(const std::vector<std::string>& args, const std::string& program,
   const Outcome running = runSets(options, inputs, sets, group.rank() == 0, watch, rows);
   if (const int status = agreedStatus(group, running, program); status != exitDone) return status;
 
-  // Leave together: if any rank was interrupted, no rank's rows are complete.
-  if (const int signal = static_cast<int>(group.largest(watch.signalNumber())); signal != 0) {
-    if (group.rank() == 0) report(program, "interrupted; nothing written");
-    return interruptedStatus(signal);
-  }
+  if (const int status = agreedInterrupt(group, watch, program); status != exitDone) return status;
 
   Rows all;
   all.verdicts = group.gather(rows.verdicts);
