@@ -9,6 +9,7 @@ packages=(
   libsundials-dev dpkg-dev
   clang libclang-rt-14-dev
   octave octave-dev
+  libopenmpi-dev openmpi-bin
 )
 
 missing=()

@@ -1,0 +1,414 @@
+// trajverdict-run as a user runs it: its verdicts against the trajverdict
+// plug-in's, its outputs across formats, thread counts and shards, its
+// refusals and its interrupts.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <utility>
+#include <vector>
+
+#include "data_file.h"
+#include "host/standin/standin_host.h"
+#include "models/model.h"
+
+namespace {
+
+// CTest runs the tests of this program in parallel processes: each gets its own folder.
+const std::string& folder() {
+  static const std::string made = [] {
+    std::string pattern = ::testing::TempDir() + "runner_cli_" + MODEL_NAME_TEXT + "_XXXXXX";
+    if (mkdtemp(pattern.data()) == nullptr) std::abort();
+    return pattern + "/";
+  }();
+  return made;
+}
+
+std::string path(const std::string& name) { return folder() + name; }
+
+void writeFile(const std::string& name, const std::string& contents) {
+  std::ofstream out(path(name), std::ios::binary);
+  out << contents;
+}
+
+std::string readFile(const std::string& file) {
+  std::ifstream in(file, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+bool exists(const std::string& file) { return std::ifstream(file).good(); }
+
+struct Finished {
+  int status = -1;  // exit status, or 128 + signal when a signal ended it
+  std::string out;
+  std::string err;
+};
+
+using Environment = std::vector<std::pair<std::string, std::string>>;
+
+// Starts `executable` (the runner by default) with args and extra environment
+// variables, its output going to files.
+pid_t start(const std::vector<std::string>& args, const std::string& executable = RUNNER_PATH,
+            const Environment& environment = {}) {
+  const std::string out = path("stdout.txt");
+  const std::string err = path("stderr.txt");
+  const pid_t pid = fork();
+  if (pid == 0) {
+    std::vector<char*> argv;
+    std::string program = executable;
+    argv.push_back(program.data());
+    std::vector<std::string> copies = args;
+    for (std::string& a : copies) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    if (!freopen(out.c_str(), "w", stdout) || !freopen(err.c_str(), "w", stderr)) _exit(120);
+    for (const auto& [name, value] : environment) setenv(name.c_str(), value.c_str(), 1);
+    execv(program.c_str(), argv.data());
+    _exit(121);
+  }
+  return pid;
+}
+
+Finished finish(pid_t pid) {
+  int raw = 0;
+  waitpid(pid, &raw, 0);
+  Finished f;
+  f.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : 128 + WTERMSIG(raw);
+  f.out = readFile(path("stdout.txt"));
+  f.err = readFile(path("stderr.txt"));
+  return f;
+}
+
+Finished run(const std::vector<std::string>& args, const std::string& executable = RUNNER_PATH,
+             const Environment& environment = {}) {
+  return finish(start(args, executable, environment));
+}
+
+std::string csvRow(const double* values, int count) {
+  std::string row;
+  char text[32];
+  for (int i = 0; i < count; ++i) {
+    std::snprintf(text, sizeof text, "%s%.17g", i == 0 ? "" : ",", values[i]);
+    row += text;
+  }
+  return row + "\n";
+}
+
+std::string rawRows(const std::vector<std::vector<double>>& rows) {
+  std::string bytes;
+  for (const std::vector<double>& row : rows) {
+    for (double v : row) {
+      std::uint64_t bits = 0;
+      std::memcpy(&bits, &v, sizeof v);
+      for (int b = 0; b < 8; ++b) bytes += static_cast<char>((bits >> (8 * b)) & 0xff);
+    }
+  }
+  return bytes;
+}
+
+std::string csvRows(const std::vector<std::vector<double>>& rows) {
+  std::string text = "# written by the test\n";
+  for (const std::vector<double>& row : rows) text += csvRow(row.data(), static_cast<int>(row.size()));
+  return text;
+}
+
+// The model's default data, varied per set so that the verdicts differ.
+struct Sets {
+  std::vector<std::vector<double>> params;
+  std::vector<std::vector<double>> x0s;
+};
+
+Sets variedSets(int count) {
+  const std::vector<double> p0 = support::loadDataFile(std::string(MODEL_DATA) + "_params.txt");
+  const std::vector<double> x0 = support::loadDataFile(std::string(MODEL_DATA) + "_x0.txt");
+  Sets sets;
+  for (int k = 0; k < count; ++k) {
+    std::vector<double> p = p0;
+    for (std::size_t i = 0; i < p.size(); ++i) p[i] *= 0.4 + 0.15 * static_cast<double>((k * 7 + i * 3) % 11);
+    std::vector<double> x = x0;
+    for (double& v : x) v *= 1.0 + 0.2 * (k % 3);
+    sets.params.push_back(p);
+    sets.x0s.push_back(x);
+  }
+  return sets;
+}
+
+std::string bounds(int index, double lower, double upper) {
+  char text[96];
+  std::snprintf(text, sizeof text, "[%d,%.17g,%.17g]", index, lower, upper);
+  return text;
+}
+
+// Formulas over the first states, with thresholds taken from the first
+// set's initial state; they end true, false and (with the step bound) in
+// between depending on the set.
+std::vector<std::string> mixedFormulas(const std::vector<double>& x0) {
+  const int second = STATE_COUNT >= 2 ? 2 : 1;
+  return {"F{6}" + bounds(1, x0[0] * 1.1, -1),
+          "G{6}" + bounds(1, 0, x0[0] * 1.05),
+          "(" + bounds(second, 0, x0[1 % STATE_COUNT] * 1.5 + 0.1) + ")U(" + bounds(1, x0[0] * 0.8 + 0.05, -1) + ")",
+          "G" + bounds(1, -1e300, -1),
+          "F" + bounds(second, 1e300, -1),
+          "X" + bounds(1, 0, x0[0])};
+}
+
+std::string lines(const std::vector<std::string>& texts) {
+  std::string text = "# formulas\n\n";
+  for (const std::string& t : texts) text += t + "\n";
+  return text;
+}
+
+const int nsteps = 10;
+
+std::vector<std::string> baseArgs(const std::string& params, const std::string& x0s) {
+  return {"--params", path(params), "--x0", path(x0s), "--formulas", path("formulas.txt"),
+          "--nsteps", std::to_string(nsteps), "--dt", "1"};
+}
+
+std::vector<std::string> plus(std::vector<std::string> args, const std::vector<std::string>& more) {
+  args.insert(args.end(), more.begin(), more.end());
+  return args;
+}
+
+class RunnerCli : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    sets = variedSets(14);
+    formulas = mixedFormulas(sets.x0s[0]);
+    writeFile("formulas.txt", lines(formulas));
+    writeFile("params.csv", csvRows(sets.params));
+    writeFile("params.f64", rawRows(sets.params));
+    writeFile("x0s.csv", csvRows(sets.x0s));
+    writeFile("x0.csv", csvRows({sets.x0s[0]}));
+    writeFile("x0_repeated.f64", rawRows(std::vector<std::vector<double>>(sets.params.size(), sets.x0s[0])));
+  }
+  static void TearDownTestSuite() { std::filesystem::remove_all(folder()); }
+  static Sets sets;
+  static std::vector<std::string> formulas;
+};
+
+Sets RunnerCli::sets;
+std::vector<std::string> RunnerCli::formulas;
+
+std::vector<std::vector<int>> parseVerdicts(const std::string& csv, std::size_t formulaCount) {
+  std::istringstream in(csv);
+  std::string line;
+  std::getline(in, line);
+  std::vector<std::vector<int>> rows;
+  while (std::getline(in, line)) {
+    std::vector<int> row;
+    std::istringstream fields(line);
+    std::string field;
+    while (std::getline(fields, field, ',')) row.push_back(std::stoi(field));
+    EXPECT_EQ(row.size(), formulaCount + 1) << line;
+    rows.push_back(row);
+  }
+  return rows;
+}
+
+TEST_F(RunnerCli, VerdictsEqualThoseOfTheTrajverdictPlugin) {
+  const Finished f = run(plus(baseArgs("params.csv", "x0s.csv"), {"--threads", "3"}));
+  ASSERT_EQ(f.status, 0) << f.err;
+  const std::vector<std::vector<int>> rows = parseVerdicts(f.out, formulas.size());
+  ASSERT_EQ(rows.size(), sets.params.size());
+
+  const standin::Plugin plugin(TRAJVERDICT_PATH);
+  std::set<std::vector<int>> distinct;
+  for (std::size_t k = 0; k < rows.size(); ++k) {
+    SCOPED_TRACE("set " + std::to_string(k + 1));
+    standin::Host host;
+    const standin::Array params = standin::row(sets.params[k]);
+    const standin::Array x0 = standin::row(sets.x0s[k]);
+    const standin::Array steps = standin::scalar(nsteps);
+    const standin::Array texts = standin::strings(formulas);
+    const standin::Array dt = standin::scalar(1.0);
+    const standin::CallResult r = host.call(plugin, 1, {params.get(), x0.get(), steps.get(), texts.get(), dt.get()});
+    ASSERT_FALSE(r.failed) << r.errorMessage;
+    std::vector<int> expected = {static_cast<int>(k + 1)};
+    for (double v : standin::values(r.out())) expected.push_back(static_cast<int>(v));
+    EXPECT_EQ(rows[k], expected);
+    distinct.insert(std::vector<int>(rows[k].begin() + 1, rows[k].end()));
+  }
+  // Sets that all agree would not show a mix-up of sets.
+  EXPECT_GE(distinct.size(), 2u);
+}
+
+TEST_F(RunnerCli, FormatsThreadCountsAndSharedStatesGiveTheSameBytes) {
+  const Finished reference = run(plus(baseArgs("params.csv", "x0.csv"), {"--threads", "1", "--status", path("s1.csv")}));
+  ASSERT_EQ(reference.status, 0) << reference.err;
+  const std::string status = readFile(path("s1.csv"));
+  EXPECT_EQ(std::count(status.begin(), status.end(), '\n'), static_cast<long>(sets.params.size() + 1));
+  const std::vector<std::vector<std::string>> variants = {
+      plus(baseArgs("params.f64", "x0.csv"), {"--threads", "1"}),
+      plus(baseArgs("params.csv", "x0_repeated.f64"), {"--threads", "4"}),
+      plus(baseArgs("params.f64", "x0_repeated.f64"), {"--threads", "0"}),
+  };
+  for (const std::vector<std::string>& args : variants) {
+    SCOPED_TRACE(args[1] + " " + args[3] + " threads " + args.back());
+    const Finished f = run(plus(args, {"--out", path("v.csv"), "--status", path("s.csv")}));
+    ASSERT_EQ(f.status, 0) << f.err;
+    EXPECT_EQ(f.out, "");
+    EXPECT_EQ(f.err, "");  // no progress bar when standard error is not a terminal
+    EXPECT_EQ(readFile(path("v.csv")), reference.out);
+    EXPECT_EQ(readFile(path("s.csv")), status);
+  }
+}
+
+std::vector<std::string> dataRows(const std::string& csv) {
+  std::vector<std::string> rows;
+  std::istringstream in(csv);
+  std::string line;
+  std::getline(in, line);
+  while (std::getline(in, line)) rows.push_back(line);
+  return rows;
+}
+
+TEST_F(RunnerCli, ShardsReassembleIntoTheWholeRun) {
+  const Finished whole = run(baseArgs("params.csv", "x0s.csv"));
+  ASSERT_EQ(whole.status, 0) << whole.err;
+  std::vector<std::string> joined;
+  for (int i = 0; i < 3; ++i) {
+    const Finished shard = run(plus(baseArgs("params.csv", "x0s.csv"),
+                                    {"--shard", std::to_string(i) + "/3", "--block-size", "2"}));
+    ASSERT_EQ(shard.status, 0) << shard.err;
+    EXPECT_EQ(shard.out.substr(0, shard.out.find('\n')), whole.out.substr(0, whole.out.find('\n')));
+    for (const std::string& row : dataRows(shard.out)) {
+      const int set = std::stoi(row);
+      EXPECT_EQ((set - 1) / 2 % 3, i) << row;
+      joined.push_back(row);
+    }
+  }
+  std::sort(joined.begin(), joined.end(),
+            [](const std::string& a, const std::string& b) { return std::stoi(a) < std::stoi(b); });
+  EXPECT_EQ(joined, dataRows(whole.out));
+}
+
+TEST_F(RunnerCli, BadInputsExitWithTheirStatusAndPlace) {
+  writeFile("short.csv", csvRow(sets.params[0].data(), PARAM_COUNT) + csvRow(sets.params[1].data(), PARAM_COUNT - 1));
+  std::string firstValues = csvRow(sets.params[0].data(), PARAM_COUNT - 1);
+  firstValues.pop_back();  // the line break
+  writeFile("word.csv", "# sets\n" + firstValues + (PARAM_COUNT > 1 ? ",x\n" : "x\n"));
+  writeFile("x0_two.csv", csvRows({sets.x0s[0], sets.x0s[1]}));
+  writeFile("refused.txt", "# ok\nG[1,0,1]\nF{0}[1,0,1]\n");
+  writeFile("beyond.txt", "G[" + std::to_string(STATE_COUNT + 1) + ",0,1]\n");
+  const std::string p = path("params.csv");
+  const std::string x = path("x0.csv");
+  const std::string fs = path("formulas.txt");
+  const std::vector<std::string> steps = {"--nsteps", "3", "--dt", "1"};
+  struct Case {
+    std::vector<std::string> args;
+    int status;
+    std::string message;
+  };
+  const std::string width = std::to_string(PARAM_COUNT);
+  const Case cases[] = {
+      {{"--params", path("short.csv"), "--x0", x, "--formulas", fs},
+       3,
+       path("short.csv") + ":2:"},
+      {{"--params", path("short.csv"), "--x0", x, "--formulas", fs},
+       3,
+       "row has " + std::to_string(PARAM_COUNT - 1) + " values, expected " + width},
+      {{"--params", path("word.csv"), "--x0", x, "--formulas", fs}, 3, path("word.csv") + ":2:"},
+      {{"--params", path("word.csv"), "--x0", x, "--formulas", fs},
+       3,
+       "value " + width + " is not a number: '"},
+      {{"--params", p, "--x0", path("x0_two.csv"), "--formulas", fs},
+       3,
+       path("x0_two.csv") + ": holds 2 initial states; expected 1 (shared by every set) or 14"},
+      {{"--params", p, "--x0", x, "--formulas", path("refused.txt")}, 3, path("refused.txt") + ":3: formula is refused"},
+      {{"--params", p, "--x0", x, "--formulas", path("beyond.txt")}, 3, path("beyond.txt") + ":1: formula reads state"},
+      {{"--params", path("missing.csv"), "--x0", x, "--formulas", fs}, 3, path("missing.csv") + ": cannot open"},
+      {{"--params", p, "--x0", x, "--formulas", fs, "--threads", "many"}, 2, "--threads must be an integer"},
+      {{"--params", p, "--formulas", fs}, 2, "--x0 FILE is required"},
+      {{"--params", p, "--x0", x, "--formulas", fs, "--out", "/nonexistent/v.csv"}, 4, "/nonexistent/v.csv: cannot"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.message);
+    const Finished f = run(plus(c.args, steps));
+    EXPECT_EQ(f.status, c.status);
+    EXPECT_NE(f.err.find(c.message), std::string::npos) << f.err;
+    EXPECT_EQ(f.err.find('\n'), f.err.size() - 1) << "one line: " << f.err;
+    EXPECT_EQ(f.out, "");
+  }
+}
+
+// A step far beyond the model's time scales exhausts the solver's work limit:
+// the run goes on, the set is counted in a warning and listed in the status.
+TEST_F(RunnerCli, FailedSolvesAreWarnedAboutAndListed) {
+  writeFile("one_set.csv", csvRow(sets.params[0].data(), PARAM_COUNT));
+  const Finished f = run({"--params", path("one_set.csv"), "--x0", path("x0.csv"), "--formulas",
+                          path("formulas.txt"), "--nsteps", "0", "--dt", "1e300", "--status", path("failed.csv")});
+  ASSERT_EQ(f.status, 0) << f.err;
+  EXPECT_NE(f.err.find("warning: 1 of 1 sets had failed solver steps (see " + path("failed.csv") + ")"),
+            std::string::npos)
+      << f.err;
+  const std::vector<std::string> rows = dataRows(readFile(path("failed.csv")));
+  ASSERT_EQ(rows.size(), 1u);
+  // set 1, one step simulated, bound reached, one failed step: simulated step 1 at time 0
+  EXPECT_EQ(rows[0].rfind("1,1,1,1,1,0,", 0), 0u) << rows[0];
+  EXPECT_NE(rows[0].find(",\"WORK_LIMIT"), std::string::npos) << rows[0];
+}
+
+TEST_F(RunnerCli, HelpDocumentsTheModelAndExitStatuses) {
+  const Finished f = run({"--help"});
+  EXPECT_EQ(f.status, 0);
+  EXPECT_NE(f.out.find(MODEL_NAME_TEXT), std::string::npos);
+  EXPECT_NE(f.out.find("exactly " + std::to_string(PARAM_COUNT) + " values"), std::string::npos);
+  EXPECT_NE(f.out.find("Exit status"), std::string::npos);
+  EXPECT_EQ(f.err, "");
+}
+
+#ifdef MPIEXEC_PATH
+// Three ranks, each on two threads, write what one process writes.
+TEST_F(RunnerCli, MpiRanksWriteTheSingleProcessBytes) {
+  const auto args = [](const std::string& status) {
+    return plus(baseArgs("params.csv", "x0s.csv"), {"--threads", "2", "--status", path(status)});
+  };
+  const Finished single = run(args("status_single.csv"));
+  ASSERT_EQ(single.status, 0) << single.err;
+  std::vector<std::string> launch = {"--oversubscribe", "-n", "3"};
+  if (geteuid() == 0) launch.insert(launch.begin(), "--allow-run-as-root");
+  launch.push_back(RUNNER_PATH);
+  // OpenMPI keeps start-up allocations until exit; in sanitized builds the
+  // leak check stays on for the single-process runs, which cover our code.
+  const Finished mpi = run(plus(launch, plus(args("status_mpi.csv"), {"--out", path("verdicts_mpi.csv")})),
+                           MPIEXEC_PATH, {{"ASAN_OPTIONS", "detect_leaks=0"}});
+  ASSERT_EQ(mpi.status, 0) << mpi.err;
+  EXPECT_EQ(readFile(path("verdicts_mpi.csv")), single.out);
+  EXPECT_EQ(readFile(path("status_mpi.csv")), readFile(path("status_single.csv")));
+}
+#endif
+
+// A run long enough to be interrupted: every formula stays open to a far step bound.
+TEST_F(RunnerCli, SignalsStopTheRunAndLeaveNoFiles) {
+  writeFile("open.txt", "G" + bounds(1, -1e300, -1) + "\n");
+  for (int signal : {SIGINT, SIGTERM}) {
+    SCOPED_TRACE(strsignal(signal));
+    const std::string out = path("interrupted.csv");
+    std::remove(out.c_str());
+    const pid_t pid = start({"--params", path("params.csv"), "--x0", path("x0.csv"), "--formulas", path("open.txt"),
+                             "--nsteps", "100000000", "--dt", "1e-3", "--threads", "2", "--out", out});
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    const auto sent = std::chrono::steady_clock::now();
+    kill(pid, signal);
+    const Finished f = finish(pid);
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - sent).count();
+    EXPECT_EQ(f.status, 128 + signal) << f.err;
+    EXPECT_LT(seconds, 1.5);
+    EXPECT_NE(f.err.find("interrupted; nothing written"), std::string::npos) << f.err;
+    EXPECT_FALSE(exists(out));
+    EXPECT_FALSE(exists(out + ".partial." + std::to_string(pid)));
+  }
+}
+
+}  // namespace

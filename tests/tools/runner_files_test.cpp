@@ -1,0 +1,381 @@
+// The runner's readers, writers and set selection, without running a model.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include <cstdint>
+#include <cstring>
+#include <fstream>
+#include <numeric>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "formula_file.h"
+#include "number_table.h"
+#include "pending_output.h"
+#include "progress_bar.h"
+#include "result_rows.h"
+#include "runner_errors.h"
+#include "runner_options.h"
+#include "set_selection.h"
+
+using runner::InputError;
+using runner::UsageError;
+
+namespace {
+
+runner::NumberTable textTable(const std::string& text, std::size_t width, const std::string& meaning) {
+  std::istringstream in(text);
+  return runner::parseTextTable(in, "p.csv", width, meaning);
+}
+
+runner::NumberTable rawTable(const std::string& bytes, std::size_t width) {
+  std::istringstream in(bytes);
+  return runner::parseRawTable(in, "p.f64", width, "(p)");
+}
+
+std::string inputError(const std::string& text, std::size_t width) {
+  try {
+    textTable(text, width, "(the parameters)");
+  } catch (const InputError& e) {
+    return e.what();
+  }
+  return "(accepted)";
+}
+
+std::string rawBytes(const std::vector<double>& values) {
+  std::string bytes;
+  for (double v : values) {
+    std::uint64_t bits = 0;
+    std::memcpy(&bits, &v, sizeof v);
+    for (int b = 0; b < 8; ++b) bytes += static_cast<char>((bits >> (8 * b)) & 0xff);
+  }
+  return bytes;
+}
+
+TEST(NumberTable, TextRowsAndSeparators) {
+  const std::string text =
+      "# comment\n"
+      "% another\n"
+      "\n"
+      "0.1,2, 3e-3\r\n"
+      "  -4\t5 ,+6  \n"
+      "7,8,1.7976931348623157e308";  // no final newline
+  const runner::NumberTable table = textTable(text, 3, "(p)");
+  ASSERT_EQ(table.rows, 3u);
+  const std::vector<double> expected = {0.1, 2, 3e-3, -4, 5, 6, 7, 8, 1.7976931348623157e308};
+  EXPECT_EQ(table.values, expected);
+}
+
+TEST(NumberTable, BadTextNamesFileLineAndColumn) {
+  struct Case {
+    const char* text;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"1,2,3\n1,2\n", "p.csv:2:4: row has 2 values, expected 3 (the parameters)"},
+      {"1,2,3,4\n", "p.csv:1:7: row has more than 3 values, expected 3 (the parameters)"},
+      {"1,x,3\n", "p.csv:1:3: value 2 is not a number: 'x'"},
+      {"1,2,3\n# ok\n1,,3\n", "p.csv:3:3: value 2 is empty"},
+      {"1,2,\n", "p.csv:1:5: value 3 is empty"},
+      {",1,2\n", "p.csv:1:1: value 1 is empty"},
+      {"1,2,3abc\n", "p.csv:1:5: value 3 is not a number: '3abc'"},
+      {"1,2,nan\n", "p.csv:1:5: value 3 is not finite: 'nan'"},
+      {"1,2,inf\n", "p.csv:1:5: value 3 is not finite: 'inf'"},
+      {"1,2,1e999\n", "p.csv:1:5: value 3 is out of range: '1e999'"},
+      {"1,2,0x10\n", "p.csv:1:5: value 3 is not a number: '0x10'"},
+      {"1;2;3\n", "p.csv:1:1: value 1 is not a number: '1;2;3'"},
+      {"# only comments\n\n", "p.csv: holds no rows of values"},
+      {"", "p.csv: holds no rows of values"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(inputError(c.text, 3), c.message);
+  }
+  // A raw file with a text name.
+  EXPECT_EQ(inputError(std::string("1,2,3\n\0\x01\n", 9), 3),
+            "p.csv:2:1: binary data in a text table (raw doubles need a .f64 or .bin name)");
+}
+
+TEST(NumberTable, RawDoublesRoundTripAndBadSizes) {
+  const std::vector<double> values = {0.1, -2.5, 1e-300, 4, 5, 6};
+  const runner::NumberTable table = rawTable(rawBytes(values), 2);
+  EXPECT_EQ(table.rows, 3u);
+  EXPECT_EQ(table.values, values);
+
+  struct Case {
+    std::string bytes;
+    const char* message;
+  };
+  const Case cases[] = {
+      {rawBytes({1, 2, 3}), "p.f64: size 24 bytes is not a multiple of 16 (2 little-endian doubles, (p), per row)"},
+      {"", "p.f64: holds no rows of values"},
+      {rawBytes({1, 2, 3, NAN}), "p.f64: row 2, value 2 (byte 24) is not finite"},
+  };
+  for (const Case& c : cases) {
+    try {
+      rawTable(c.bytes, 2);
+      ADD_FAILURE() << "accepted: " << c.message;
+    } catch (const InputError& e) {
+      EXPECT_EQ(std::string(e.what()), c.message);
+    }
+  }
+  EXPECT_TRUE(runner::isRawTablePath("sets.f64"));
+  EXPECT_TRUE(runner::isRawTablePath("sets.bin"));
+  EXPECT_FALSE(runner::isRawTablePath("sets.csv"));
+  EXPECT_FALSE(runner::isRawTablePath("f64"));
+}
+
+TEST(NumberTable, ReadingStopsWhenAsked) {
+  std::string rows;
+  for (int k = 0; k < 5000; ++k) rows += "1,2\n";
+  int asked = 0;
+  const runner::StopCheck stopAtOnce = [&asked] { return ++asked > 0; };
+  std::istringstream text(rows);
+  EXPECT_THROW(runner::parseTextTable(text, "p.csv", 2, "(p)", stopAtOnce), runner::ReadingStopped);
+  std::istringstream raw(rawBytes(std::vector<double>(10000, 1.0)));
+  EXPECT_THROW(runner::parseRawTable(raw, "p.f64", 2, "(p)", stopAtOnce), runner::ReadingStopped);
+  EXPECT_EQ(asked, 2);
+  std::istringstream again(rows);
+  EXPECT_EQ(runner::parseTextTable(again, "p.csv", 2, "(p)", [] { return false; }).rows, 5000u);
+}
+
+TEST(NumberTable, UnreadableFileIsNamed) {
+  try {
+    runner::readNumberTable("/nonexistent/p.csv", 2, "(p)");
+    ADD_FAILURE() << "accepted";
+  } catch (const InputError& e) {
+    EXPECT_EQ(std::string(e.what()), "/nonexistent/p.csv: cannot open: No such file or directory");
+  }
+}
+
+TEST(FormulaFile, LinesCommentsAndRefusals) {
+  const std::vector<runner::FormulaLine> formulas =
+      runner::parseFormulaLines("# header\nF{3}[1,0.5,-1]\r\n\n   \n  # indented comment\nG[2,0,1]", "f.txt");
+  ASSERT_EQ(formulas.size(), 2u);
+  EXPECT_EQ(formulas[0].text, "F{3}[1,0.5,-1]");
+  EXPECT_EQ(formulas[0].line, 2);
+  EXPECT_EQ(formulas[1].text, "G[2,0,1]");
+  EXPECT_EQ(formulas[1].line, 6);
+
+  struct Case {
+    const char* text;
+    const char* messageStart;
+  };
+  const Case cases[] = {
+      {"# nothing\n\n", "f.txt: holds no formulas (blank lines and lines starting with '#' are skipped)"},
+      {"G[1,0,1]\nF{0}[1,0,1]\n", "f.txt:2: formula is refused: "},
+      {"G[1,0,1]\n\nG[4,0,1]\n", "f.txt:3: formula reads state 4, but the model has 3 states"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    try {
+      runner::checkFormulas(runner::parseFormulaLines(c.text, "f.txt"), "f.txt", 3);
+      ADD_FAILURE() << "accepted";
+    } catch (const InputError& e) {
+      EXPECT_EQ(std::string(e.what()).rfind(c.messageStart, 0), 0u) << e.what();
+    }
+  }
+}
+
+std::vector<std::string> words(std::initializer_list<const char*> list) { return {list.begin(), list.end()}; }
+
+TEST(RunnerOptions, ReadsEveryOption) {
+  const runner::RunnerOptions o = runner::parseOptions(
+      words({"--params", "p.csv", "--x0=x.csv", "--formulas", "f.txt", "--nsteps", "12", "--dt", "0.5", "--out",
+             "v.csv", "--status", "s.csv", "--threads", "3", "--shard", "2/5", "--block-size", "7"}));
+  EXPECT_EQ(o.paramsPath, "p.csv");
+  EXPECT_EQ(o.x0Path, "x.csv");
+  EXPECT_EQ(o.formulasPath, "f.txt");
+  EXPECT_EQ(o.nsteps, 12);
+  EXPECT_EQ(o.dt, 0.5);
+  EXPECT_EQ(o.outPath, "v.csv");
+  EXPECT_EQ(o.statusPath, "s.csv");
+  EXPECT_EQ(o.threads, 3);
+  EXPECT_EQ(o.shardIndex, 2);
+  EXPECT_EQ(o.shardCount, 5);
+  EXPECT_EQ(o.blockSize, 7u);
+  EXPECT_FALSE(o.continuous);
+  EXPECT_FALSE(o.sound);
+  const runner::RunnerOptions chosen = runner::parseOptions(
+      words({"--params", "p", "--x0", "x", "--formulas", "f", "--nsteps", "3", "--dt", "1", "--integration",
+             "continuous", "--logic=sound"}));
+  EXPECT_TRUE(chosen.continuous);
+  EXPECT_TRUE(chosen.sound);
+  EXPECT_TRUE(runner::parseOptions(words({"--help"})).help);
+}
+
+TEST(RunnerOptions, RefusesBadCommandLines) {
+  const std::vector<std::string> base = words({"--params", "p", "--x0", "x", "--formulas", "f", "--nsteps", "3", "--dt", "1"});
+  struct Case {
+    std::vector<std::string> extra;
+    const char* message;
+  };
+  const Case cases[] = {
+      {words({"--nsteps", "-1"}), "--nsteps must be an integer from 0 to 2147483645 (got '-1')"},
+      {words({"--nsteps", "2.5"}), "--nsteps must be an integer from 0 to 2147483645 (got '2.5')"},
+      {words({"--nsteps", "2147483646"}), "--nsteps must be an integer from 0 to 2147483645 (got '2147483646')"},
+      {words({"--dt", "0"}), "--dt must be a finite number above 0 (got '0')"},
+      {words({"--dt", "nan"}), "--dt must be a finite number above 0 (got 'nan')"},
+      {words({"--threads", "-2"}), "--threads must be an integer from 0 to 4096 (got '-2')"},
+      {words({"--shard", "3/3"}), "--shard i must be an integer from 0 to 2 (got '3')"},
+      {words({"--shard", "1/0"}), "--shard N must be an integer from 1 to 2147483647 (got '0')"},
+      {words({"--shard", "1"}), "--shard must be i/N, e.g. 0/10 (got '1')"},
+      {words({"--block-size", "0"}), "--block-size must be an integer from 1 to 2147483647 (got '0')"},
+      {words({"--integration", "rk4"}), "--integration must be fresh or continuous (got 'rk4')"},
+      {words({"--logic", "fuzzy"}), "--logic must be specified or sound (got 'fuzzy')"},
+      {words({"--frobnicate", "1"}), "unknown option '--frobnicate' (see --help)"},
+      {words({"extra"}), "unexpected argument 'extra' (options start with --; see --help)"},
+      {words({"--out"}), "--out needs a value"},
+      {words({"--out="}), "--out needs a value"},
+      {words({"--out", "s", "--status", "s"}), "--status and --out must name different files"},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> args = base;
+    args.insert(args.end(), c.extra.begin(), c.extra.end());
+    SCOPED_TRACE(c.message);
+    try {
+      runner::parseOptions(args);
+      ADD_FAILURE() << "accepted";
+    } catch (const UsageError& e) {
+      EXPECT_EQ(std::string(e.what()), c.message);
+    }
+  }
+  const char* required[] = {"--params", "--x0", "--formulas", "--nsteps", "--dt"};
+  for (std::size_t skip = 0; skip < 5; ++skip) {
+    std::vector<std::string> args;
+    for (std::size_t k = 0; k < 5; ++k) {
+      if (k != skip) args.insert(args.end(), {base[2 * k], base[2 * k + 1]});
+    }
+    try {
+      runner::parseOptions(args);
+      ADD_FAILURE() << "accepted without " << required[skip];
+    } catch (const UsageError& e) {
+      EXPECT_EQ(std::string(e.what()).rfind(std::string(required[skip]) + " ", 0), 0u) << e.what();
+    }
+  }
+}
+
+TEST(SetSelection, ShardsCoverEverySetOnce) {
+  struct Case {
+    std::size_t total, block;
+    int shards;
+  };
+  const Case cases[] = {{0, 4, 3}, {1, 4, 3}, {10, 4, 3}, {12, 4, 3}, {13, 1, 5}, {100, 7, 1}, {5, 10, 4}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.total) + " sets, block " + std::to_string(c.block));
+    std::vector<int> seen(c.total, 0);
+    for (int i = 0; i < c.shards; ++i) {
+      const std::vector<std::size_t> sets = runner::shardSets(c.total, c.block, i, c.shards);
+      EXPECT_TRUE(std::is_sorted(sets.begin(), sets.end()));
+      for (std::size_t s : sets) {
+        ASSERT_LT(s, c.total);
+        EXPECT_EQ((s / c.block) % static_cast<std::size_t>(c.shards), static_cast<std::size_t>(i));
+        ++seen[s];
+      }
+    }
+    EXPECT_EQ(std::count(seen.begin(), seen.end(), 1), static_cast<long>(c.total));
+  }
+  EXPECT_EQ(runner::shardSets(10, 3, 1, 2), (std::vector<std::size_t>{3, 4, 5, 9}));
+}
+
+TEST(SetSelection, RankPartsAreContiguousAndBalanced) {
+  for (std::size_t n : {0u, 1u, 2u, 7u, 9u, 1000u}) {
+    for (int ranks : {1, 2, 3, 8}) {
+      std::size_t next = 0;
+      for (int r = 0; r < ranks; ++r) {
+        const runner::Part part = runner::rankPart(n, r, ranks);
+        EXPECT_EQ(part.begin, next);
+        const std::size_t size = part.end - part.begin;
+        EXPECT_TRUE(size == n / static_cast<std::size_t>(ranks) || size == n / static_cast<std::size_t>(ranks) + 1);
+        next = part.end;
+      }
+      EXPECT_EQ(next, n);
+    }
+  }
+}
+
+TEST(ResultRows, VerdictAndStatusRows) {
+  batch::SetResult fine{};
+  fine.verdicts = {1, 0, -1};
+  fine.decisionSteps = {3, 1, 0};
+  fine.stepsSimulated = 4;
+  fine.stepBoundReached = true;
+  batch::SetResult troubled = fine;
+  troubled.verdicts = {-1, -1, -1};
+  troubled.failedSteps = 2;
+  troubled.firstFailedStep = 3;
+  troubled.firstFailedTime = 0.1 + 0.2;
+  troubled.firstFailure = "CV_CONV_FAILURE";
+  troubled.refused = true;
+  troubled.refusal = "params(3) is \"NaN\"\nreally";
+
+  EXPECT_EQ(runner::verdictHeader(3), "set,f1,f2,f3\n");
+  EXPECT_EQ(runner::statusHeader(2),
+            "set,steps_simulated,step_bound_reached,failed_steps,first_failed_step,first_failed_time,d1,d2,refused,"
+            "first_failure,refusal\n");
+  std::string verdicts;
+  runner::appendVerdictRow(verdicts, 0, fine);
+  runner::appendVerdictRow(verdicts, 41, troubled);
+  EXPECT_EQ(verdicts, "1,1,0,-1\n42,-1,-1,-1\n");
+  std::string status;
+  runner::appendStatusRow(status, 0, fine);
+  runner::appendStatusRow(status, 41, troubled);
+  EXPECT_EQ(status,
+            "1,4,1,0,,,3,1,0,0,,\n"
+            "42,4,1,2,3,0.30000000000000004,3,1,0,1,\"CV_CONV_FAILURE\",\"params(3) is \"\"NaN\"\" really\"\n");
+}
+
+std::string fileText(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+bool exists(const std::string& path) { return std::ifstream(path).good(); }
+
+TEST(PendingOutput, AppearsWholeOnlyOnCommit) {
+  const std::string path = ::testing::TempDir() + "pending_output_test.csv";
+  std::remove(path.c_str());
+  const std::string temporary = path + ".partial." + std::to_string(::getpid());
+  {
+    runner::PendingOutput abandoned(path, "never\n");
+    EXPECT_EQ(fileText(temporary), "never\n");
+  }
+  EXPECT_FALSE(exists(path));
+  EXPECT_FALSE(exists(temporary));
+  {
+    runner::PendingOutput output(path, "a,b\n1,2\n");
+    EXPECT_FALSE(exists(path));
+    output.commit();
+  }
+  EXPECT_EQ(fileText(path), "a,b\n1,2\n");
+  std::remove(path.c_str());
+  EXPECT_THROW(runner::PendingOutput("/nonexistent/folder/v.csv", "x"), runner::OutputError);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ProgressBar, LineSaysDoneRateAndTimeLeft) {
+  struct Case {
+    std::size_t done, total;
+    double seconds;
+    const char* line;
+  };
+  const Case cases[] = {
+      {0, 1000, 0.0, "[                    ]  0/1000 sets"},
+      {250, 1000, 3.0, "[#####               ]  250/1000 sets  83.3 sets/s  9 s left"},
+      {999, 1000, 10.0, "[################### ]  999/1000 sets  99.9 sets/s  1 s left"},
+      {1000, 1000, 10.0, "[####################]  1000/1000 sets  100.0 sets/s  0 s left"},
+      {0, 0, 1.0, "[####################]  0/0 sets"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(runner::progressLine(c.done, c.total, c.seconds), c.line);
+}
+
+}  // namespace

@@ -1,0 +1,61 @@
+#include "formula_file.h"
+
+#include "formula/sound/formula_checker.h"
+#include "number_table.h"
+#include "runner_errors.h"
+
+namespace runner {
+
+namespace {
+
+bool isCommentOrBlank(const std::string& text) {
+  const std::size_t first = text.find_first_not_of(" \t");
+  return first == std::string::npos || text[first] == '#';
+}
+
+[[noreturn]] void failAt(const std::string& name, int line, const std::string& what) {
+  throw InputError(name + ":" + std::to_string(line) + ": " + what);
+}
+
+}  // namespace
+
+std::vector<FormulaLine> parseFormulaLines(const std::string& text, const std::string& name) {
+  std::vector<FormulaLine> formulas;
+  int line = 0;
+  std::size_t start = 0;
+  while (start < text.size()) {
+    std::size_t end = text.find('\n', start);
+    if (end == std::string::npos) end = text.size();
+    ++line;
+    std::string content = text.substr(start, end - start);
+    if (!content.empty() && content.back() == '\r') content.pop_back();
+    if (content.find('\0') != std::string::npos) failAt(name, line, "binary data in a formula file");
+    if (!isCommentOrBlank(content)) formulas.push_back({content, line});
+    start = end + 1;
+  }
+  if (formulas.empty()) {
+    throw InputError(name + ": holds no formulas (blank lines and lines starting with '#' are skipped)");
+  }
+  return formulas;
+}
+
+void checkFormulas(const std::vector<FormulaLine>& formulas, const std::string& name, int stateCount,
+                   Dialect dialect) {
+  for (const FormulaLine& formula : formulas) {
+    const FormulaChecker checker(formula.text, dialect);
+    if (!checker.accepted()) failAt(name, formula.line, "formula is refused: " + checker.refusal());
+    if (checker.maxIndex() > stateCount) {
+      failAt(name, formula.line,
+             "formula reads state " + std::to_string(checker.maxIndex()) + ", but the model has " +
+                 std::to_string(stateCount) + " states");
+    }
+  }
+}
+
+std::vector<FormulaLine> readFormulaFile(const std::string& path, int stateCount, Dialect dialect) {
+  std::vector<FormulaLine> formulas = parseFormulaLines(readWholeFile(path), path);
+  checkFormulas(formulas, path, stateCount, dialect);
+  return formulas;
+}
+
+}  // namespace runner

@@ -1,0 +1,167 @@
+#include "number_table.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+
+#include "runner_errors.h"
+
+namespace runner {
+
+namespace {
+
+bool endsWith(const std::string& text, const std::string& tail) {
+  return text.size() >= tail.size() && text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
+}
+
+bool isBlank(char c) { return c == ' ' || c == '\t'; }
+
+[[noreturn]] void failAt(const std::string& name, std::size_t line, std::size_t column, const std::string& what) {
+  throw InputError(name + ":" + std::to_string(line) + ":" + std::to_string(column) + ": " + what);
+}
+
+std::string ordinalValue(std::size_t k) { return "value " + std::to_string(k); }
+
+// One field as a finite double; from_chars is locale-independent and reads
+// the shortest round-trip text back to the same bits.
+double parseField(const std::string& field, const std::string& name, std::size_t line, std::size_t column,
+                  std::size_t k) {
+  const char* first = field.data();
+  const char* last = first + field.size();
+  if (first != last && *first == '+') ++first;
+  double value = 0.0;
+  const auto [end, error] = std::from_chars(first, last, value);
+  if (error == std::errc::result_out_of_range) failAt(name, line, column, ordinalValue(k) + " is out of range: '" + field + "'");
+  if (error != std::errc() || end != last) failAt(name, line, column, ordinalValue(k) + " is not a number: '" + field + "'");
+  if (!std::isfinite(value)) failAt(name, line, column, ordinalValue(k) + " is not finite: '" + field + "'");
+  return value;
+}
+
+// Appends the values of one data line; separators are a comma, blanks, or a
+// comma with blanks around it. An empty field (",,") is an error.
+void parseLine(const std::string& text, const std::string& name, std::size_t line, std::size_t width,
+               const std::string& meaning, std::vector<double>& values) {
+  std::size_t count = 0;
+  std::size_t at = 0;
+  const std::size_t n = text.size();
+  bool afterComma = false;  // a comma promises another value
+  while (true) {
+    while (at < n && isBlank(text[at])) ++at;
+    const std::size_t start = at;
+    while (at < n && text[at] != ',' && !isBlank(text[at])) ++at;
+    if (at == start) failAt(name, line, start + 1, ordinalValue(count + 1) + " is empty");
+    ++count;
+    if (count > width) {
+      failAt(name, line, start + 1,
+             "row has more than " + std::to_string(width) + " values, expected " + std::to_string(width) + " " + meaning);
+    }
+    values.push_back(parseField(text.substr(start, at - start), name, line, start + 1, count));
+    while (at < n && isBlank(text[at])) ++at;
+    afterComma = at < n && text[at] == ',';
+    if (afterComma) ++at;
+    if (!afterComma && at == n) break;
+  }
+  if (count < width) {
+    failAt(name, line, n + 1,
+           "row has " + std::to_string(count) + " values, expected " + std::to_string(width) + " " + meaning);
+  }
+}
+
+void stopIfAsked(const StopCheck& stop) {
+  if (stop && stop()) throw ReadingStopped();
+}
+
+bool isSkippedLine(const std::string& text) {
+  std::size_t at = 0;
+  while (at < text.size() && isBlank(text[at])) ++at;
+  return at == text.size() || text[at] == '#' || text[at] == '%';
+}
+
+}  // namespace
+
+bool isRawTablePath(const std::string& path) { return endsWith(path, ".f64") || endsWith(path, ".bin"); }
+
+std::string readWholeFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) throw InputError(path + ": cannot open: " + std::strerror(errno));
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  if (in.bad()) throw InputError(path + ": cannot read: " + std::strerror(errno));
+  return bytes.str();
+}
+
+NumberTable parseTextTable(std::istream& text, const std::string& name, std::size_t width,
+                           const std::string& meaning, const StopCheck& stop) {
+  NumberTable table;
+  table.width = width;
+  std::size_t line = 0;
+  std::string content;
+  while (std::getline(text, content)) {
+    ++line;
+    if (line % 4096 == 0) stopIfAsked(stop);
+    if (!content.empty() && content.back() == '\r') content.pop_back();
+    if (content.find('\0') != std::string::npos) {
+      failAt(name, line, content.find('\0') + 1, "binary data in a text table (raw doubles need a .f64 or .bin name)");
+    }
+    if (!isSkippedLine(content)) {
+      parseLine(content, name, line, width, meaning, table.values);
+      ++table.rows;
+    }
+  }
+  if (text.bad()) throw InputError(name + ": cannot read: " + std::strerror(errno));
+  if (table.rows == 0) throw InputError(name + ": holds no rows of values");
+  return table;
+}
+
+NumberTable parseRawTable(std::istream& bytes, const std::string& name, std::size_t width,
+                          const std::string& meaning, const StopCheck& stop) {
+  const std::size_t rowBytes = width * sizeof(double);
+  NumberTable table;
+  table.width = width;
+  // A few thousand rows at a time: the file is never held twice.
+  std::string chunk(rowBytes * std::max<std::size_t>(1, (1 << 20) / rowBytes), '\0');
+  std::size_t total = 0;
+  while (bytes) {
+    stopIfAsked(stop);
+    bytes.read(chunk.data(), static_cast<std::streamsize>(chunk.size()));
+    const auto got = static_cast<std::size_t>(bytes.gcount());
+    for (std::size_t at = 0; at + 8 <= got; at += 8) {
+      // Assembled byte by byte, so the file means the same on any host.
+      std::uint64_t bits = 0;
+      for (int b = 7; b >= 0; --b) bits = (bits << 8) | static_cast<unsigned char>(chunk[at + static_cast<std::size_t>(b)]);
+      double value = 0.0;
+      std::memcpy(&value, &bits, sizeof value);
+      const std::size_t i = table.values.size();
+      if (!std::isfinite(value)) {
+        throw InputError(name + ": row " + std::to_string(i / width + 1) + ", value " + std::to_string(i % width + 1) +
+                         " (byte " + std::to_string(i * 8) + ") is not finite");
+      }
+      table.values.push_back(value);
+    }
+    total += got;
+  }
+  if (bytes.bad()) throw InputError(name + ": cannot read: " + std::strerror(errno));
+  if (total == 0) throw InputError(name + ": holds no rows of values");
+  if (total % rowBytes != 0) {
+    throw InputError(name + ": size " + std::to_string(total) + " bytes is not a multiple of " +
+                     std::to_string(rowBytes) + " (" + std::to_string(width) + " little-endian doubles, " + meaning +
+                     ", per row)");
+  }
+  table.rows = total / rowBytes;
+  return table;
+}
+
+NumberTable readNumberTable(const std::string& path, std::size_t width, const std::string& meaning,
+                            const StopCheck& stop) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) throw InputError(path + ": cannot open: " + std::strerror(errno));
+  return isRawTablePath(path) ? parseRawTable(in, path, width, meaning, stop)
+                              : parseTextTable(in, path, width, meaning, stop);
+}
+
+}  // namespace runner

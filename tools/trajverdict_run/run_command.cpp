@@ -1,0 +1,230 @@
+#include "run_command.h"
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <exception>
+#include <memory>
+#include <new>
+
+#include "batch/batch.h"
+#include "formula_file.h"
+#include "interrupt_watch.h"
+#include "models/model.h"
+#include "number_table.h"
+#include "pending_output.h"
+#include "progress_bar.h"
+#include "result_rows.h"
+#include "runner_errors.h"
+#include "runner_options.h"
+#include "set_selection.h"
+
+namespace runner {
+
+namespace {
+
+struct Inputs {
+  NumberTable params;
+  NumberTable x0;
+  std::vector<FormulaLine> formulas;
+};
+
+// What one stage of the run ended with on this rank.
+struct Outcome {
+  int status = exitDone;
+  std::string message;
+};
+
+void report(const std::string& program, const std::string& message) {
+  std::fprintf(stderr, "%s: %s\n", program.c_str(), message.c_str());
+}
+
+// Every rank learns whether any rank failed. Rank 0 prints its own message;
+// another rank prints only a failure rank 0 did not have (a file its node
+// cannot read, say), so a shared mistake is reported once.
+int agreedStatus(const ProcessGroup& group, const Outcome& own, const std::string& program) {
+  const long long rootFailed = group.sum(group.rank() == 0 && own.status != exitDone ? 1 : 0);
+  const int worst = static_cast<int>(group.largest(own.status));
+  if (own.status != exitDone && (group.rank() == 0 || rootFailed == 0)) {
+    report(program, group.size() > 1 ? "rank " + std::to_string(group.rank()) + ": " + own.message : own.message);
+  }
+  return worst;
+}
+
+Inputs readInputs(const RunnerOptions& options, const StopCheck& stop) {
+  const std::string model = MODEL_NAME;
+  Inputs inputs;
+  inputs.formulas = readFormulaFile(options.formulasPath, STATE_COUNT, options.sound ? Dialect::sound : Dialect::specified);
+  inputs.params = readNumberTable(options.paramsPath, static_cast<std::size_t>(PARAM_COUNT),
+                                  "(the parameters of " + model + ")", stop);
+  inputs.x0 = readNumberTable(options.x0Path, static_cast<std::size_t>(STATE_COUNT),
+                              "(the initial state of " + model + ")", stop);
+  if (inputs.x0.rows != 1 && inputs.x0.rows != inputs.params.rows) {
+    throw InputError(options.x0Path + ": holds " + std::to_string(inputs.x0.rows) +
+                     " initial states; expected 1 (shared by every set) or " + std::to_string(inputs.params.rows) +
+                     " (one per parameter set in " + options.paramsPath + ")");
+  }
+  return inputs;
+}
+
+batch::RunSettings settingsFor(const RunnerOptions& options, const Inputs& inputs) {
+  batch::RunSettings settings{};
+  settings.nsteps = options.nsteps;
+  settings.dt = options.dt;
+  for (const FormulaLine& formula : inputs.formulas) settings.formulas.push_back(formula.text);
+  settings.integration = options.continuous ? batch::Integration::continuous : batch::Integration::fresh;
+  settings.dialect = options.sound ? Dialect::sound : Dialect::specified;
+  settings.keepTrajectory = false;
+  return settings;
+}
+
+// The CSV rows of this rank's sets (indices into the input), verdicts and status.
+struct Rows {
+  std::string verdicts;
+  std::string status;
+  long long setsWithFailedSteps = 0;
+  long long refusedSets = 0;
+};
+
+Rows formatRows(const std::vector<std::size_t>& sets, const std::vector<batch::SetResult>& results, bool withStatus) {
+  Rows rows;
+  for (std::size_t k = 0; k < sets.size(); ++k) {
+    appendVerdictRow(rows.verdicts, sets[k], results[k]);
+    if (withStatus) appendStatusRow(rows.status, sets[k], results[k]);
+    if (results[k].failedSteps > 0) ++rows.setsWithFailedSteps;
+    if (results[k].refused) ++rows.refusedSets;
+  }
+  return rows;
+}
+
+// Runs this rank's sets (indices into the inputs) and formats their rows;
+// an interrupt leaves the rows empty and the outcome fine, for the caller
+// to settle with the other ranks.
+Outcome runSets(const RunnerOptions& options, const Inputs& inputs, const std::vector<std::size_t>& sets,
+                bool showsProgress, const InterruptWatch& watch, Rows& rows) {
+  std::vector<const double*> params;
+  std::vector<const double*> x0s;
+  for (std::size_t s : sets) {
+    params.push_back(inputs.params.row(s));
+    x0s.push_back(inputs.x0.row(inputs.x0.rows == 1 ? 0 : s));
+  }
+  ProgressBar bar(showsProgress && ::isatty(STDERR_FILENO) == 1, stderr);
+  batch::Monitor monitor;
+  monitor.interruptRequested = [&watch] { return watch.requested(); };
+  monitor.progress = [&bar](std::size_t done, std::size_t total) { bar.update(done, total); };
+  try {
+    const std::vector<batch::SetResult> results =
+        batch::runBatch(settingsFor(options, inputs), params, x0s, options.threads, monitor);
+    rows = formatRows(sets, results, !options.statusPath.empty());
+  } catch (const batch::Interrupted&) {
+    return {};
+  } catch (const std::bad_alloc&) {
+    return {exitRunFailed, "out of memory"};
+  } catch (const std::exception& e) {
+    return {exitRunFailed, std::string("the run failed: ") + e.what()};
+  }
+  return {};
+}
+
+int interruptedStatus(int signal) { return 128 + signal; }
+
+// Every rank leaves if any was interrupted: its part of the inputs or of the
+// rows is then incomplete.
+int agreedInterrupt(const ProcessGroup& group, const InterruptWatch& watch, const std::string& program) {
+  const int signal = static_cast<int>(group.largest(watch.signalNumber()));
+  if (signal == 0) return exitDone;
+  if (group.rank() == 0) report(program, "interrupted; nothing written");
+  return interruptedStatus(signal);
+}
+
+// Rank 0 writes both files whole, then renames them into place; an interrupt
+// that arrives before the renames still leaves nothing behind.
+int writeOutputs(const RunnerOptions& options, std::size_t formulaCount, const Rows& all,
+                 const InterruptWatch& watch, const std::string& program) {
+  try {
+    PendingOutput verdicts(options.outPath, verdictHeader(formulaCount) + all.verdicts);
+    std::unique_ptr<PendingOutput> status;
+    if (!options.statusPath.empty()) {
+      status = std::make_unique<PendingOutput>(options.statusPath, statusHeader(formulaCount) + all.status);
+    }
+    if (watch.requested()) {
+      report(program, "interrupted; nothing written");
+      return interruptedStatus(watch.signalNumber());
+    }
+    verdicts.commit();
+    if (status) status->commit();
+  } catch (const OutputError& e) {
+    report(program, e.what());
+    return exitBadOutput;
+  }
+  return exitDone;
+}
+
+void warnAboutSets(const std::string& program, long long failed, long long refused, std::size_t total,
+                   const RunnerOptions& options) {
+  const std::string where = options.statusPath.empty() ? " (--status FILE lists them)" : " (see " + options.statusPath + ")";
+  if (failed > 0) {
+    report(program, "warning: " + std::to_string(failed) + " of " + std::to_string(total) +
+                        " sets had failed solver steps" + where);
+  }
+  if (refused > 0) {
+    report(program, "warning: " + std::to_string(refused) + " of " + std::to_string(total) + " sets were refused" + where);
+  }
+}
+
+}  // namespace
+
+int runCommand(const std::vector<std::string>& args, const std::string& program, const ProcessGroup& group) {
+  const InterruptWatch watch;
+  RunnerOptions options;
+  try {
+    options = parseOptions(args);
+  } catch (const UsageError& e) {
+    // Every rank sees the same command line; one message is enough.
+    if (group.rank() == 0) report(program, e.what());
+    return exitUsage;
+  }
+  if (options.help) {
+    if (group.rank() == 0) {
+      std::fputs(helpText(program, MODEL_NAME, MODEL_DESCRIPTION, STATE_COUNT, PARAM_COUNT).c_str(), stdout);
+    }
+    return exitDone;
+  }
+
+  Inputs inputs;
+  Outcome reading;
+  try {
+    inputs = readInputs(options, [&watch] { return watch.requested(); });
+  } catch (const ReadingStopped&) {
+    // Settled with the other ranks below.
+  } catch (const InputError& e) {
+    reading = {exitBadInput, e.what()};
+  } catch (const std::bad_alloc&) {
+    reading = {exitRunFailed, "out of memory while reading the inputs"};
+  }
+  if (const int status = agreedStatus(group, reading, program); status != exitDone) return status;
+  if (const int status = agreedInterrupt(group, watch, program); status != exitDone) return status;
+
+  const std::vector<std::size_t> shard =
+      shardSets(inputs.params.rows, options.blockSize, options.shardIndex, options.shardCount);
+  const Part part = rankPart(shard.size(), group.rank(), group.size());
+  const std::vector<std::size_t> sets(shard.begin() + static_cast<std::ptrdiff_t>(part.begin),
+                                      shard.begin() + static_cast<std::ptrdiff_t>(part.end));
+  Rows rows;
+  const Outcome running = runSets(options, inputs, sets, group.rank() == 0, watch, rows);
+  if (const int status = agreedStatus(group, running, program); status != exitDone) return status;
+
+  if (const int status = agreedInterrupt(group, watch, program); status != exitDone) return status;
+
+  Rows all;
+  all.verdicts = group.gather(rows.verdicts);
+  all.status = group.gather(rows.status);
+  const long long failed = group.sum(rows.setsWithFailedSteps);
+  const long long refused = group.sum(rows.refusedSets);
+  if (group.rank() != 0) return exitDone;
+  const int status = writeOutputs(options, inputs.formulas.size(), all, watch, program);
+  if (status == exitDone) warnAboutSets(program, failed, refused, shard.size(), options);
+  return status;
+}
+
+}  // namespace runner

@@ -1,0 +1,192 @@
+#include "runner_options.h"
+
+#include <charconv>
+#include <climits>
+#include <cmath>
+
+#include "runner_errors.h"
+
+namespace runner {
+
+namespace {
+
+[[noreturn]] void failUsage(const std::string& what) { throw UsageError(what); }
+
+long long parseInteger(const std::string& option, const std::string& text, long long least, long long most) {
+  long long value = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (error != std::errc() || end != text.data() + text.size() || value < least || value > most) {
+    failUsage(option + " must be an integer from " + std::to_string(least) + " to " + std::to_string(most) +
+              " (got '" + text + "')");
+  }
+  return value;
+}
+
+double parsePositive(const std::string& option, const std::string& text) {
+  double value = 0.0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (error != std::errc() || end != text.data() + text.size() || !std::isfinite(value) || value <= 0.0) {
+    failUsage(option + " must be a finite number above 0 (got '" + text + "')");
+  }
+  return value;
+}
+
+// "i/N" with 0 <= i < N.
+void parseShard(const std::string& text, RunnerOptions& options) {
+  const std::size_t slash = text.find('/');
+  if (slash == std::string::npos) failUsage("--shard must be i/N, e.g. 0/10 (got '" + text + "')");
+  options.shardCount = static_cast<int>(parseInteger("--shard N", text.substr(slash + 1), 1, INT_MAX));
+  options.shardIndex = static_cast<int>(parseInteger("--shard i", text.substr(0, slash), 0, options.shardCount - 1));
+}
+
+void setOption(const std::string& name, const std::string& value, RunnerOptions& options) {
+  if (name == "--params") {
+    options.paramsPath = value;
+  } else if (name == "--x0") {
+    options.x0Path = value;
+  } else if (name == "--formulas") {
+    options.formulasPath = value;
+  } else if (name == "--nsteps") {
+    // The run loop counts to nsteps + 2 in int arithmetic.
+    options.nsteps = static_cast<int>(parseInteger(name, value, 0, INT_MAX - 2));
+  } else if (name == "--dt") {
+    options.dt = parsePositive(name, value);
+  } else if (name == "--out") {
+    options.outPath = value;
+  } else if (name == "--status") {
+    options.statusPath = value;
+  } else if (name == "--threads") {
+    options.threads = static_cast<int>(parseInteger(name, value, 0, 4096));
+  } else if (name == "--integration") {
+    if (value != "fresh" && value != "continuous") {
+      failUsage("--integration must be fresh or continuous (got '" + value + "')");
+    }
+    options.continuous = value == "continuous";
+  } else if (name == "--logic") {
+    if (value != "specified" && value != "sound") {
+      failUsage("--logic must be specified or sound (got '" + value + "')");
+    }
+    options.sound = value == "sound";
+  } else if (name == "--shard") {
+    parseShard(value, options);
+  } else if (name == "--block-size") {
+    options.blockSize = static_cast<std::size_t>(parseInteger(name, value, 1, INT_MAX));
+  } else {
+    failUsage("unknown option '" + name + "' (see --help)");
+  }
+}
+
+}  // namespace
+
+RunnerOptions parseOptions(const std::vector<std::string>& args) {
+  RunnerOptions options;
+  bool sawSteps = false;
+  bool sawStep = false;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& arg = args[i];
+    if (arg == "--help" || arg == "-h") {
+      options.help = true;
+      return options;
+    }
+    if (arg.rfind("--", 0) != 0) failUsage("unexpected argument '" + arg + "' (options start with --; see --help)");
+    std::string name = arg;
+    std::string value;
+    const std::size_t equals = arg.find('=');
+    if (equals != std::string::npos) {
+      name = arg.substr(0, equals);
+      value = arg.substr(equals + 1);
+    } else {
+      if (i + 1 >= args.size()) failUsage(name + " needs a value");
+      value = args[++i];
+    }
+    if (value.empty()) failUsage(name + " needs a value");
+    setOption(name, value, options);
+    sawSteps = sawSteps || name == "--nsteps";
+    sawStep = sawStep || name == "--dt";
+  }
+  if (options.paramsPath.empty()) failUsage("--params FILE is required (see --help)");
+  if (options.x0Path.empty()) failUsage("--x0 FILE is required (see --help)");
+  if (options.formulasPath.empty()) failUsage("--formulas FILE is required (see --help)");
+  if (!sawSteps) failUsage("--nsteps N is required (see --help)");
+  if (!sawStep) failUsage("--dt DT is required (see --help)");
+  if (!options.statusPath.empty() && options.statusPath == options.outPath) {
+    failUsage("--status and --out must name different files");
+  }
+  return options;
+}
+
+std::string helpText(const std::string& program, const std::string& model, const std::string& description,
+                     int stateCount, int paramCount) {
+  const std::string states = std::to_string(stateCount);
+  const std::string params = std::to_string(paramCount);
+  return "Usage: " + program +
+         " --params FILE --x0 FILE --formulas FILE --nsteps N --dt DT [options]\n"
+         "\n"
+         "Checks bounded temporal formulas on " + model + " (" + description + ": " + states + " states, " + params +
+         " parameters),\n"
+         "one trajectory per parameter set, with the verdicts trajverdict(params, x0, nsteps, formulas, dt)\n"
+         "gives for each set.\n"
+         "\n"
+         "Inputs:\n"
+         "  --params FILE      parameter sets, one per row, exactly " + params +
+         " values each\n"
+         "  --x0 FILE          initial states, exactly " + states +
+         " values per row: one row shared by every set,\n"
+         "                     or one row per parameter set (row k goes with set k); required\n"
+         "  --formulas FILE    one formula per line; blank lines and lines whose first non-blank\n"
+         "                     character is '#' are skipped\n"
+         "  --nsteps N         step bound, an integer >= 0 (at most N + 1 steps are simulated)\n"
+         "  --dt DT            step length, a number > 0\n"
+         "\n"
+         "Table formats (--params, --x0), chosen by the file name:\n"
+         "  *.f64, *.bin       raw little-endian IEEE doubles, row after row, no header; the number\n"
+         "                     of rows is the file size / (8 x values per row)\n"
+         "  anything else      text: one row per line, values separated by commas and/or blanks;\n"
+         "                     blank lines and lines starting with '#' or '%' are skipped\n"
+         "\n"
+         "Outputs:\n"
+         "  --out FILE         verdicts (default '-', standard output): a header 'set,f1,...,fn',\n"
+         "                     then one row per set: its 1-based index in the input, then one\n"
+         "                     verdict per formula in file order, 1 true, 0 false, -1 undecided\n"
+         "  --status FILE      per-set status: set, steps_simulated, step_bound_reached (0/1),\n"
+         "                     failed_steps, first_failed_step, first_failed_time (empty when no\n"
+         "                     step failed), d1..dn (the step at which each formula was decided,\n"
+         "                     0 if never), refused (0/1), first_failure, refusal (quoted texts,\n"
+         "                     empty when there are none)\n"
+         "  Files are written whole at the end (through a temporary file renamed into place), so\n"
+         "  an interrupted or failed run leaves no output file.\n"
+         "\n"
+         "Running:\n"
+         "  --threads N        worker threads (default 0: one per core this process may run on,\n"
+         "                     as taskset, cgroups or the MPI launcher's binding allow)\n"
+         "  --integration M    fresh (default: a fresh solver per step, as trajverdict) or\n"
+         "                     continuous (one solver through all steps of a set: faster, with\n"
+         "                     states that differ in the last digits the tolerances leave free)\n"
+         "  --logic D          specified (default: the formula dialect of trajverdict) or sound\n"
+         "                     (strict reading, step windows, verdicts no continuation can change;\n"
+         "                     see help trajverdict)\n"
+         "  --shard i/N        job arrays: process only shard i (0-based) of N; the sets are cut\n"
+         "                     into blocks of --block-size and shard i takes blocks i, i+N, i+2N, ...\n"
+         "  --block-size B     sets per block for --shard (default 256)\n"
+         "  Under mpirun or srun (--mpi=pmix or pmi2) every rank reads the inputs, takes one\n"
+         "  contiguous part of the (shard's) sets, and rank 0 writes the same files a single\n"
+         "  process would. A progress bar (rank 0's part) goes to standard error when it is a\n"
+         "  terminal; nothing does otherwise.\n"
+         "  --help             this text\n"
+         "\n"
+         "Reassembling shards: every shard's rows carry the set index in column 1, so\n"
+         "  (head -n 1 shard0.csv; tail -q -n +2 shard*.csv | sort -t, -k1,1n) > all.csv\n"
+         "\n"
+         "Exit status:\n"
+         "  0    every set was run and the outputs were written\n"
+         "  1    the run failed (solver set-up error, out of memory, MPI failure)\n"
+         "  2    bad command line\n"
+         "  3    an input file cannot be read or is malformed (the message names file:line:column)\n"
+         "  4    an output file cannot be written\n"
+         "  130  interrupted by SIGINT (Ctrl-C), 143 by SIGTERM; nothing is written\n"
+         "  (under mpirun or srun the launcher reports its own non-zero status)\n"
+         "Sets whose solver steps failed or that were refused still count as run; a warning on\n"
+         "standard error gives their number, and --status says which they are.\n";
+}
+
+}  // namespace runner
