@@ -1,7 +1,9 @@
 // Updates per second of ModelChecker on typical formulas over 10^3 to 10^6
 // steps, each run ending with its verdict on the final step, and the heap
 // bytes the chain holds per step at its peak, read from glibc's allocator
-// statistics so that allocator overhead counts.
+// statistics so that allocator overhead counts. The deep nestings of
+// temporal operators at the end are the worst cases known, where every copy
+// of every level stays undecided until the final step.
 
 #include <benchmark/benchmark.h>
 #include <malloc.h>
@@ -60,6 +62,11 @@ void benchmarkChain(benchmark::State& state, const std::string& formula, const T
 const double* alwaysInRange(int) { return &kInRange; }
 const double* alwaysOutOfRange(int) { return &kOutOfRange; }
 
+// Elements 1 and 2 both 1 at every step: [2,2,-1] never holds, [2,0,1]
+// always does.
+const double kBothOne[] = {1, 1};
+const double* bothOne(int) { return kBothOne; }
+
 // A proposition is decided by its first update, so it never grows a chain:
 // one fresh checker per step.
 void BM_Proposition(benchmark::State& state) {
@@ -107,6 +114,29 @@ void BM_ThreeLevels(benchmark::State& state) {
   benchmarkChain(state, "G(F(G[1,0,1]))", alwaysInRange, 1);
 }
 
+// Six alternating levels over a proposition that never holds.
+void BM_AlternatingSixLevels(benchmark::State& state) {
+  benchmarkChain(state, "GFGFGF[2,2,-1]", bothOne, 0);
+}
+
+// Six levels, one of them F, over a proposition that always holds.
+void BM_SixLevelsOneEventually(benchmark::State& state) {
+  benchmarkChain(state, "GGGGFG[2,0,1]", bothOne, 1);
+}
+
+// Four alternating levels in parentheses.
+void BM_AlternatingFourLevels(benchmark::State& state) {
+  benchmarkChain(state, "G(F(G(F[2,2,-1])))", bothOne, 0);
+}
+
+// 998 nested F over a proposition that never holds. Every level above the
+// second looks at each of its copies on each update, so a run costs about
+// 1000 x steps^2 / 2 looks, and the chain holds about 96 kB per step:
+// 10^4 steps would take a quarter of an hour and 1 GB.
+void BM_DeepEventually(benchmark::State& state) {
+  benchmarkChain(state, std::string(998, 'F') + "[2,2,-1]", bothOne, 0);
+}
+
 }  // namespace
 
 BENCHMARK(BM_Proposition)->RangeMultiplier(10)->Range(1000, 1000000)->Unit(benchmark::kMillisecond);
@@ -116,5 +146,9 @@ BENCHMARK(BM_NestedEventuallyAlways)->RangeMultiplier(10)->Range(1000, 1000000)-
 BENCHMARK(BM_Until)->RangeMultiplier(10)->Range(1000, 1000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_NestedUnbounded)->RangeMultiplier(10)->Range(1000, 1000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ThreeLevels)->RangeMultiplier(10)->Range(1000, 10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AlternatingSixLevels)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SixLevelsOneEventually)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AlternatingFourLevels)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DeepEventually)->Arg(300)->Arg(1000)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

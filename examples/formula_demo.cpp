@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "formula/model_checker.h"
+#include "formula/state_names.h"
 
 namespace {
 
@@ -40,12 +41,19 @@ int main() {
       "G(([1,0,-1])~(X[3,0.1,-1]))",   // whenever value 1 is positive, value 3 exceeds 0.1 next
       "I{40}[3,0.5,-1]",               // value 3 at step 40, beyond the run
       "F{0}[1,0,1]",                   // refused: a bound starts at 1
+      "F{20}[rate,0.5,-1]",            // states by name: the same as F{20}[2,0.5,-1]
+      "G{30}([position,-1,1])&([stor,0,1])",  // refused: no state is named stor
   };
+  // The names of the values, for formulas that name them.
+  StateNames names;
+  names.add("position", 1);
+  names.add("rate", 2);
+  names.add("store", 3);
   std::printf("%d steps of a made-up trajectory of %d values\n\n", kSteps, kStates);
   for (const std::string& formula : formulas) {
-    ModelChecker checker(formula);
+    ModelChecker checker(formula, &names);
     if (!checker.accepted()) {
-      std::printf("%-30s refused: %s\n", formula.c_str(), checker.refusal().c_str());
+      std::printf("%-36s refused: %s\n", formula.c_str(), checker.refusal().c_str());
       continue;
     }
     const State initial = stateAt(0);
@@ -58,7 +66,7 @@ int main() {
       ++step;
       verdict = checker.update(record, step == kSteps ? 1 : 0);
     }
-    std::printf("%-30s %s after step %d\n", formula.c_str(), inWords(verdict), step);
+    std::printf("%-36s %s after step %d\n", formula.c_str(), inWords(verdict), step);
   }
   return 0;
 }

@@ -1,37 +1,93 @@
 #include "formula/build_tree.h"
 
 #include <algorithm>
-#include <charconv>
+#include <cerrno>
 #include <climits>
 #include <cstddef>
-#include <system_error>
+#include <cstdlib>
+#include <locale.h>
+#include <new>
 #include <utility>
 
 #include "formula/atomic_node.h"
 #include "formula/connective_nodes.h"
+#include "formula/message_text.h"
 #include "formula/temporal_nodes.h"
 
 namespace {
 
-const char* const kOperatorCharacters = "&|~UR";
+using Text = std::string_view;
 
-std::string trimSpaces(std::string text) {
-  const std::size_t first = text.find_first_not_of(' ');
-  if (first == std::string::npos) return {};
-  const std::size_t final = text.find_last_not_of(' ');
-  return text.substr(first, final - first + 1);
+template <class Operator>
+std::unique_ptr<Node> make(int bound) {
+  return std::make_unique<Operator>(bound);
 }
 
-// A fragment of the user's text for a message, cut short when long.
-std::string quoted(const std::string& fragment) {
-  constexpr std::size_t kShown = 40;
-  if (fragment.size() <= kShown) return "'" + fragment + "'";
-  return "'" + fragment.substr(0, kShown) + "...'";
+using NodeFactory = std::unique_ptr<Node> (*)(int bound);
+
+// How a prefix operator treats a "{" right after its letter.
+enum class BraceRule {
+  stepBound,  // F{k}, G{k}, I{k}: a step bound, or none with "{}"
+  refused,    // X takes no bound
+  operand,    // "!": the brace starts the operand
+};
+
+// The operators recognised by the first character of a trimmed text; each
+// takes the whole rest of the text as its operand.
+struct PrefixOperator {
+  char letter;
+  BraceRule braces;
+  NodeFactory makeNode;
+};
+
+const PrefixOperator kPrefixOperators[] = {
+    {'F', BraceRule::stepBound, make<FNode>}, {'G', BraceRule::stepBound, make<GNode>},
+    {'I', BraceRule::stepBound, make<INode>}, {'X', BraceRule::refused, make<XNode>},
+    {'!', BraceRule::operand, make<NotNode>},
+};
+
+// The operator characters that split a text; they share one precedence and
+// group to the right. "R" splits but has no node.
+struct InfixOperator {
+  char character;
+  NodeFactory makeNode;  // null: refused
+};
+
+const InfixOperator kInfixOperators[] = {
+    {'&', make<AndNode>}, {'|', make<OrNode>}, {'~', make<ImplNode>}, {'U', make<UNode>}, {'R', nullptr},
+};
+
+const PrefixOperator* prefixOperator(char c) {
+  for (const PrefixOperator& op : kPrefixOperators) {
+    if (op.letter == c) return &op;
+  }
+  return nullptr;
+}
+
+const InfixOperator* infixOperator(char c) {
+  for (const InfixOperator& op : kInfixOperators) {
+    if (op.character == c) return &op;
+  }
+  return nullptr;
+}
+
+std::string quoted(Text fragment) { return quotedExcerpt(fragment, kExcerptLimit); }
+
+Text trimSpaces(Text text) {
+  const std::size_t first = text.find_first_not_of(' ');
+  if (first == Text::npos) return {};
+  const std::size_t final = text.find_last_not_of(' ');
+  return text.substr(first, final - first + 1);
 }
 
 // The white space that atoi, "%d" and "%lf" skip, independent of the locale.
 bool isCSpace(char c) {
   return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+}
+
+std::size_t skipCSpace(Text text, std::size_t at) {
+  while (at < text.size() && isCSpace(text[at])) ++at;
+  return at;
 }
 
 // An integer read the way atoi and "%d" read one: white space, an optional
@@ -44,10 +100,9 @@ struct IntegerText {
   long long value = 0;
 };
 
-IntegerText readInteger(const std::string& text, std::size_t from) {
+IntegerText readInteger(Text text, std::size_t from) {
   IntegerText number;
-  std::size_t at = from;
-  while (at < text.size() && isCSpace(text[at])) ++at;
+  std::size_t at = skipCSpace(text, from);
   bool negative = false;
   if (at < text.size() && (text[at] == '+' || text[at] == '-')) {
     negative = text[at] == '-';
@@ -64,52 +119,90 @@ IntegerText readInteger(const std::string& text, std::size_t from) {
   return number;
 }
 
-enum class RealReading { read, malformed, outOfRange };
-
-// A real number read the way "%lf" reads one (white space, optional sign,
-// decimals, exponent, inf, nan), with '.' as the decimal point whatever the
-// locale. Advances `at` past it.
-RealReading readReal(const std::string& text, std::size_t& at, double& number) {
-  while (at < text.size() && isCSpace(text[at])) ++at;
-  std::size_t start = at;
-  if (start < text.size() && text[start] == '+') {
-    ++start;
-    if (start < text.size() && (text[start] == '+' || text[start] == '-')) return RealReading::malformed;
+// The "C" locale, for reading reals with '.' as the decimal point whatever
+// the process's locale is; made on first use.
+class CLocale {
+ public:
+  CLocale() = default;
+  ~CLocale() {
+    if (handle) freelocale(handle);
   }
-  const char* const first = text.data() + start;
-  const auto [end, error] = std::from_chars(first, text.data() + text.size(), number);
-  if (error == std::errc::invalid_argument) return RealReading::malformed;
-  at = start + static_cast<std::size_t>(end - first);
-  return error == std::errc() ? RealReading::read : RealReading::outOfRange;
+  CLocale(const CLocale&) = delete;
+  CLocale& operator=(const CLocale&) = delete;
+
+  locale_t get() {
+    if (!handle) handle = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));
+    if (!handle) throw std::bad_alloc();
+    return handle;
+  }
+
+ private:
+  locale_t handle = nullptr;
+};
+
+// A real read the way "%lf" reads one, which is strtod's way: white space,
+// then the longest prefix that forms a decimal or hexadecimal number, inf or
+// nan; beyond the double range it is an infinity or the underflowed value.
+// `text` must be followed in memory by a character that cannot continue a
+// number (the parser's views end in "]" or in the formula's terminator).
+bool readReal(Text text, std::size_t& at, double& number, CLocale& locale) {
+  const char* const first = text.data() + at;
+  char* end = nullptr;
+  const int savedErrno = errno;
+  number = strtod_l(first, &end, locale.get());
+  errno = savedErrno;
+  const auto read = static_cast<std::size_t>(end - first);
+  if (read == 0 || at + read > text.size()) return false;
+  at += read;
+  return true;
 }
 
-bool expectCharacter(const std::string& text, std::size_t& at, char wanted) {
+bool expectCharacter(Text text, std::size_t& at, char wanted) {
   if (at >= text.size() || text[at] != wanted) return false;
   ++at;
   return true;
 }
 
-// The fields of an atomic proposition, read with the pattern "[%d,%lf,%lf]".
+// What the index field of a proposition holds: a number, or a state name.
+struct IndexText {
+  bool read = false;
+  IntegerText number;
+  Text name;  // empty when the index is a number
+};
+
+IndexText readIndex(Text text, bool namesAllowed) {
+  IndexText index;
+  const std::size_t start = skipCSpace(text, 1);
+  const std::size_t nameLength = namesAllowed ? StateNames::identifierLength(text.substr(start)) : 0;
+  if (nameLength > 0) {
+    index.name = text.substr(start, nameLength);
+    index.number.end = start + nameLength;
+    index.read = true;
+    return index;
+  }
+  index.number = readInteger(text, 1);
+  index.read = index.number.hasDigits;
+  return index;
+}
+
+// The fields of an atomic proposition, read with the pattern "[%d,%lf,%lf]"
+// (or "[name,%lf,%lf]" when the formula may name states).
 struct PropositionText {
   bool matches = false;  // the whole pattern, through its closing bracket
-  bool limitsInRange = true;
-  IntegerText index;
+  IndexText index;
   double lower = 0;
   double upper = 0;
 };
 
-PropositionText readProposition(const std::string& text) {
+PropositionText readProposition(Text text, bool namesAllowed, CLocale& locale) {
   PropositionText read;
-  read.index = readInteger(text, 1);
-  if (!read.index.hasDigits) return read;
-  std::size_t at = read.index.end;
+  read.index = readIndex(text, namesAllowed);
+  if (!read.index.read) return read;
+  std::size_t at = read.index.number.end;
   if (!expectCharacter(text, at, ',')) return read;
-  const RealReading lower = readReal(text, at, read.lower);
-  if (lower == RealReading::malformed || !expectCharacter(text, at, ',')) return read;
-  const RealReading upper = readReal(text, at, read.upper);
-  if (upper == RealReading::malformed || !expectCharacter(text, at, ']')) return read;
+  if (!readReal(text, at, read.lower, locale) || !expectCharacter(text, at, ',')) return read;
+  if (!readReal(text, at, read.upper, locale) || !expectCharacter(text, at, ']')) return read;
   read.matches = true;
-  read.limitsInRange = lower == RealReading::read && upper == RealReading::read;
   return read;
 }
 
@@ -117,172 +210,261 @@ PropositionText readProposition(const std::string& text) {
 // that the outer parentheses enclose the whole text. getBal counts a ")" one
 // position late; taking it off at its own position too keeps a text such as
 // "(a)(b)", whose first "(" closes before the end, from passing as enclosed.
-bool enclosesWhole(const std::string& text) {
-  const std::vector<int> balance = getBal(text, '(', ')');
+bool enclosesWhole(Text text) {
+  int open = 0;
   for (std::size_t i = 0; i + 1 < text.size(); ++i) {
-    if (balance[i] - (text[i] == ')' ? 1 : 0) < 1) return false;
+    if (text[i] == '(') ++open;
+    if (text[i] == ')') --open;
+    if (open < 1) return false;
   }
   return true;
 }
 
-// Counts the nesting of the recursive descent for as long as it lives.
-class NestingLevel {
- public:
-  explicit NestingLevel(int& counter) : depth(counter) { ++depth; }
-  ~NestingLevel() { --depth; }
-  NestingLevel(const NestingLevel&) = delete;
-  NestingLevel& operator=(const NestingLevel&) = delete;
+// How the first and last characters of a trimmed text decide its form.
+enum class Form { empty, parenthesised, prefix, atomic, infix };
 
- private:
-  int& depth;
+Form formOf(Text text) {
+  if (text.empty()) return Form::empty;
+  const char first = text.front();
+  const char final = text.back();
+  if (first == '(' && final == ')') return enclosesWhole(text) ? Form::parenthesised : Form::infix;
+  if (prefixOperator(first)) return Form::prefix;
+  if (first == '[' && final == ']') return Form::atomic;
+  return Form::infix;
+}
+
+// Where an operand stands, for the message about an empty one.
+struct Place {
+  const char* relation;  // "after", "before", "inside parentheses"; null: the whole formula
+  Text written;          // the operator text it relates to
 };
 
-// The recursive descent. Every method returns a complete subtree, or null
-// after recording the first reason for refusing the text; partial subtrees
-// are freed on the way out.
+std::string emptyOperand(const Place& place) {
+  if (!place.relation) return "formula is empty";
+  if (place.written.empty()) return std::string("empty operand ") + place.relation;
+  return std::string("empty operand ") + place.relation + " " + quoted(place.written);
+}
+
+// How deep the descent stands: `nesting` counts the operands, parentheses
+// and prefix operators that enclose a text, but not the earlier terms of an
+// infix chain; `nodes` counts the nodes above it in the tree, which the
+// evaluation and every other walk of the tree recurse along.
+struct Depth {
+  int nesting = 1;
+  int nodes = 0;
+  Depth inner() const { return {nesting + 1, nodes + 1}; }
+  Depth insideParentheses() const { return {nesting + 1, nodes}; }
+  Depth chainRest() const { return {nesting, nodes + 1}; }
+};
+
+// Where the operator scan of a text ends: at the first operator character
+// whose left-hand text holds as many "(" as ")", or without a split at an
+// operator character that stands first in the text or directly after the
+// previous one, or at the end (npos).
+struct Split {
+  std::size_t at = Text::npos;
+  bool found = false;
+};
+
+// The recursive descent over views of one text. Every method returns a
+// complete subtree, or null after recording the first reason for refusing
+// the text; partial subtrees are freed on the way out.
 class TreeBuilder {
  public:
-  std::unique_ptr<Node> build(std::string text, int bound, const std::string& place);
+  TreeBuilder(Text wholeText, const StateNames* stateNames) : whole(wholeText), names(stateNames) {}
+
+  std::unique_ptr<Node> build(Text text, int bound, const Place& place, Depth depth);
 
   std::string refusal;
   int maxIndex = 0;
 
  private:
-  std::unique_ptr<Node> refuse(std::string reason);
-  std::unique_ptr<Node> withOperand(std::unique_ptr<Node> node, std::string operand, int bound,
-                                    const std::string& place);
-  std::unique_ptr<Node> buildBounded(std::unique_ptr<Node> node, const std::string& text, int bound);
-  std::unique_ptr<Node> buildNext(const std::string& text, int bound);
-  std::unique_ptr<Node> buildAtomic(const std::string& text);
-  std::unique_ptr<Node> buildInfix(const std::string& text, int bound);
-  std::unique_ptr<Node> buildSplit(const std::string& text, std::size_t at, int bound);
-  static std::string whyNoSplit(const std::string& text, std::size_t at);
+  // Records `reason` unless a refusal is recorded already; returns null.
+  std::unique_ptr<Node> recordRefusal(std::string reason);
+  std::unique_ptr<Node> newNode(NodeFactory makeNode, int bound, Depth depth);
+  std::unique_ptr<Node> withOperand(std::unique_ptr<Node> node, Text operand, int bound, const Place& place,
+                                    Depth depth);
+  std::unique_ptr<Node> buildPrefix(const PrefixOperator& op, Text text, int bound, Depth depth);
+  std::unique_ptr<Node> buildBounded(std::unique_ptr<Node> node, Text text, int bound, Depth depth);
+  std::unique_ptr<Node> buildAtomic(Text text);
+  std::unique_ptr<Node> buildChain(Text text, int bound, Depth depth);
+  Split findSplit(Text text) const;
+  std::size_t skipNamedProposition(Text text, std::size_t at) const;
+  static std::string whyNoSplit(Text text, std::size_t at);
+  std::size_t positionOf(Text part) const { return static_cast<std::size_t>(part.data() - whole.data()) + 1; }
 
-  int depth = 0;
+  Text whole;
+  const StateNames* names;
+  CLocale locale;
 };
 
-std::unique_ptr<Node> TreeBuilder::refuse(std::string reason) {
+std::unique_ptr<Node> TreeBuilder::recordRefusal(std::string reason) {
   if (refusal.empty()) refusal = std::move(reason);
   return nullptr;
 }
 
-// `place` says where the text stands, for the message about an empty one;
-// it is empty for the whole formula.
-std::unique_ptr<Node> TreeBuilder::build(std::string text, int bound, const std::string& place) {
-  const NestingLevel level(depth);
-  if (depth > kMaxFormulaNesting) {
-    return refuse("formula is nested more than " + std::to_string(kMaxFormulaNesting) + " levels deep");
+std::unique_ptr<Node> TreeBuilder::newNode(NodeFactory makeNode, int bound, Depth depth) {
+  if (depth.nodes >= kMaxFormulaDepth) {
+    return recordRefusal("formula is more than " + std::to_string(kMaxFormulaDepth) +
+                         " operators deep, counting each operator of an infix chain as one level");
   }
-  text = trimSpaces(std::move(text));
-  if (text.empty()) return refuse(place.empty() ? "formula is empty" : "empty operand " + place);
-  const char first = text.front();
-  const char final = text.back();
-  if (first == '(' && final == ')') {
-    if (enclosesWhole(text)) return build(text.substr(1, text.size() - 2), bound, "inside parentheses");
-    return buildInfix(text, bound);
-  }
-  switch (first) {
-    case 'F': return buildBounded(std::make_unique<FNode>(bound), text, bound);
-    case 'G': return buildBounded(std::make_unique<GNode>(bound), text, bound);
-    case 'I': return buildBounded(std::make_unique<INode>(bound), text, bound);
-    case 'X': return buildNext(text, bound);
-    case '!': return withOperand(std::make_unique<NotNode>(bound), text.substr(1), bound, "after '!'");
-    case '[':
-      if (final == ']') return buildAtomic(text);
-      break;
-    default: break;
-  }
-  return buildInfix(text, bound);
+  return makeNode(bound);
 }
 
-std::unique_ptr<Node> TreeBuilder::withOperand(std::unique_ptr<Node> node, std::string operand, int bound,
-                                               const std::string& place) {
-  std::unique_ptr<Node> built = build(std::move(operand), bound, place);
+std::unique_ptr<Node> TreeBuilder::build(Text text, int bound, const Place& place, Depth depth) {
+  Place where = place;
+  for (;;) {
+    if (depth.nesting > kMaxFormulaNesting) {
+      return recordRefusal("formula is nested more than " + std::to_string(kMaxFormulaNesting) + " levels deep");
+    }
+    text = trimSpaces(text);
+    switch (formOf(text)) {
+      case Form::empty: return recordRefusal(emptyOperand(where));
+      case Form::parenthesised: break;
+      case Form::prefix: return buildPrefix(*prefixOperator(text.front()), text, bound, depth);
+      case Form::atomic: return buildAtomic(text);
+      case Form::infix: return buildChain(text, bound, depth);
+    }
+    // Parentheses that enclose the whole text: their content, one level in.
+    text = text.substr(1, text.size() - 2);
+    depth = depth.insideParentheses();
+    where = {"inside parentheses", {}};
+  }
+}
+
+std::unique_ptr<Node> TreeBuilder::withOperand(std::unique_ptr<Node> node, Text operand, int bound,
+                                               const Place& place, Depth depth) {
+  if (!node) return nullptr;
+  std::unique_ptr<Node> built = build(operand, bound, place, depth.inner());
   if (!built) return nullptr;
   node->setLeft(std::move(built));
   return node;
 }
 
-// F, G or I, with an optional bound in braces right after the letter.
-std::unique_ptr<Node> TreeBuilder::buildBounded(std::unique_ptr<Node> node, const std::string& text,
-                                                int bound) {
-  const std::string letter = text.substr(0, 1);
-  if (text.size() < 2 || text[1] != '{') {
-    return withOperand(std::move(node), text.substr(1), bound, "after '" + letter + "'");
+std::unique_ptr<Node> TreeBuilder::buildPrefix(const PrefixOperator& op, Text text, int bound, Depth depth) {
+  std::unique_ptr<Node> node = newNode(op.makeNode, bound, depth);
+  if (!node) return nullptr;
+  switch (op.braces) {
+    case BraceRule::stepBound: return buildBounded(std::move(node), text, bound, depth);
+    case BraceRule::refused:
+      if (trimSpaces(text.substr(1)).substr(0, 1) == "{") {
+        return recordRefusal(std::string(1, op.letter) + " takes no bound in " + quoted(text));
+      }
+      break;
+    case BraceRule::operand: break;
   }
-  if (text.size() >= 3 && text[2] == '}') {
-    return withOperand(std::move(node), text.substr(3), bound, "after '" + letter + "{}'");
-  }
-  const std::size_t close = text.find('}');
-  if (close == std::string::npos) return refuse("bound of '" + letter + "' has no closing '}'");
-  const std::string written = text.substr(0, close + 1);
-  const IntegerText stepBound = readInteger(text.substr(2, close - 2), 0);
-  if (stepBound.value > INT_MAX) return refuse("bound is too large in " + quoted(written));
-  if (stepBound.value < 1) return refuse("bound must be a positive integer in " + quoted(written));
-  const int explicitBound = static_cast<int>(stepBound.value);
-  node->setBound(explicitBound);
-  return withOperand(std::move(node), text.substr(close + 1), explicitBound, "after " + quoted(written));
+  return withOperand(std::move(node), text.substr(1), bound, {"after", text.substr(0, 1)}, depth);
 }
 
-std::unique_ptr<Node> TreeBuilder::buildNext(const std::string& text, int bound) {
-  std::string operand = trimSpaces(text.substr(1));
-  if (!operand.empty() && operand.front() == '{') return refuse("X takes no bound in " + quoted(text));
-  return withOperand(std::make_unique<XNode>(bound), std::move(operand), bound, "after 'X'");
+// F, G or I, with an optional bound in braces right after the letter.
+std::unique_ptr<Node> TreeBuilder::buildBounded(std::unique_ptr<Node> node, Text text, int bound, Depth depth) {
+  const Text letter = text.substr(0, 1);
+  if (text.size() < 2 || text[1] != '{') {
+    return withOperand(std::move(node), text.substr(1), bound, {"after", letter}, depth);
+  }
+  if (text.size() >= 3 && text[2] == '}') {
+    return withOperand(std::move(node), text.substr(3), bound, {"after", text.substr(0, 3)}, depth);
+  }
+  const std::size_t close = text.find('}');
+  if (close == Text::npos) return recordRefusal("bound of " + quoted(letter) + " has no closing '}'");
+  const Text written = text.substr(0, close + 1);
+  const IntegerText stepBound = readInteger(text.substr(2, close - 2), 0);
+  if (stepBound.value > INT_MAX) return recordRefusal("bound is too large in " + quoted(written));
+  if (stepBound.value < 1) return recordRefusal("bound must be a positive integer in " + quoted(written));
+  const int explicitBound = static_cast<int>(stepBound.value);
+  node->setBound(explicitBound);
+  return withOperand(std::move(node), text.substr(close + 1), explicitBound, {"after", written}, depth);
 }
 
 // The pattern "[%d,%lf,%lf]" from the start of the text; what follows its
 // closing bracket is not read.
-std::unique_ptr<Node> TreeBuilder::buildAtomic(const std::string& text) {
-  const std::string proposition = text.substr(0, text.find(']') + 1);
-  const PropositionText read = readProposition(text);
-  if (!read.matches) return refuse("malformed atomic proposition " + quoted(proposition));
-  if (!read.limitsInRange) return refuse("limit out of range in " + quoted(proposition));
-  if (read.index.value > INT_MAX) return refuse("index is too large in " + quoted(proposition));
-  if (read.index.value < 1) return refuse("index must be at least 1 in " + quoted(proposition));
-  const int index = static_cast<int>(read.index.value);
-  maxIndex = std::max(maxIndex, index);
-  return std::make_unique<AtomicNode>(index, read.lower, read.upper);
+std::unique_ptr<Node> TreeBuilder::buildAtomic(Text text) {
+  const Text proposition = text.substr(0, text.find(']') + 1);
+  const PropositionText read = readProposition(text, names != nullptr, locale);
+  if (!read.matches) return recordRefusal("malformed atomic proposition " + quoted(proposition));
+  long long index = read.index.number.value;
+  if (!read.index.name.empty()) {
+    index = names->indexOf(read.index.name);
+    if (index == 0) {
+      return recordRefusal("unknown state name " + quoted(read.index.name) + " at position " +
+                           std::to_string(positionOf(read.index.name)));
+    }
+  }
+  if (index > INT_MAX) return recordRefusal("index is too large in " + quoted(proposition));
+  if (index < 1) return recordRefusal("index must be at least 1 in " + quoted(proposition));
+  maxIndex = std::max(maxIndex, static_cast<int>(index));
+  return std::make_unique<AtomicNode>(static_cast<int>(index), read.lower, read.upper);
 }
 
-// Splits at the first operator character whose left-hand text holds as many
-// "(" as ")".
-std::unique_ptr<Node> TreeBuilder::buildInfix(const std::string& text, int bound) {
-  int leftBalance = 0;  // of text[0, from)
-  std::size_t from = 0;
-  for (;;) {
-    const std::size_t at = text.find_first_of(kOperatorCharacters, from);
-    if (at == std::string::npos || at == from) return refuse(whyNoSplit(text, at));
-    leftBalance += isBalanced(text.substr(from, at - from), '(', ')');
-    if (leftBalance == 0) return buildSplit(text, at, bound);
+// With state names, the brackets of a proposition that names its state are
+// passed over whole, since a name may hold "U" or "R". Only a "[" followed,
+// after any white space, by a letter or "_" starts such a bracket; no index
+// can start so, and a text without one splits as it does without names.
+std::size_t TreeBuilder::skipNamedProposition(Text text, std::size_t at) const {
+  if (!names || text[at] != '[') return at;
+  const std::size_t start = skipCSpace(text, at + 1);
+  if (StateNames::identifierLength(text.substr(start)) == 0) return at;
+  const std::size_t close = text.find(']', start);
+  return close == Text::npos ? at : close;
+}
+
+Split TreeBuilder::findSplit(Text text) const {
+  int leftBalance = 0;  // of text[0, at)
+  std::size_t from = 0;  // just after the previous operator character
+  for (std::size_t at = 0; at < text.size(); ++at) {
+    at = skipNamedProposition(text, at);
+    const char c = text[at];
+    if (c == '(') ++leftBalance;
+    if (c == ')') --leftBalance;
+    if (!infixOperator(c)) continue;
+    if (at == from) return {at, false};
+    if (leftBalance == 0) return {at, true};
     from = at + 1;
   }
+  return {};
 }
 
-std::unique_ptr<Node> TreeBuilder::buildSplit(const std::string& text, std::size_t at, int bound) {
-  std::unique_ptr<Node> node;
-  switch (text[at]) {
-    case '&': node = std::make_unique<AndNode>(bound); break;
-    case '|': node = std::make_unique<OrNode>(bound); break;
-    case '~': node = std::make_unique<ImplNode>(bound); break;
-    case 'U': node = std::make_unique<UNode>(bound); break;
-    default: return refuse("operator R is not supported");
+// An infix chain: the text splits at its first operator character outside
+// parentheses, and the rest, when it splits again, continues the chain to
+// the right. The chain is read in a loop, left operands in order, and
+// assembled from its end, so that a long chain costs no stack here.
+std::unique_ptr<Node> TreeBuilder::buildChain(Text text, int bound, Depth depth) {
+  std::vector<std::unique_ptr<Node>> links;  // each with its left operand
+  std::unique_ptr<Node> rest;
+  for (;;) {
+    const Split split = findSplit(text);
+    if (!split.found) return recordRefusal(whyNoSplit(text, split.at));
+    const InfixOperator& op = *infixOperator(text[split.at]);
+    if (!op.makeNode) return recordRefusal(std::string("operator ") + op.character + " is not supported");
+    std::unique_ptr<Node> node = newNode(op.makeNode, bound, depth);
+    if (!node) return nullptr;
+    const Text written = text.substr(split.at, 1);
+    std::unique_ptr<Node> leftOperand = build(text.substr(0, split.at), bound, {"before", written}, depth.inner());
+    if (!leftOperand) return nullptr;
+    node->setLeft(std::move(leftOperand));
+    links.push_back(std::move(node));
+    const Text right = trimSpaces(text.substr(split.at + 1));
+    if (formOf(right) != Form::infix) {
+      rest = build(right, bound, {"after", written}, depth.inner());
+      if (!rest) return nullptr;
+      break;
+    }
+    text = right;
+    depth = depth.chainRest();
   }
-  const std::string written = std::string("'") + text[at] + "'";
-  std::unique_ptr<Node> leftOperand = build(text.substr(0, at), bound, "before " + written);
-  if (!leftOperand) return nullptr;
-  std::unique_ptr<Node> rightOperand = build(text.substr(at + 1), bound, "after " + written);
-  if (!rightOperand) return nullptr;
-  node->setLeft(std::move(leftOperand));
-  node->setRight(std::move(rightOperand));
-  return node;
+  for (auto link = links.rbegin(); link != links.rend(); ++link) {
+    (*link)->setRight(std::move(rest));
+    rest = std::move(*link);
+  }
+  return rest;
 }
 
 // Why the operator scan of `text` ended at `at` (npos: no operator character
 // left) without a split.
-std::string TreeBuilder::whyNoSplit(const std::string& text, std::size_t at) {
+std::string TreeBuilder::whyNoSplit(Text text, std::size_t at) {
   if (at == 0) return std::string("operator '") + text[0] + "' has no left operand in " + quoted(text);
   if (isBalanced(text, '(', ')') != 0) return "unbalanced parentheses in " + quoted(text);
-  if (at != std::string::npos) {
+  if (at != Text::npos) {
     return std::string("operator '") + text[at] + "' directly follows another one in " + quoted(text);
   }
   switch (text.front()) {
@@ -294,10 +476,15 @@ std::string TreeBuilder::whyNoSplit(const std::string& text, std::size_t at) {
 
 }  // namespace
 
-ParsedFormula buildTree(std::string text, int bound) {
-  TreeBuilder builder;
+ParsedFormula buildTree(std::string text, int bound, const StateNames* names) {
   ParsedFormula parsed;
-  parsed.root = builder.build(std::move(text), bound, "");
+  const std::size_t nul = text.find('\0');
+  if (nul != std::string::npos) {
+    parsed.refusal = "formula contains a NUL character at position " + std::to_string(nul + 1);
+    return parsed;
+  }
+  TreeBuilder builder(text, names);
+  parsed.root = builder.build(text, bound, {nullptr, {}}, Depth{});
   if (parsed.root) {
     parsed.maxIndex = builder.maxIndex;
   } else {
@@ -306,7 +493,7 @@ ParsedFormula buildTree(std::string text, int bound) {
   return parsed;
 }
 
-std::vector<int> getBal(const std::string& text, char open, char close) {
+std::vector<int> getBal(std::string_view text, char open, char close) {
   std::vector<int> balance(text.size());
   for (std::size_t i = 0; i < text.size(); ++i) {
     const int before = i == 0 ? 0 : balance[i - 1] - (text[i - 1] == close ? 1 : 0);
@@ -315,7 +502,7 @@ std::vector<int> getBal(const std::string& text, char open, char close) {
   return balance;
 }
 
-int isBalanced(const std::string& text, char open, char close) {
+int isBalanced(std::string_view text, char open, char close) {
   return static_cast<int>(std::count(text.begin(), text.end(), open) -
                           std::count(text.begin(), text.end(), close));
 }

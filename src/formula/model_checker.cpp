@@ -5,9 +5,12 @@
 #include "formula/build_tree.h"
 #include "formula/node.h"
 
-ModelChecker::ModelChecker(std::string text) {
-  ParsedFormula parsed = buildTree(text, 0);
-  if (parsed.root) copies.push_back(std::move(parsed.root));
+ModelChecker::ModelChecker(std::string text, const StateNames* names) {
+  ParsedFormula parsed = buildTree(text, 0, names);
+  if (parsed.root) {
+    parsed.root->shareRound(round.get());
+    copies.push_back(std::move(parsed.root));
+  }
   refusalReason = std::move(parsed.refusal);
   largestIndex = parsed.maxIndex;
   current = 0;
@@ -30,6 +33,7 @@ int ModelChecker::maxIndex() const { return largestIndex; }
 int ModelChecker::update(const double* values, int last) {
   if (!accepted() || verdict != -1) return verdict;
   copies[current]->update(values, last);
+  ++round->number;
   verdict = copies.front()->evalNode();
   if (verdict == -1) {
     copies.push_back(copies[current]->duplicate());

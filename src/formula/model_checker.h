@@ -4,7 +4,8 @@
 #include <string>
 #include <vector>
 
-class Node;
+#include "formula/node.h"
+#include "formula/state_names.h"
 
 // Checks one formula online: fed the values of one step at a time, it answers
 // after each step with the formula's verdict at step 1 (1 true, 0 false,
@@ -12,7 +13,9 @@ class Node;
 // while the verdict is undecided.
 class ModelChecker {
  public:
-  explicit ModelChecker(std::string text);
+  // With `names`, the formula may name states instead of giving their
+  // indexes (see buildTree); the checker does not keep the pointer.
+  explicit ModelChecker(std::string text, const StateNames* names = nullptr);
   ~ModelChecker();
   ModelChecker(const ModelChecker&) = delete;
   ModelChecker& operator=(const ModelChecker&) = delete;
@@ -46,4 +49,6 @@ class ModelChecker {
   std::string refusalReason;
   int largestIndex = 0;
   int verdict = -1;
+  // On the heap, so that the copies' pointer to it survives a move.
+  std::unique_ptr<EvaluationRound> round = std::make_unique<EvaluationRound>();
 };

@@ -1,6 +1,8 @@
 #include "formula/node.h"
 
+#include <cstddef>
 #include <utility>
+#include <vector>
 
 ChainStep ChainStep::endsWith(int verdict) {
   ChainStep here;
@@ -43,6 +45,13 @@ void Node::link(Node& other) {
   next = &other;
   other.setStep(step + 1);
   other.prev = this;
+  other.round = round;
+}
+
+void Node::shareRound(EvaluationRound* shared) {
+  round = shared;
+  if (left) left->shareRound(shared);
+  if (right) right->shareRound(shared);
 }
 
 void Node::setLeft(std::unique_ptr<Node> operand) { left = std::move(operand); }
@@ -98,8 +107,8 @@ Node* Node::skipRun(Node* copy) {
 }
 
 void Node::cacheRun(Node* from, const Node* settled, int verdict) {
-  // The tables stop at the first copy that is known already, and so does
-  // their caching on the way back.
+  // The plain recursion stops at the first copy that is known already, and
+  // so does its caching on the way back.
   for (Node* copy = from; copy != settled && !copy->known;) {
     copy->cache(verdict);
     // A copy passing through answers as the one it leads to, cached or not;
@@ -108,13 +117,13 @@ void Node::cacheRun(Node* from, const Node* settled, int verdict) {
   }
 }
 
-// The recursive tables give every copy on the way a verdict that is a
+// The plain recursion gives every copy on the way a verdict that is a
 // function of its successor's: the successor's own (F, G, I, and U when its
 // left side holds and its right side fails), or one that stays undecided for
 // one successor verdict (U with an undecided side). The loop visits the
-// copies in the tables' order, evaluating the same operands, until a copy
-// settles the verdict; then it caches what the tables cache on their way
-// back: the copies after the last one that spoils that verdict.
+// copies in the recursion's order, evaluating the same operands, until a
+// copy settles the verdict; then it caches what the recursion caches on its
+// way back: the copies after the last one that spoils that verdict.
 //
 // Two kinds of runs are skipped. A copy passing through answers as its
 // successor whatever happens, so its operands need no evaluation. The copies
@@ -122,7 +131,14 @@ void Node::cacheRun(Node* from, const Node* settled, int verdict) {
 // one stands for all: either it settles the verdict there, as it would at
 // each of them, or every copy of the run follows its successor in the same
 // way, which comes to following the first copy after the run once.
+//
+// Within one evaluation nothing that a verdict depends on changes, so a
+// copy that answered -1 answers -1 again: the walk marks the copies it
+// looked at that answer -1, and a later walk that reaches one stops there.
+// So no copy is looked at twice per update, whatever the nesting.
 int Node::walkChain() {
+  if (undecidedNow()) return -1;
+  const std::size_t lookedAtBefore = round ? round->lookedAt.size() : 0;
   Node* cacheTrueFrom = this;  // a true verdict is cached from this copy on
   Node* cacheFalseFrom = this;
   Node* copy = this;
@@ -133,11 +149,14 @@ int Node::walkChain() {
       verdict = copy->value;
       break;
     }
+    if (copy->undecidedNow()) break;
     const ChainStep here = copy->lookAtCopy();
     if (here.ends) {
       verdict = here.verdict;
+      if (verdict == -1 && !copy->known) copy->markUndecided();
       break;
     }
+    if (round) round->lookedAt.push_back(copy);
     if (here.passThrough || here.tied) {
       copy->tied = here.tied ? 1 : 0;
       if (!copy->ahead) copy->ahead = copy->next;
@@ -147,8 +166,22 @@ int Node::walkChain() {
     if (here.spoilsFalse) cacheFalseFrom = following;
     copy = following;
   }
-  if (verdict == -1) return -1;
-  Node* const from = verdict == 1 ? cacheTrueFrom : cacheFalseFrom;
-  cacheRun(from, copy, verdict);
-  return from == this ? verdict : -1;
+  Node* undecidedBefore = nullptr;  // every copy looked at before it answers -1; null: all
+  if (verdict != -1) {
+    undecidedBefore = verdict == 1 ? cacheTrueFrom : cacheFalseFrom;
+    cacheRun(undecidedBefore, copy, verdict);
+  }
+  if (round) markLookedAt(lookedAtBefore, undecidedBefore);
+  if (undecidedBefore == this) return verdict;
+  markUndecided();
+  return -1;
+}
+
+void Node::markLookedAt(std::size_t first, const Node* before) {
+  std::vector<Node*>& lookedAt = round->lookedAt;
+  for (std::size_t k = first; k < lookedAt.size(); ++k) {
+    if (before && lookedAt[k]->step >= before->step) break;
+    lookedAt[k]->markUndecided();
+  }
+  lookedAt.resize(first);
 }

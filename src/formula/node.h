@@ -1,17 +1,40 @@
 #pragma once
 
+#include <cstddef>
 #include <memory>
 
-// What one copy of a temporal operator says about its own verdict while the
-// chain walk passes through it (see Node::walkChain).
+#include "formula/evaluation_round.h"
+
+// The chain walk. F, G, I and U are evaluated at a copy by Node::walkChain,
+// a loop over the later copies of the same node, instead of the plain
+// recursion along `next` that the reference checker spells out
+// (tests/formula/reference_checker.cpp, the readable version of every
+// operator; the differential test and the fuzzer hold the two together).
+// Each copy the loop reaches says through lookAtCopy how its verdict
+// depends on N, its successor's verdict:
+//
+// | ChainStep     | this copy's verdict              | what walkChain does                         |
+// |---------------|----------------------------------|---------------------------------------------|
+// | ends          | `verdict`, whatever N is         | stops there                                 |
+// | (no flag set) | N                                | goes on to the successor                    |
+// | spoilsTrue    | -1 when N is 1, else N           | caches a final 1 only after this copy       |
+// | spoilsFalse   | -1 when N is 0, else N           | caches a final 0 only after this copy       |
+// | passThrough   | N, now and after every update    | sets `ahead` (tied 0): later walks jump     |
+// |               |                                  | over the copy without looking at it         |
+// | tied          | N, and its operands answer as    | sets `ahead` (tied 1): a look at the first  |
+// |               | the successor's do, for good     | copy of a run stands for the whole run      |
+//
+// A walk ends at a copy that ends it, at a cached copy, or at a copy that
+// answered -1 earlier in the same evaluation (EvaluationRound); a decided
+// verdict is then cached in every copy from the last one that spoils it on,
+// and every copy the walk looked at before that answers -1. Each operator's
+// own rule stands beside its lookAtCopy in temporal_nodes.cpp.
 struct ChainStep {
-  bool ends = false;         // the verdict is settled at this copy: `verdict`
+  bool ends = false;  // the verdict is settled at this copy: `verdict`
   int verdict = -1;
-  bool spoilsTrue = false;   // a true next copy still leaves this one undecided
-  bool spoilsFalse = false;  // a false next copy still leaves this one undecided
-  bool passThrough = false;  // answers exactly as the next copy does, for good
-  // The operands answer exactly as the next copy's operands do, for good, so
-  // the copies of a run of tied copies all see the same operand verdicts.
+  bool spoilsTrue = false;
+  bool spoilsFalse = false;
+  bool passThrough = false;
   bool tied = false;
 
   static ChainStep endsWith(int verdict);
@@ -41,6 +64,10 @@ class Node {
   // Joins this tree to `other`, the same-shaped copy of the next step:
   // operands first (left, then right), then this node itself.
   void link(Node& other);
+  // Lets every node of this tree share `round` (see undecidedNow); link
+  // passes it on to the next copy. Without one no verdict -1 is remembered,
+  // and a copy evaluated again repeats its work.
+  void shareRound(EvaluationRound* round);
 
   void setLeft(std::unique_ptr<Node> operand);
   void setRight(std::unique_ptr<Node> operand);
@@ -63,6 +90,13 @@ class Node {
  protected:
   // Stores a final verdict and returns it.
   int cache(int verdict);
+  // True when this copy answered -1 earlier in the same evaluation. Nothing
+  // an answer depends on changes between two updates, so it is -1 again.
+  bool undecidedNow() const { return round && undecidedIn == round->number; }
+  // Remembers that this copy answers -1 in the current evaluation.
+  void markUndecided() {
+    if (round) undecidedIn = round->number;
+  }
   bool atBound() const { return bound >= 1 && step == bound; }
   // Gives `fresh` duplicates of this node's operands and returns it.
   std::unique_ptr<Node> withCopiedOperands(std::unique_ptr<Node> fresh) const;
@@ -74,9 +108,10 @@ class Node {
   int evalConnective(int leftDecisive, int rightDecisive, int decisiveVerdict);
 
   // Evaluates the operator along its chain of copies, from this one to the
-  // first copy that settles the verdict, in the order of the recursive
-  // tables but in a loop. Copies that pass their successor's verdict
-  // through for good, and runs of tied copies, are skipped by way of `ahead`.
+  // first copy that settles the verdict, in the order of the plain recursion
+  // but in a loop (see ChainStep). Copies that pass their successor's
+  // verdict through for good, and runs of tied copies, are skipped by way of
+  // `ahead`.
   int walkChain();
   // This copy's part of walkChain; only temporal operators have one.
   virtual ChainStep lookAtCopy();
@@ -101,6 +136,8 @@ class Node {
   // Temporal operators: null, or a later copy whose verdict this one follows;
   // every copy up to it passes through (`tied` 0) or is tied (`tied` 1).
   Node* ahead = nullptr;
+  EvaluationRound* round = nullptr;     // shared by the chain; may be null
+  unsigned long long undecidedIn = 0;  // the round in which this copy answered -1
 
  private:
   // The first copy from `copy` on that is not of the run `copy` starts (of
@@ -108,6 +145,10 @@ class Node {
   // links on the way so that the next walk jumps at once.
   static Node* skipRun(Node* copy);
   // Caches `verdict` in the copies on the walk's way from `from` up to
-  // `settled`, as the recursive tables do on their way back.
+  // `settled`, as the plain recursion does on its way back.
   static void cacheRun(Node* from, const Node* settled, int verdict);
+  // Marks the copies that this walk looked at, from position `first` of the
+  // round's list, as undecided up to the copy `before` (null: all of them),
+  // and takes them off the list.
+  void markLookedAt(std::size_t first, const Node* before);
 };

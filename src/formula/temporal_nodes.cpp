@@ -6,10 +6,12 @@ std::unique_ptr<Node> INode::duplicate() const {
   return withCopiedOperands(std::make_unique<INode>(bound));
 }
 
+// At the bound step: ends with L, cached even when -1. Newest copy: ends
+// undecided. Elsewhere it passes through, for good: away from its bound step
+// an I copy never looks at its operand.
 ChainStep INode::lookAtCopy() {
   if (step == bound) return ChainStep::endsWith(cache(left->evalNode()));
   if (!next) return ChainStep::endsWith(-1);
-  // Away from its bound step an I copy never looks at its operand.
   return ChainStep::followsNext(false, false, true, false);
 }
 
@@ -30,6 +32,8 @@ std::unique_ptr<Node> FNode::duplicate() const {
   return withCopiedOperands(std::make_unique<FNode>(bound));
 }
 
+// Ends with L at the final step or the bound step (cached even when -1) and
+// with 1 when L is 1; otherwise follows N (see Node::lookForOperand).
 ChainStep FNode::lookAtCopy() { return lookForOperand(1); }
 
 int GNode::evalNode() { return known ? value : walkChain(); }
@@ -38,6 +42,8 @@ std::unique_ptr<Node> GNode::duplicate() const {
   return withCopiedOperands(std::make_unique<GNode>(bound));
 }
 
+// Ends with L at the final step or the bound step (cached even when -1) and
+// with 0 when L is 0; otherwise follows N (see Node::lookForOperand).
 ChainStep GNode::lookAtCopy() { return lookForOperand(0); }
 
 int UNode::evalNode() { return known ? value : walkChain(); }
@@ -46,6 +52,12 @@ std::unique_ptr<Node> UNode::duplicate() const {
   return withCopiedOperands(std::make_unique<UNode>(bound));
 }
 
+// Ends with 1 when R is 1; with R at the final or bound step (cached even
+// when -1); when L is 0, with 0 if R is 0 and undecided otherwise; undecided
+// in the newest copy. Otherwise the verdict is R or (L and N): with L 1 and
+// R 0 that is N, for good once both are known; an undecided L spoils a true
+// N, an undecided R a false one; the copy is tied when both operands pass
+// through.
 ChainStep UNode::lookAtCopy() {
   const int rightVerdict = right->evalNode();
   if (rightVerdict == 1) return ChainStep::endsWith(cache(1));
@@ -53,8 +65,6 @@ ChainStep UNode::lookAtCopy() {
   const int leftVerdict = left->evalNode();
   if (leftVerdict == 0) return ChainStep::endsWith(rightVerdict == 0 ? cache(0) : -1);
   if (!next) return ChainStep::endsWith(-1);
-  // Here L is 1 or -1 and R is 0 or -1. With N true the verdict is L, with
-  // N false it is R, with N undecided it is undecided.
   return ChainStep::followsNext(leftVerdict == -1, rightVerdict == -1, leftVerdict == 1 && rightVerdict == 0,
                                 left->passesThrough() && right->passesThrough());
 }

@@ -6,8 +6,11 @@
 
 // The temporal operators. They look at later steps through `next`: F, G, I
 // and U walk their chain of copies with Node::walkChain, each copy adding its
-// own part through lookAtCopy; X looks one step on. Every bound test is an
-// equality of the copy's step and the node's bound.
+// own part through lookAtCopy (its rule stands beside it in the .cpp file;
+// the protocol is the ChainStep table in node.h); X looks one step on. Every
+// bound test is an equality of the copy's step and the node's bound. The
+// numbered lists below are the plain recursive evaluation that the walk
+// agrees with, as the reference checker writes it.
 
 // I: the operand at the bound step.
 class INode final : public Node {

@@ -11,9 +11,10 @@
 
 #include "formula/model_checker.h"
 #include "reference_checker.h"
+#include "reference_tree.h"
 #include "tree_text.h"
 
-// The engine against the plain recursive evaluator of the tables, on random
+// The engine against the reference checker (reference_checker.h), on random
 // formulas from the whole grammar and random traces: the verdicts must agree
 // after every update.
 
@@ -167,54 +168,85 @@ std::string describe(const std::string& formula, const std::vector<StepValues>& 
   return out.str();
 }
 
-TEST(Differential, AgreesWithTheRecursiveTablesAfterEveryUpdate) {
+struct Tally {
+  std::array<int, 3> verdicts = {0, 0, 0};  // -1, 0, 1 after any update
+  int longestChain = 0;
+};
+
+// Feeds one generated formula and trace to the engine and to the reference
+// checker; their verdicts must agree after every update.
+void expectAgreement(RandomCases& cases, Generated generated, int length, Tally& tally) {
+  const std::string expectedTree = referenceText(*generated.tree);
+  ModelChecker checker(generated.text);
+  ASSERT_TRUE(checker.accepted()) << generated.text << ": " << checker.refusal();
+  ASSERT_EQ(treeText(*checker.copyAt(0)), expectedTree) << generated.text;
+  ASSERT_EQ(referenceText(*referenceTreeOf(*checker.copyAt(0))), expectedTree) << generated.text;
+  RefChecker reference(std::move(generated.tree));
+
+  static const double changes[] = {0.05, 0.2, 0.4};
+  const std::vector<StepValues> steps = cases.trace(length, changes[cases.pick(3)]);
+  const int lastStep = cases.chance(0.3) ? 0 : 1 + cases.pick(length);
+  const bool stopAtLast = cases.chance(0.5);
+  for (int k = 0; k < length; ++k) {
+    const double* values = steps[static_cast<std::size_t>(k)].data();
+    const int last = k + 1 == lastStep ? 1 : 0;
+    const int expected = reference.update(values, last);
+    const int verdict = checker.update(values, last);
+    ++tally.verdicts[static_cast<std::size_t>(expected + 1)];
+    if (verdict != expected) {
+      FAIL() << "update " << k + 1 << ": engine " << verdict << ", reference checker " << expected << "\n  "
+             << describe(generated.text, steps, lastStep);
+    }
+    tally.longestChain = std::max(tally.longestChain, checker.copyCount());
+    if (expected != -1) {
+      const int copies = checker.copyCount();
+      ASSERT_EQ(checker.update(steps[0].data(), 1), expected) << generated.text;
+      ASSERT_EQ(checker.copyCount(), copies) << generated.text;
+      return;
+    }
+    if (last && stopAtLast) return;
+  }
+}
+
+TEST(Differential, AgreesWithTheReferenceCheckerAfterEveryUpdate) {
   constexpr int kCases = 40000;
   RandomCases cases(20240611);
-  std::array<int, 3> verdictCounts = {0, 0, 0};  // -1, 0, 1 after any update
-  int longestChain = 0;
+  Tally tally;
   for (int n = 0; n < kCases; ++n) {
-    // Long traces keep the formulas shallow, so that the recursive tables
-    // stay well within the stack.
+    // Long traces keep the formulas shallow, so that the reference checker
+    // stays well within the stack.
     const bool longTrace = cases.chance(0.2);
     const int length = longTrace ? 13 + cases.pick(48) : 1 + cases.pick(12);
     cases.maxBound = longTrace ? length + 4 : 8;
     const int temporalLevels = cases.chance(0.5) ? 0 : 2 + cases.pick(2);
-    Generated generated = cases.formula(longTrace ? 3 : 4, 0, temporalLevels);
-    const std::string expectedTree = referenceText(*generated.tree);
-    ModelChecker checker(generated.text);
-    ASSERT_TRUE(checker.accepted()) << generated.text << ": " << checker.refusal();
-    ASSERT_EQ(treeText(*checker.copyAt(0)), expectedTree) << generated.text;
-    RefChecker tables(std::move(generated.tree));
-
-    static const double changes[] = {0.05, 0.2, 0.4};
-    const std::vector<StepValues> steps = cases.trace(length, changes[cases.pick(3)]);
-    const int lastStep = cases.chance(0.3) ? 0 : 1 + cases.pick(length);
-    const bool stopAtLast = cases.chance(0.5);
-    for (int k = 0; k < length; ++k) {
-      const double* values = steps[static_cast<std::size_t>(k)].data();
-      const int last = k + 1 == lastStep ? 1 : 0;
-      const int expected = tables.update(values, last);
-      const int verdict = checker.update(values, last);
-      ++verdictCounts[static_cast<std::size_t>(expected + 1)];
-      if (verdict != expected) {
-        FAIL() << "update " << k + 1 << ": engine " << verdict << ", tables " << expected << "\n  "
-               << describe(generated.text, steps, lastStep);
-      }
-      longestChain = std::max(longestChain, checker.copyCount());
-      if (expected != -1) {
-        const int copies = checker.copyCount();
-        ASSERT_EQ(checker.update(steps[0].data(), 1), expected) << generated.text;
-        ASSERT_EQ(checker.copyCount(), copies) << generated.text;
-        break;
-      }
-      if (last && stopAtLast) break;
-    }
+    expectAgreement(cases, cases.formula(longTrace ? 3 : 4, 0, temporalLevels), length, tally);
+    if (HasFatalFailure()) return;
   }
   // The random cases must reach every verdict often, and long chains.
-  EXPECT_GT(verdictCounts[0], kCases);
-  EXPECT_GT(verdictCounts[1], kCases / 10);
-  EXPECT_GT(verdictCounts[2], kCases / 10);
-  EXPECT_GE(longestChain, 60);
+  EXPECT_GT(tally.verdicts[0], kCases);
+  EXPECT_GT(tally.verdicts[1], kCases / 10);
+  EXPECT_GT(tally.verdicts[2], kCases / 10);
+  EXPECT_GE(tally.longestChain, 60);
+}
+
+// Temporal operators stacked 5 to 9 deep, where copies of one level are
+// asked again and again by the copies of the level above within one
+// evaluation; the reference checker's cost grows as the trace length to the
+// power of the depth, so the traces stay short.
+TEST(Differential, AgreesOnDeepTemporalNestings) {
+  constexpr int kCases = 3000;
+  RandomCases cases(7771);
+  Tally tally;
+  for (int n = 0; n < kCases; ++n) {
+    const int depth = 5 + cases.pick(5);
+    const int length = 1 + cases.pick(depth > 6 ? 7 : 10);
+    cases.maxBound = length + 2;
+    expectAgreement(cases, cases.formula(depth, 0, depth - cases.pick(3)), length, tally);
+    if (HasFatalFailure()) return;
+  }
+  EXPECT_GT(tally.verdicts[0], kCases);
+  EXPECT_GT(tally.verdicts[1], kCases / 20);
+  EXPECT_GT(tally.verdicts[2], kCases / 20);
 }
 
 }  // namespace

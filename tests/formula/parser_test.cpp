@@ -56,6 +56,14 @@ TEST(BuildTree, YieldsTheTreeOfEachForm) {
       {"[ 2, 0.5,  1e1]", "[2,0.5,10]"},
       {"[+1,-.5,+2.]", "[1,-0.5,2]"},
       {"[1,-inf,nan]", "[1,-inf,nan]"},
+      // Reals as strtod reads them: beyond the range an infinity or the
+      // underflowed value, hexadecimal floats too.
+      {"[1,1e999,2]", "[1,inf,2]"},
+      {"[1,-1e309,1]", "[1,-inf,1]"},
+      {"[1,1e-400,1]", "[1,0,1]"},
+      {"[1,-1e-400,1]", "[1,-0,1]"},
+      {"[1,0x1p-3,0X1.8P1]", "[1,0.125,3]"},
+      {"[1,infinity,-NAN]", "[1,inf,-nan]"},
   };
   for (const TreeCase& c : cases) {
     SCOPED_TRACE(c.text);
@@ -125,7 +133,14 @@ TEST(BuildTree, RefusesTextsWithoutACompleteTree) {
       {"[0,0,1]", "index must be at least 1 in '[0,0,1]'"},
       {"[-2,0,1]", "index must be at least 1 in '[-2,0,1]'"},
       {"[2147483648,0,1]", "index is too large in '[2147483648,0,1]'"},
-      {"[1,1e999,2]", "limit out of range in '[1,1e999,2]'"},
+      {"[1,0x,2]", "malformed atomic proposition '[1,0x,2]'"},
+      {"[1,1e+,2]", "malformed atomic proposition '[1,1e+,2]'"},
+      {"[1,0,1.5.]", "malformed atomic proposition '[1,0,1.5.]'"},
+      // Control characters are shown as escapes.
+      {"hello\tworld\n", "cannot read 'hello\\tworld\\n' as a formula"},
+      {"[1,\x1b" "0,1]", "malformed atomic proposition '[1,\\x1b0,1]'"},
+      // A name needs a table of state names.
+      {"[ERK_PP,0,1]", "malformed atomic proposition '[ERK_PP,0,1]'"},
       // The first "(" closes before the end: not a parenthesised formula.
       {"([1,0,1])([2,0,1])", "cannot read '([1,0,1])([2,0,1])' as a formula"},
       // The first refusal met, left operand before right, is the one reported.
@@ -158,6 +173,63 @@ TEST(BuildTree, RefusesTextsNestedTooDeeply) {
     EXPECT_FALSE(parsed.root);
     EXPECT_EQ(parsed.refusal, "formula is nested more than 1000 levels deep");
   }
+}
+
+// "(p)&(p)&...&(p)" with `terms` terms, the operators given in turn.
+std::string chainOf(int terms, const std::string& operators) {
+  std::string text = "([1,0,1])";
+  for (int k = 1; k < terms; ++k) {
+    text += operators[static_cast<std::size_t>(k) % operators.size()];
+    text += "([1,0,1])";
+  }
+  return text;
+}
+
+TEST(BuildTree, CountsAnInfixChainAsOneLevelOfNesting) {
+  const std::string flat = chainOf(999, "&");
+  const ParsedFormula parsed = buildTree(flat, 0);
+  ASSERT_TRUE(parsed.root) << parsed.refusal;
+  // The chain groups to the right: its last operator holds the last two terms.
+  const Node* node = parsed.root.get();
+  int operators = 0;
+  for (; node->getRight(); node = node->getRight()) ++operators;
+  EXPECT_EQ(operators, 998);
+
+  // A chain as deep in parentheses as its terms may stand: one level for
+  // the whole text, one for a term, one for the term's own parentheses.
+  const int around = kMaxFormulaNesting - 3;
+  const std::string chain = chainOf(50, "&|~U");
+  const std::string deepest = std::string(around, '(') + chain + std::string(around, ')');
+  EXPECT_TRUE(buildTree(deepest, 0).root) << buildTree(deepest, 0).refusal;
+  const std::string deeper = "(" + deepest + ")";
+  EXPECT_EQ(buildTree(deeper, 0).refusal, "formula is nested more than 1000 levels deep");
+}
+
+TEST(BuildTree, RefusesTreesDeeperThanTheWalksMayRecurse) {
+  const std::string deepest = chainOf(kMaxFormulaDepth + 1, "U&");
+  ModelChecker accepted(deepest);
+  ASSERT_TRUE(accepted.accepted()) << accepted.refusal();
+  const double value = 0.5;
+  int verdict = -1;
+  for (int step = 1; step <= 3 && verdict == -1; ++step) verdict = accepted.update(&value, step == 3);
+  EXPECT_EQ(verdict, 1);
+
+  const std::string depthRefusal =
+      "formula is more than 4000 operators deep, counting each operator of an infix chain as one level";
+  for (const std::string& text : {chainOf(kMaxFormulaDepth + 2, "&"), chainOf(100000, "|"),
+                                  std::string(500, 'G') + chainOf(3600, "U")}) {
+    const ParsedFormula parsed = buildTree(text, 0);
+    EXPECT_FALSE(parsed.root);
+    EXPECT_EQ(parsed.refusal, depthRefusal);
+  }
+}
+
+TEST(BuildTree, RefusesATextWithANulCharacter) {
+  const std::string text = std::string("([1,0,1])") + '\0' + "&([1,5,-1])";
+  const ParsedFormula parsed = buildTree(text, 0);
+  EXPECT_FALSE(parsed.root);
+  EXPECT_EQ(parsed.refusal, "formula contains a NUL character at position 10");
+  EXPECT_FALSE(ModelChecker(text).accepted());
 }
 
 struct BalanceCase {

@@ -4,9 +4,11 @@
 #include <string>
 #include <vector>
 
-// A plain recursive evaluator written straight from the evaluation tables,
-// kept to check the product engine against. Nothing here is clever: every
-// evaluation starts at the first copy and recurses along `next`.
+// The reference checker: a plain recursive evaluator of every operator, the
+// readable statement of what the engine computes, kept to check the engine
+// against. Nothing here is clever: every evaluation starts at the first copy
+// and recurses along `next`, so its cost grows as the trace length to the
+// power of the temporal nesting.
 namespace reference {
 
 enum class Op { atomic, notOp, andOp, orOp, implOp, fOp, gOp, iOp, xOp, uOp };
