@@ -7,6 +7,7 @@
 
 #include "host/error.h"
 #include "models/model.h"
+#include "trajverdict/model_names.h"
 
 namespace {
 
@@ -83,10 +84,11 @@ TrajverdictArguments readArguments(const host::Arguments& in) {
 }
 
 std::vector<ModelChecker> buildCheckers(const std::vector<std::string>& formulas) {
+  const StateNames names = modelStateNames();
   std::vector<ModelChecker> checkers;
   checkers.reserve(formulas.size());
   for (std::size_t c = 0; c < formulas.size(); ++c) {
-    checkers.emplace_back(formulas[c]);
+    checkers.emplace_back(formulas[c], &names);
     const ModelChecker& checker = checkers.back();
     const std::string which = "formula " + decimal(c + 1) + " " + formulaExcerpt(formulas[c]);
     if (!checker.accepted()) failArgument("badFormula", which + " is refused: " + checker.refusal());

@@ -20,6 +20,7 @@ struct TrajverdictArguments {
 // wrong, before anything is simulated.
 TrajverdictArguments readArguments(const host::Arguments& in);
 
-// One checker per formula, in order; refuses (host::fail) a formula the
-// parser does not accept or one that reads a state the model does not have.
+// One checker per formula, in order; a formula may name the model's states
+// (STATE_NAMES). Refuses (host::fail) a formula the parser does not accept
+// or one that reads a state the model does not have.
 std::vector<ModelChecker> buildCheckers(const std::vector<std::string>& formulas);

@@ -15,7 +15,8 @@ struct mxArray_tag {
   std::vector<double> real;  // numeric values (for sparse arrays: the nonzeros only)
   std::vector<double> imag;
   std::string chars;         // column-major characters of a char array
-  std::vector<mxArray*> cells;  // owned; null for an unset cell
+  std::vector<mxArray*> cells;  // owned; null for an unset cell (a struct's field values, element-major)
+  std::vector<std::string> fields;  // a struct's field names
 
   ~mxArray_tag() {
     for (mxArray* c : cells) delete c;

@@ -19,7 +19,7 @@ struct ArrayDeleter {
 };
 using Array = std::unique_ptr<mxArray, ArrayDeleter>;
 
-enum class Kind { Double, Single, Int32, Logical, Char, Cell };
+enum class Kind { Double, Single, Int32, Logical, Char, Cell, Struct };
 
 // Arrays owned by the caller. Values are column-major.
 Array matrix(int rows, int cols, std::vector<double> values);

@@ -30,6 +30,25 @@ mxArray* tracked(mxArray* a) {
   return a;
 }
 
+// An array stored into a cell or field belongs to its container from then on.
+void adoptInto(mxArray*& slot, mxArray* value) {
+  if (CallState* call = activeCall()) call->arrays.erase(value);
+  delete slot;
+  slot = value;
+}
+
+std::size_t elementCount(mwSize m, mwSize n) {
+  if (m < 0 || n < 0) standin::abortCall("standin:badSize", "array creation: negative dimension");
+  return static_cast<std::size_t>(m) * static_cast<std::size_t>(n);
+}
+
+int fieldNumber(const mxArray* a, const char* name) {
+  for (std::size_t f = 0; f < a->fields.size(); ++f) {
+    if (a->fields[f] == name) return static_cast<int>(f);
+  }
+  return -1;
+}
+
 }  // namespace
 
 extern "C" {
@@ -86,6 +105,57 @@ mxArray* mxCreateDoubleMatrix_700(mwSize m, mwSize n, mxComplexity complexity) {
   }
   return tracked(a);
 }
+
+mxArray* mxCreateString(const char* text) {
+  auto* a = new mxArray_tag;
+  a->kind = Kind::Char;
+  a->chars = text == nullptr ? "" : text;
+  a->rows = a->chars.empty() ? 0 : 1;
+  a->cols = static_cast<int>(a->chars.size());
+  return tracked(a);
+}
+
+mxArray* mxCreateCellMatrix_700(mwSize m, mwSize n) {
+  auto* a = new mxArray_tag;
+  a->kind = Kind::Cell;
+  a->rows = m;
+  a->cols = n;
+  a->cells.assign(elementCount(m, n), nullptr);
+  return tracked(a);
+}
+
+void mxSetCell_700(mxArray* a, mwIndex i, mxArray* value) {
+  if (a == nullptr || a->kind != Kind::Cell || i < 0 || static_cast<size_t>(i) >= a->cells.size()) {
+    standin::abortCall("standin:badCell", "mxSetCell: not a cell of this array");
+  }
+  adoptInto(a->cells[static_cast<size_t>(i)], value);
+}
+
+mxArray* mxCreateStructMatrix_700(mwSize m, mwSize n, int nfields, const char** names) {
+  auto* a = new mxArray_tag;
+  a->kind = Kind::Struct;
+  a->rows = m;
+  a->cols = n;
+  for (int f = 0; f < nfields; ++f) a->fields.emplace_back(names[f]);
+  a->cells.assign(elementCount(m, n) * a->fields.size(), nullptr);
+  return tracked(a);
+}
+
+void mxSetField_700(mxArray* a, mwIndex i, const char* name, mxArray* value) {
+  const int f = (a == nullptr || a->kind != Kind::Struct) ? -1 : fieldNumber(a, name);
+  const std::size_t slot = static_cast<std::size_t>(i) * (a == nullptr ? 0 : a->fields.size()) + static_cast<std::size_t>(f);
+  if (f < 0 || i < 0 || slot >= a->cells.size()) standin::abortCall("standin:badField", "mxSetField: no such field");
+  adoptInto(a->cells[slot], value);
+}
+
+mxArray* mxGetField_700(const mxArray* a, mwIndex i, const char* name) {
+  const int f = (a == nullptr || a->kind != Kind::Struct) ? -1 : fieldNumber(a, name);
+  if (f < 0 || i < 0) return nullptr;
+  const std::size_t slot = static_cast<std::size_t>(i) * a->fields.size() + static_cast<std::size_t>(f);
+  return slot < a->cells.size() ? a->cells[slot] : nullptr;
+}
+
+bool mxIsStruct(const mxArray* a) { return a != nullptr && a->kind == Kind::Struct; }
 
 void mxDestroyArray(mxArray* a) {
   if (a == nullptr) return;

@@ -31,6 +31,13 @@ STANDIN_API bool mxIsCell(const mxArray* a);
 STANDIN_API mxArray* mxGetCell_700(const mxArray* a, mwIndex i);
 STANDIN_API char* mxArrayToString(const mxArray* a);
 STANDIN_API mxArray* mxCreateDoubleMatrix_700(mwSize m, mwSize n, mxComplexity complexity);
+STANDIN_API mxArray* mxCreateString(const char* text);
+STANDIN_API mxArray* mxCreateCellMatrix_700(mwSize m, mwSize n);
+STANDIN_API void mxSetCell_700(mxArray* a, mwIndex i, mxArray* value);
+STANDIN_API mxArray* mxCreateStructMatrix_700(mwSize m, mwSize n, int nfields, const char** names);
+STANDIN_API void mxSetField_700(mxArray* a, mwIndex i, const char* name, mxArray* value);
+STANDIN_API mxArray* mxGetField_700(const mxArray* a, mwIndex i, const char* name);
+STANDIN_API bool mxIsStruct(const mxArray* a);
 STANDIN_API void mxDestroyArray(mxArray* a);
 STANDIN_API void* mxCalloc(size_t count, size_t size);
 STANDIN_API void mxFree(void* p);
@@ -43,6 +50,11 @@ STANDIN_API __attribute__((format(printf, 1, 2))) int mexPrintf(const char* form
 
 #define mxCreateDoubleMatrix mxCreateDoubleMatrix_700
 #define mxGetCell mxGetCell_700
+#define mxCreateCellMatrix mxCreateCellMatrix_700
+#define mxSetCell mxSetCell_700
+#define mxCreateStructMatrix mxCreateStructMatrix_700
+#define mxSetField mxSetField_700
+#define mxGetField mxGetField_700
 
 #ifdef __cplusplus
 }
