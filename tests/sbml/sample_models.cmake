@@ -2,7 +2,8 @@
 # accepts, registered as models sbml_<name>; tests/sbml compares each with an
 # independent integration in Octave. Their names collect in the global
 # property SBML_SAMPLE_MODELS.
-set(SBML_SAMPLE_DIR /usr/share/doc/libsbml5-examples/examples/sample-models/from-spec)
+set(SBML_SAMPLE_DIR /usr/share/doc/libsbml5-examples/examples/sample-models/from-spec CACHE PATH
+    "The SBML sample models of libsbml5-examples, for the importer's tests")
 if(NOT EXISTS ${SBML_SAMPLE_DIR})
   message(WARNING "SBML sample models not found in ${SBML_SAMPLE_DIR} (install libsbml5-examples); "
                   "the importer's comparison tests are left out")

@@ -1,8 +1,9 @@
-function trajverdict_build_test (model, data)
+function trajverdict_build_test (model, data, horizon)
   % The build of MODEL on the path loads, describes itself (trajverdict
   % ('info') and its help text) in agreement with the model's default data
   % (files DATA_params.txt and DATA_x0.txt), and checks formulas on them,
-  % with states named as with indexes.
+  % with states named as with indexes. The model's last state stays
+  % non-negative through step HORIZON.
   p = load ([data '_params.txt']);
   x0 = load ([data '_x0.txt']);
   states = numel (x0);
@@ -22,8 +23,8 @@ function trajverdict_build_test (model, data)
 
   % Every default amount is finite and not negative, so the first two hold
   % and the third fails at once.
-  by_index = {'[1,0,-1]', sprintf('G{5}[%d,0,-1]', states), '[1,-2,-1.5]'};
-  by_name = {['[' info.state_names{1} ',0,-1]'], ['G{5}[' info.state_names{end} ',0,-1]'], ...
+  by_index = {'[1,0,-1]', sprintf('G{%d}[%d,0,-1]', horizon, states), '[1,-2,-1.5]'};
+  by_name = {['[' info.state_names{1} ',0,-1]'], sprintf('G{%d}[%s,0,-1]', horizon, info.state_names{end}), ...
              ['[' info.state_names{1} ',-2,-1.5]']};
   v = trajverdict (p, x0, 10, by_index, 1);
   assert (isequal (v, [1 1 0]), mat2str (v));

@@ -1,10 +1,12 @@
-// The model's name table: one name per state and per parameter, each state
-// name an identifier a formula can use, none twice.
+// The model's tables: its default data fit it, and its name table has one
+// name per state and per parameter, each state name an identifier a formula
+// can use, none twice.
 #include <gtest/gtest.h>
 
 #include <set>
 #include <string>
 
+#include "data_file.h"
 #include "formula/state_names.h"
 #include "models/model.h"
 
@@ -16,12 +18,17 @@ int countNames(const char* const* names) {
   return n;
 }
 
-TEST(ModelNames, OneNamePerStateAndParameter) {
+TEST(ModelTables, DefaultDataFitsTheModel) {
+  EXPECT_EQ(support::loadDataFile(PARAMS_FILE).size(), static_cast<std::size_t>(PARAM_COUNT));
+  EXPECT_EQ(support::loadDataFile(START_FILE).size(), static_cast<std::size_t>(STATE_COUNT));
+}
+
+TEST(ModelTables, OneNamePerStateAndParameter) {
   EXPECT_EQ(countNames(STATE_NAMES), STATE_COUNT);
   EXPECT_EQ(countNames(PARAM_NAMES), PARAM_COUNT);
 }
 
-TEST(ModelNames, StateNamesAreDistinctIdentifiers) {
+TEST(ModelTables, StateNamesAreDistinctIdentifiers) {
   std::set<std::string> seen;
   for (int i = 0; STATE_NAMES[i] != nullptr; ++i) {
     EXPECT_TRUE(StateNames::isIdentifier(STATE_NAMES[i])) << "state " << i + 1 << " '" << STATE_NAMES[i] << "'";
