@@ -7,6 +7,7 @@ packages=(
   build-essential cmake pkg-config
   googletest libgtest-dev libbenchmark-dev
   libsundials-dev
+  libsbml5-dev libsbml5-examples
   octave octave-dev
 )
 
