@@ -4,6 +4,9 @@
 # property SBML_SAMPLE_MODELS.
 set(SBML_SAMPLE_DIR /usr/share/doc/libsbml5-examples/examples/sample-models/from-spec CACHE PATH
     "The SBML sample models of libsbml5-examples, for the importer's tests")
+# Ours, for the constructs the samples leave out.
+add_model(NAME sbml_constructs SBML ${CMAKE_CURRENT_LIST_DIR}/constructs.xml)
+set_property(GLOBAL APPEND PROPERTY SBML_SAMPLE_MODELS sbml_constructs)
 if(NOT EXISTS ${SBML_SAMPLE_DIR})
   message(WARNING "SBML sample models not found in ${SBML_SAMPLE_DIR} (install libsbml5-examples); "
                   "the importer's comparison tests are left out")

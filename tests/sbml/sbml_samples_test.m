@@ -147,8 +147,26 @@ function cases = sample_cases ()
     'p', [cell vm km], 'x0', [1 1 1 1], 'dt', 0.02, 'steps', 30, ...
     'rhs', @(x) [-mm2(x(3)); mm2(x(2)); mm2(x(3)) - mm2(x(4)); mm2(x(4)) - mm2(x(2))] / cell);
 
+  % Ours (constructs.xml): amounts beside concentrations, a constant species,
+  % an initial assignment, piecewise, a clock by rate rule, a Hill function.
+  cell = 2; nuc = 0.5; k1 = 0.3; k2 = 0.8; K = 0.5; n = 2; kdeg = 2 * k1; D = 0.7; kc = 0.4;
+  r1 = @(x) cell * k1 * x(1)^n / (K^n + x(1)^n) * ifelse_w (x(1));
+  r2 = @(x) kdeg * x(2) * exp (-x(4) / 10) * D;
+  r3 = @(x) nuc * kc * x(3) * (1 + log (1 + x(3)));
+  cases(end + 1) = struct ('name', 'constructs', 'states', {{'A', 'B', 'C', 'phase'}}, ...
+    'p', [cell nuc k1 k2 K n kdeg D kc], 'x0', [4 / cell, 1.5 * cell, 0, 0], 'dt', 0.5, 'steps', 30, ...
+    'rhs', @(x) [-r1(x) / cell; 2 * r1(x) - r2(x); (r2(x) - r3(x)) / nuc; k2]);
+
   [cases.allowed] = deal (1e-4);
   for k = find (strncmp ({cases.name}, 'enzymekinetic', 13))
     cases(k).allowed = 1e-2;
+  end
+end
+
+function w = ifelse_w (A)
+  if (A > 1)
+    w = 1;
+  else
+    w = 0.25;
   end
 end
