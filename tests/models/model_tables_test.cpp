@@ -1,14 +1,34 @@
-// The model's tables: its default data fit it, and its name table has one
-// name per state and per parameter, each state name an identifier a formula
-// can use, none twice.
+// What holds for every model, whether its facts are written out or not: its
+// default data fit it; its name table has one name per state and per
+// parameter, each state name an identifier a formula can use, none twice;
+// and odefun is a pure function of state and parameters that allocates
+// nothing (generated models included).
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <new>
 #include <set>
 #include <string>
 
 #include "data_file.h"
 #include "formula/state_names.h"
+#include "model_support.h"
 #include "models/model.h"
+#include "solver/sundials_handles.h"
+
+// Counts every allocation of this test program, so that a test can see
+// whether odefun allocates.
+namespace {
+std::size_t allocationCount = 0;
+}  // namespace
+
+void* operator new(std::size_t size) {
+  ++allocationCount;
+  if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
+  throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -38,6 +58,28 @@ TEST(ModelTables, StateNamesAreDistinctIdentifiers) {
   for (int j = 0; PARAM_NAMES[j] != nullptr; ++j) {
     EXPECT_TRUE(params.insert(PARAM_NAMES[j]).second) << "parameter " << j + 1 << " '" << PARAM_NAMES[j] << "' again";
   }
+}
+
+// The same state and parameters give the same bits, whatever t and whatever
+// was evaluated before, and the result is 0.
+TEST(ModelTables, OdefunIsPureAndAllocatesNothing) {
+  const std::vector<odetest::Point> points = odetest::samplePoints({1, 2});
+  const odetest::Values first = odetest::evaluate(points[0].x, points[0].p, 0.0);
+  odetest::evaluate(points[1].x, points[1].p, 3.0);
+  for (double t : {0.0, 7.5, -1e9}) {
+    int result = -1;
+    const odetest::Values again = odetest::evaluate(points[0].x, points[0].p, t, &result);
+    EXPECT_EQ(result, 0);
+    for (std::size_t i = 0; i < first.size(); ++i) EXPECT_TRUE(odetest::sameBits(again[i], first[i])) << "dx" << i + 1;
+  }
+
+  solver::Context context = solver::makeContext();
+  odetest::Values state(points[0].x), slope(state.size()), params(points[0].p);
+  solver::Vector y(N_VMake_Serial(static_cast<sunindextype>(state.size()), state.data(), context.get()));
+  solver::Vector ydot(N_VMake_Serial(static_cast<sunindextype>(slope.size()), slope.data(), context.get()));
+  const std::size_t before = allocationCount;
+  for (int k = 0; k < 100; ++k) odefun(0.0, y.get(), ydot.get(), params.data());
+  EXPECT_EQ(allocationCount, before);
 }
 
 }  // namespace
