@@ -233,13 +233,34 @@ Form formOf(Text text) {
   return Form::infix;
 }
 
+// The refusal messages. They are built out of line, so that the frames of
+// the descent, which recurses along the nesting, stay small.
+[[gnu::noinline]] std::string nestedTooDeep() {
+  return "formula is nested more than " + std::to_string(kMaxFormulaNesting) + " levels deep";
+}
+
+[[gnu::noinline]] std::string tooManyLevels() {
+  return "formula is more than " + std::to_string(kMaxFormulaDepth) +
+         " operators deep, counting each operator of an infix chain as one level";
+}
+
+[[gnu::noinline]] std::string takesNoBound(char letter, Text text) {
+  return std::string(1, letter) + " takes no bound in " + quoted(text);
+}
+
+[[gnu::noinline]] std::string boundWithoutClose(Text letter) {
+  return "bound of " + quoted(letter) + " has no closing '}'";
+}
+
+[[gnu::noinline]] std::string aboutText(const char* what, Text text) { return what + quoted(text); }
+
 // Where an operand stands, for the message about an empty one.
 struct Place {
   const char* relation;  // "after", "before", "inside parentheses"; null: the whole formula
   Text written;          // the operator text it relates to
 };
 
-std::string emptyOperand(const Place& place) {
+[[gnu::noinline]] std::string emptyOperand(const Place& place) {
   if (!place.relation) return "formula is empty";
   if (place.written.empty()) return std::string("empty operand ") + place.relation;
   return std::string("empty operand ") + place.relation + " " + quoted(place.written);
@@ -286,8 +307,8 @@ class TreeBuilder {
                                     Depth depth);
   std::unique_ptr<Node> buildPrefix(const PrefixOperator& op, Text text, int bound, Depth depth);
   std::unique_ptr<Node> buildBounded(std::unique_ptr<Node> node, Text text, int bound, Depth depth);
-  std::unique_ptr<Node> buildAtomic(Text text);
-  std::unique_ptr<Node> buildChain(Text text, int bound, Depth depth);
+  [[gnu::noinline]] std::unique_ptr<Node> buildAtomic(Text text);
+  [[gnu::noinline]] std::unique_ptr<Node> buildChain(Text text, int bound, Depth depth);
   Split findSplit(Text text) const;
   std::size_t skipNamedProposition(Text text, std::size_t at) const;
   static std::string whyNoSplit(Text text, std::size_t at);
@@ -305,8 +326,7 @@ std::unique_ptr<Node> TreeBuilder::recordRefusal(std::string reason) {
 
 std::unique_ptr<Node> TreeBuilder::newNode(NodeFactory makeNode, int bound, Depth depth) {
   if (depth.nodes >= kMaxFormulaDepth) {
-    return recordRefusal("formula is more than " + std::to_string(kMaxFormulaDepth) +
-                         " operators deep, counting each operator of an infix chain as one level");
+    return recordRefusal(tooManyLevels());
   }
   return makeNode(bound);
 }
@@ -315,7 +335,7 @@ std::unique_ptr<Node> TreeBuilder::build(Text text, int bound, const Place& plac
   Place where = place;
   for (;;) {
     if (depth.nesting > kMaxFormulaNesting) {
-      return recordRefusal("formula is nested more than " + std::to_string(kMaxFormulaNesting) + " levels deep");
+      return recordRefusal(nestedTooDeep());
     }
     text = trimSpaces(text);
     switch (formOf(text)) {
@@ -348,7 +368,7 @@ std::unique_ptr<Node> TreeBuilder::buildPrefix(const PrefixOperator& op, Text te
     case BraceRule::stepBound: return buildBounded(std::move(node), text, bound, depth);
     case BraceRule::refused:
       if (trimSpaces(text.substr(1)).substr(0, 1) == "{") {
-        return recordRefusal(std::string(1, op.letter) + " takes no bound in " + quoted(text));
+        return recordRefusal(takesNoBound(op.letter, text));
       }
       break;
     case BraceRule::operand: break;
@@ -366,11 +386,11 @@ std::unique_ptr<Node> TreeBuilder::buildBounded(std::unique_ptr<Node> node, Text
     return withOperand(std::move(node), text.substr(3), bound, {"after", text.substr(0, 3)}, depth);
   }
   const std::size_t close = text.find('}');
-  if (close == Text::npos) return recordRefusal("bound of " + quoted(letter) + " has no closing '}'");
+  if (close == Text::npos) return recordRefusal(boundWithoutClose(letter));
   const Text written = text.substr(0, close + 1);
   const IntegerText stepBound = readInteger(text.substr(2, close - 2), 0);
-  if (stepBound.value > INT_MAX) return recordRefusal("bound is too large in " + quoted(written));
-  if (stepBound.value < 1) return recordRefusal("bound must be a positive integer in " + quoted(written));
+  if (stepBound.value > INT_MAX) return recordRefusal(aboutText("bound is too large in ", written));
+  if (stepBound.value < 1) return recordRefusal(aboutText("bound must be a positive integer in ", written));
   const int explicitBound = static_cast<int>(stepBound.value);
   node->setBound(explicitBound);
   return withOperand(std::move(node), text.substr(close + 1), explicitBound, {"after", written}, depth);

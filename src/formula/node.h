@@ -21,8 +21,9 @@
 // | spoilsFalse   | -1 when N is 0, else N           | caches a final 0 only after this copy       |
 // | passThrough   | N, now and after every update    | sets `ahead` (tied 0): later walks jump     |
 // |               |                                  | over the copy without looking at it         |
-// | tied          | N, and its operands answer as    | sets `ahead` (tied 1): a look at the first  |
-// |               | the successor's do, for good     | copy of a run stands for the whole run      |
+// | tied          | as the spoils say; its operands  | sets `ahead` (tied 1): a look at the first  |
+// |               | answer as the successor's do,    | copy of a run stands for the whole run      |
+// |               | for good                         |                                             |
 //
 // A walk ends at a copy that ends it, at a cached copy, or at a copy that
 // answered -1 earlier in the same evaluation (EvaluationRound); a decided

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <pthread.h>
+
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -221,6 +224,46 @@ TEST(BuildTree, RefusesTreesDeeperThanTheWalksMayRecurse) {
     const ParsedFormula parsed = buildTree(text, 0);
     EXPECT_FALSE(parsed.root);
     EXPECT_EQ(parsed.refusal, depthRefusal);
+  }
+}
+
+// Runs `work` on a thread with a stack of `bytes`; an overflow would crash.
+template <class Work>
+void onSmallStack(std::size_t bytes, Work& work) {
+  pthread_attr_t attributes;
+  ASSERT_EQ(pthread_attr_init(&attributes), 0);
+  ASSERT_EQ(pthread_attr_setstacksize(&attributes, bytes), 0);
+  pthread_t thread;
+  auto run = [](void* argument) -> void* {
+    (*static_cast<Work*>(argument))();
+    return nullptr;
+  };
+  ASSERT_EQ(pthread_create(&thread, &attributes, run, &work), 0);
+  pthread_join(thread, nullptr);
+  pthread_attr_destroy(&attributes);
+}
+
+// The deepest trees allowed, of operators whose evaluation recurses the most,
+// parsed, evaluated over copies, duplicated, linked and destroyed within an
+// eighth of a usual 8 MiB stack (under the address sanitizer, whose frames
+// are several times larger, within the whole of it).
+TEST(BuildTree, TheDeepestTreesAreCheckedWithinOneMebibyteOfStack) {
+#if defined(__SANITIZE_ADDRESS__)
+  constexpr std::size_t kStack = 8u << 20;
+#else
+  constexpr std::size_t kStack = 1u << 20;
+#endif
+  const std::string texts[] = {chainOf(kMaxFormulaDepth + 1, "U"), chainOf(kMaxFormulaDepth + 1, "&"),
+                               std::string(kMaxFormulaNesting - 1, 'G') + "[1,0,1]"};
+  for (const std::string& text : texts) {
+    int verdict = -2;
+    auto check = [&text, &verdict]() {
+      ModelChecker checker(text);
+      const double value = 0.5;
+      for (int step = 1; step <= 4 && checker.accepted(); ++step) verdict = checker.update(&value, step == 4);
+    };
+    onSmallStack(kStack, check);
+    EXPECT_EQ(verdict, 1) << text.substr(0, 40);
   }
 }
 
