@@ -18,11 +18,19 @@ std::string valueLines(const std::vector<Quantity>& quantities) {
   return out;
 }
 
+// A description stays on its line and in its column, whatever names it quotes.
+std::string oneField(std::string text) {
+  for (char& c : text) {
+    if (c == '\t' || c == '\n' || c == '\r') c = ' ';
+  }
+  return text;
+}
+
 std::string nameLines(const char* kind, const std::vector<Quantity>& quantities) {
   std::string out;
   for (std::size_t i = 0; i < quantities.size(); ++i) {
     out += std::string(kind) + "\t" + std::to_string(i + 1) + "\t" + quantities[i].id + "\t" +
-           quantities[i].description + "\n";
+           oneField(quantities[i].description) + "\n";
   }
   return out;
 }

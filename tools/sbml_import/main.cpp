@@ -3,6 +3,23 @@
 // Writes <prefix>.cpp (a model unit: odefun, STATE_COUNT, PARAM_COUNT), <prefix>_params.txt, <prefix>_x0.txt and
 // <prefix>_names.txt. A model it cannot honour is refused with a message
 // naming the element, and nothing is written.
+//
+// What it reads: SBML Level 2 and 3 core. Species become states (their
+// values: concentrations, or amounts with hasOnlySubstanceUnits), unless
+// constant (then parameters) or set by an assignment rule; boundary species
+// keep their value unless a rate rule moves them; parameters with a rate
+// rule become states. Compartment sizes, global and reaction-local
+// parameters and constant species are the parameter vector. Stoichiometries,
+// conversion factors, function definitions (inlined), assignment rules
+// (sorted), rate rules, initial assignments (evaluated into the default
+// data) and MathML arithmetic, power, root, exp, ln, log, abs, floor,
+// ceiling, factorial, trigonometric and hyperbolic functions, min, max,
+// piecewise, relations and logic are honoured.
+// Refused, naming the element: events, delay(), algebraic rules, fast
+// reactions, time (every step restarts the solver's clock at 0), rateOf,
+// rules that change compartment sizes or stoichiometries, stoichiometryMath,
+// reactions without a kinetic law, required Level 3 packages, and anything
+// the SBML consistency checks reject.
 #include <cstdio>
 #include <fstream>
 #include <string>
