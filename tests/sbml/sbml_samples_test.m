@@ -148,11 +148,12 @@ function cases = sample_cases ()
     'rhs', @(x) [-mm2(x(3)); mm2(x(2)); mm2(x(3)) - mm2(x(4)); mm2(x(4)) - mm2(x(2))] / cell);
 
   % Ours (constructs.xml): amounts beside concentrations, a constant species,
-  % an initial assignment, piecewise, a clock by rate rule, a Hill function.
+  % an initial assignment, piecewise, a clock by rate rule, a Hill function,
+  % and the factor g of reaction r3 (root, log base 10, abs, sin, cosh, logic).
   cell = 2; nuc = 0.5; k1 = 0.3; k2 = 0.8; K = 0.5; n = 2; kdeg = 2 * k1; D = 0.7; kc = 0.4;
   r1 = @(x) cell * k1 * x(1)^n / (K^n + x(1)^n) * ifelse_w (x(1));
   r2 = @(x) kdeg * x(2) * exp (-x(4) / 10) * D;
-  r3 = @(x) nuc * kc * x(3) * (1 + log (1 + x(3)));
+  r3 = @(x) nuc * kc * x(3) * (1 + log (1 + x(3))) * (1 + 0.1 * factor_g (x));
   cases(end + 1) = struct ('name', 'constructs', 'states', {{'A', 'B', 'C', 'phase'}}, ...
     'p', [cell nuc k1 k2 K n kdeg D kc], 'x0', [4 / cell, 1.5 * cell, 0, 0], 'dt', 0.5, 'steps', 30, ...
     'rhs', @(x) [-r1(x) / cell; 2 * r1(x) - r2(x); (r2(x) - r3(x)) / nuc; k2]);
@@ -168,5 +169,14 @@ function w = ifelse_w (A)
     w = 1;
   else
     w = 0.25;
+  end
+end
+
+function g = factor_g (x)
+  A = x(1); B = x(2); C = x(3);
+  if ((A > 0.5 && ! (B < 0)) || C > 100)
+    g = nthroot (A + 1, 3) * log10 (B + 1);
+  else
+    g = abs (sin (A)) + cosh (0.1 * C);
   end
 end
