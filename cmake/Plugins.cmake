@@ -44,7 +44,7 @@ function(_plugin_suffix host out)
 endfunction()
 
 # One module of a plug-in for one host, named `file_name` in `outdir`, with
-# its help text beside it.
+# its help text beside it; reads add_plugin's P_CODE, P_HELP and P_MODEL.
 function(_plugin_module target file_name outdir host)
   _plugin_suffix(${host} suffix)
   add_library(${target} MODULE $<TARGET_OBJECTS:host_${host}_entry>)
