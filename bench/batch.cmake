@@ -1,6 +1,6 @@
 # trajverdict_batch against a loop of single calls, per model, on the
 # stand-in host; the scaling over 1, 2, 4, 8 and all cores.
-registered_models(models)
+studied_models(models)
 foreach(model ${models})
   load_model_facts(${model})
   add_executable(batch_bench_${model} ${CMAKE_CURRENT_LIST_DIR}/batch_bench.cpp)

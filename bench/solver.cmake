@@ -3,7 +3,7 @@
 # builds and modes side by side: the same trajverdict call over the
 # optimised and the system SUNDIALS, and the fresh against the continuous
 # mode (speed and verdict agreement).
-registered_models(models)
+studied_models(models)
 foreach(model ${models})
   load_model_facts(${model})
   add_executable(solver_bench_${model} ${CMAKE_CURRENT_LIST_DIR}/solver_bench.cpp)

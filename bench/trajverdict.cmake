@@ -1,6 +1,6 @@
 # Whole trajverdict calls through the stand-in host, per model, beside the
 # bare solver steps they contain.
-registered_models(models)
+studied_models(models)
 foreach(model ${models})
   load_model_facts(${model})
   add_executable(trajverdict_bench_${model} ${CMAKE_CURRENT_LIST_DIR}/trajverdict_bench.cpp)

@@ -1,52 +1,178 @@
 # Registers a model once; everything made per model (trajverdict builds,
 # model tests, benchmarks) loops over the registered list.
 #
+# A hand-written model unit:
 #   add_model(NAME <name> SOURCE <unit.cpp> STATES <n> PARAMS <n>
-#             DATA <prefix> DESCRIPTION <text>)
+#             DATA <prefix> DESCRIPTION <text> [NAMES <name table>])
+# An SBML model, imported at build time by tools/sbml_import:
+#   add_model(NAME <name> SBML <model.xml> [DESCRIPTION <text>])
 #
 # SOURCE defines odefun, STATE_COUNT and PARAM_COUNT (models/model.h);
 # STATES and PARAMS repeat the counts for help texts and tests, which check
 # that they agree with the compiled ones. DATA is the path prefix of the
-# default data files <prefix>_params.txt and <prefix>_x0.txt. The model's
-# library is model_<name> (object files, so it may stand anywhere on a link line).
+# default data files <prefix>_params.txt and <prefix>_x0.txt. NAMES is the
+# model's name table (format in cmake/ModelNames.cmake); without it the
+# states are named x1.., the parameters p1...
+#
+# An SBML model's unit, data and name table are generated into
+# ${CMAKE_BINARY_DIR}/models/<name>/ (<name>.cpp, <name>_params.txt,
+# <name>_x0.txt, <name>_names.txt); its DATA prefix points there. Its
+# STATES and PARAMS are known only once it is imported: they are empty.
+#
+# The model's library is model_<name> (object files, so it may stand
+# anywhere on a link line).
 
-function(add_model)
-  cmake_parse_arguments(M "" "NAME;SOURCE;STATES;PARAMS;DATA;DESCRIPTION" "" ${ARGN})
-  foreach(key NAME SOURCE STATES PARAMS DATA DESCRIPTION)
-    if(NOT DEFINED M_${key})
-      message(FATAL_ERROR "add_model: ${key} is missing")
-    endif()
-  endforeach()
-  if(NOT M_NAME MATCHES "^[A-Za-z][A-Za-z0-9_]*$")
-    message(FATAL_ERROR "add_model: NAME '${M_NAME}' must be a letter followed by letters, digits or '_'")
+include(${CMAKE_CURRENT_LIST_DIR}/ModelNames.cmake)
+
+function(_check_model_name name)
+  if(NOT name MATCHES "^[A-Za-z][A-Za-z0-9_]*$")
+    message(FATAL_ERROR "add_model: NAME '${name}' must be a letter followed by letters, digits or '_'")
   endif()
   get_property(registered GLOBAL PROPERTY MODELS)
-  if(M_NAME IN_LIST registered)
-    message(FATAL_ERROR "add_model: a model named '${M_NAME}' is registered already")
+  if(name IN_LIST registered)
+    message(FATAL_ERROR "add_model: a model named '${name}' is registered already")
   endif()
+endfunction()
+
+# Checks a hand-written model's arguments; sets `source` and `names` (its
+# name table, written with defaults when NAMES is not given) in the caller.
+function(_hand_written_model dir)
+  foreach(key SOURCE STATES PARAMS DATA DESCRIPTION)
+    if(NOT DEFINED M_${key})
+      message(FATAL_ERROR "add_model(${M_NAME}): ${key} is missing")
+    endif()
+  endforeach()
   foreach(key STATES PARAMS)
     if(NOT M_${key} MATCHES "^[1-9][0-9]*$")
       message(FATAL_ERROR "add_model(${M_NAME}): ${key} must be a positive integer")
     endif()
   endforeach()
-  get_filename_component(source ${M_SOURCE} ABSOLUTE)
-  foreach(file ${source} ${M_DATA}_params.txt ${M_DATA}_x0.txt)
-    if(NOT EXISTS ${file})
-      message(FATAL_ERROR "add_model(${M_NAME}): ${file} does not exist")
+  get_filename_component(file ${M_SOURCE} ABSOLUTE)
+  if(M_NAMES)
+    get_filename_component(M_NAMES ${M_NAMES} ABSOLUTE)
+  endif()
+  foreach(f ${file} ${M_DATA}_params.txt ${M_DATA}_x0.txt ${M_NAMES})
+    if(NOT EXISTS ${f})
+      message(FATAL_ERROR "add_model(${M_NAME}): ${f} does not exist")
     endif()
   endforeach()
+  if(M_NAMES)
+    set(table ${M_NAMES})
+    read_model_names(${table} given)
+    list(LENGTH given_STATES states)
+    list(LENGTH given_PARAMS params)
+    if(NOT states EQUAL M_STATES OR NOT params EQUAL M_PARAMS)
+      message(FATAL_ERROR "add_model(${M_NAME}): ${table} names ${states} states and ${params} parameters, "
+                          "but STATES is ${M_STATES} and PARAMS ${M_PARAMS}")
+    endif()
+  else()
+    set(table ${dir}/${M_NAME}_names.txt)
+    write_default_model_names(${table} ${M_NAME} ${M_STATES} ${M_PARAMS})
+  endif()
+  set(source ${file} PARENT_SCOPE)
+  set(names ${table} PARENT_SCOPE)
+endfunction()
 
-  set(info ${CMAKE_BINARY_DIR}/models/${M_NAME}_info.cpp)
+# Runs the importer at build time; sets `source`, `names` and M_DATA.
+function(_imported_model dir)
+  if(NOT TARGET sbml_import)
+    message(FATAL_ERROR "add_model(${M_NAME}): SBML models need the importer; configure with -DWITH_SBML=ON")
+  endif()
+  get_filename_component(xml ${M_SBML} ABSOLUTE)
+  if(NOT EXISTS ${xml})
+    message(FATAL_ERROR "add_model(${M_NAME}): ${xml} does not exist")
+  endif()
+  set(prefix ${dir}/${M_NAME})
+  add_custom_command(
+    OUTPUT ${prefix}.cpp ${prefix}_params.txt ${prefix}_x0.txt ${prefix}_names.txt
+    COMMAND sbml_import ${xml} ${prefix} ${M_NAME}
+    DEPENDS sbml_import ${xml}
+    COMMENT "Importing SBML model ${M_NAME} from ${xml}"
+    VERBATIM)
+  set(source ${prefix}.cpp PARENT_SCOPE)
+  set(names ${prefix}_names.txt PARENT_SCOPE)
+  set(M_DATA ${prefix} PARENT_SCOPE)
+  if(NOT DEFINED M_DESCRIPTION)
+    get_filename_component(file_name ${xml} NAME)
+    set(M_DESCRIPTION "model imported from ${file_name}" PARENT_SCOPE)
+  endif()
+endfunction()
+
+function(add_model)
+  cmake_parse_arguments(M "" "NAME;SOURCE;SBML;STATES;PARAMS;DATA;DESCRIPTION;NAMES" "" ${ARGN})
+  if(NOT DEFINED M_NAME)
+    message(FATAL_ERROR "add_model: NAME is missing")
+  endif()
+  _check_model_name(${M_NAME})
+  set(dir ${CMAKE_BINARY_DIR}/models/${M_NAME})
+  file(MAKE_DIRECTORY ${dir})
+  if(DEFINED M_SBML)
+    foreach(key SOURCE STATES PARAMS DATA NAMES)
+      if(DEFINED M_${key})
+        message(FATAL_ERROR "add_model(${M_NAME}): ${key} comes from the SBML file; leave it out")
+      endif()
+    endforeach()
+    _imported_model(${dir})
+  else()
+    _hand_written_model(${dir})
+  endif()
+
+  set(info ${dir}/${M_NAME}_info.cpp)
   configure_file(${PROJECT_SOURCE_DIR}/src/models/model_info.cpp.in ${info} @ONLY)
+  set(names_source ${dir}/${M_NAME}_names.cpp)
+  add_custom_command(
+    OUTPUT ${names_source}
+    COMMAND ${CMAKE_COMMAND} -DNAMES=${names} -DOUTPUT=${names_source}
+            -P ${PROJECT_SOURCE_DIR}/cmake/generate_model_names.cmake
+    DEPENDS ${names} ${PROJECT_SOURCE_DIR}/cmake/generate_model_names.cmake
+            ${PROJECT_SOURCE_DIR}/cmake/ModelNames.cmake
+    VERBATIM)
   # Objects, not an archive: the solver refers to odefun and STATE_COUNT,
   # and objects serve it wherever they stand on a link line.
-  add_library(model_${M_NAME} OBJECT ${source} ${info})
+  add_library(model_${M_NAME} OBJECT ${source} ${info} ${names_source})
   target_include_directories(model_${M_NAME} PUBLIC ${PROJECT_SOURCE_DIR}/src)
   target_link_libraries(model_${M_NAME} PUBLIC solver_api PRIVATE project_warnings)
 
   set_property(GLOBAL APPEND PROPERTY MODELS ${M_NAME})
-  foreach(key STATES PARAMS DATA DESCRIPTION)
+  set(M_NAMES ${names})
+  set(M_SOURCE ${source})
+  foreach(key STATES PARAMS DATA DESCRIPTION NAMES SOURCE)
     set_property(GLOBAL PROPERTY MODEL_${M_NAME}_${key} "${M_${key}}")
+  endforeach()
+endfunction()
+
+# Registers each file of a list as a user's model, named after the file:
+#   <dir>/<name>.xml  an SBML model, imported at build time;
+#   <dir>/<name>.cpp  a hand-written unit, with its default data beside it
+#                     in <name>_params.txt and <name>_x0.txt and, optionally,
+#                     its name table in <name>_names.txt. Its counts are
+#                     read from the data files.
+function(add_user_models)
+  foreach(file ${ARGN})
+    get_filename_component(path ${file} ABSOLUTE)
+    get_filename_component(dir ${path} DIRECTORY)
+    get_filename_component(name ${path} NAME_WE)
+    get_filename_component(extension ${path} LAST_EXT)
+    if(extension STREQUAL ".xml" OR extension STREQUAL ".sbml")
+      add_model(NAME ${name} SBML ${path})
+    elseif(extension STREQUAL ".cpp")
+      foreach(kind params x0)
+        if(NOT EXISTS ${dir}/${name}_${kind}.txt)
+          message(FATAL_ERROR "USER_MODELS: ${path} needs its default data in ${dir}/${name}_${kind}.txt")
+        endif()
+        # One value a line; '%' starts a comment line.
+        file(STRINGS ${dir}/${name}_${kind}.txt values REGEX "^[ \t]*[-+0-9.]")
+        list(LENGTH values count_${kind})
+      endforeach()
+      set(names_arguments)
+      if(EXISTS ${dir}/${name}_names.txt)
+        set(names_arguments NAMES ${dir}/${name}_names.txt)
+      endif()
+      add_model(NAME ${name} SOURCE ${path} STATES ${count_x0} PARAMS ${count_params}
+                DATA ${dir}/${name} DESCRIPTION "user model from ${name}.cpp" ${names_arguments})
+    else()
+      message(FATAL_ERROR "USER_MODELS: ${path} is neither a model unit (.cpp) nor an SBML file (.xml)")
+    endif()
   endforeach()
 endfunction()
 
@@ -56,11 +182,24 @@ function(registered_models out)
   set(${out} ${models} PARENT_SCOPE)
 endfunction()
 
-# Sets MODEL_STATES, MODEL_PARAMS, MODEL_DATA, MODEL_DESCRIPTION and
-# MODEL_NAME in the caller's scope for one registered model.
+# Sets MODEL_STATES, MODEL_PARAMS (empty for an SBML model), MODEL_DATA,
+# MODEL_DESCRIPTION, MODEL_NAMES (its name table), MODEL_SOURCE (its unit)
+# and MODEL_NAME in the caller's scope for one registered model.
 macro(load_model_facts name)
   set(MODEL_NAME ${name})
-  foreach(_key STATES PARAMS DATA DESCRIPTION)
+  foreach(_key STATES PARAMS DATA DESCRIPTION NAMES SOURCE)
     get_property(MODEL_${_key} GLOBAL PROPERTY MODEL_${name}_${_key})
   endforeach()
 endmacro()
+
+# The registered models less the SBML samples that the importer's tests
+# register (SBML_SAMPLE_MODELS): the ones every per-model test program and
+# benchmark is made for. The samples get the importer's own tests.
+function(studied_models out)
+  get_property(models GLOBAL PROPERTY MODELS)
+  get_property(samples GLOBAL PROPERTY SBML_SAMPLE_MODELS)
+  if(samples)
+    list(REMOVE_ITEM models ${samples})
+  endif()
+  set(${out} ${models} PARENT_SCOPE)
+endfunction()

@@ -1,6 +1,7 @@
 # Builds one plug-in for every enabled host (cmake/Hosts.cmake).
 #
-#   add_plugin(<name> SUBDIR <dir> CODE <libraries...> [HELP <template.m.in>])
+#   add_plugin(<name> SUBDIR <dir> CODE <libraries...> [HELP <template.m.in>]
+#              [MODEL <model>] [ALIAS <other name> ALIAS_SUBDIR <dir>])
 #
 # CODE lists the libraries that hold the plug-in's code, in link order; one
 # of them defines the plug-in with HOST_PLUGIN. They are compiled once; only
@@ -11,7 +12,12 @@
 #   stand-in: ${CMAKE_BINARY_DIR}/standin/<dir>/<name>.so
 # Only mexFunction is exported. HELP names a template configured into a
 # same-named .m file beside each build (its help text), with the variables
-# of the caller's scope. The targets are <name>_<dir>_<host>.
+# of the caller's scope and PLUGIN_NAME; with MODEL, at build time instead,
+# from that model's facts and name table (cmake/generate_model_help.cmake).
+# ALIAS builds the same code once more under another name, in
+# ${CMAKE_BINARY_DIR}/<host>/<ALIAS_SUBDIR>/, so that plug-ins that share a
+# name in their own folders can stand side by side in one. The targets are
+# <name>_<dir>_<host> and <other name>_<ALIAS_SUBDIR>_<host>.
 
 set(PLUGIN_EXPORTS_MAP ${CMAKE_CURRENT_LIST_DIR}/mexfunction.map)
 
@@ -37,19 +43,43 @@ function(_plugin_suffix host out)
   endif()
 endfunction()
 
+# One module of a plug-in for one host, named `file_name` in `outdir`, with
+# its help text beside it; reads add_plugin's P_CODE, P_HELP and P_MODEL.
+function(_plugin_module target file_name outdir host)
+  _plugin_suffix(${host} suffix)
+  add_library(${target} MODULE $<TARGET_OBJECTS:host_${host}_entry>)
+  target_link_libraries(${target} PRIVATE ${P_CODE} host_${host} project_warnings)
+  set_target_properties(${target} PROPERTIES
+    OUTPUT_NAME ${file_name} PREFIX "" SUFFIX "${suffix}" LIBRARY_OUTPUT_DIRECTORY ${outdir})
+  _plugin_exports(${target})
+  set(PLUGIN_NAME ${file_name})
+  set(help ${outdir}/${file_name}.m)
+  if(P_HELP AND P_MODEL)
+    # The model's name table may itself be made at build time (SBML import).
+    load_model_facts(${P_MODEL})
+    add_custom_command(
+      OUTPUT ${help}
+      COMMAND ${CMAKE_COMMAND} -DTEMPLATE=${P_HELP} -DOUTPUT=${help} -DNAMES=${MODEL_NAMES}
+              -DMODEL_NAME=${MODEL_NAME} -DMODEL_DESCRIPTION=${MODEL_DESCRIPTION} -DPLUGIN_NAME=${file_name}
+              -P ${PROJECT_SOURCE_DIR}/cmake/generate_model_help.cmake
+      DEPENDS ${P_HELP} ${MODEL_NAMES} ${PROJECT_SOURCE_DIR}/cmake/generate_model_help.cmake
+              ${PROJECT_SOURCE_DIR}/cmake/ModelNames.cmake
+      VERBATIM)
+    # A source of the module only so that the build makes it; .m would
+    # otherwise be compiled as Objective-C.
+    set_source_files_properties(${help} PROPERTIES HEADER_FILE_ONLY ON)
+    target_sources(${target} PRIVATE ${help})
+  elseif(P_HELP)
+    configure_file(${P_HELP} ${help} @ONLY)
+  endif()
+endfunction()
+
 function(add_plugin name)
-  cmake_parse_arguments(P "" "SUBDIR;HELP" "CODE" ${ARGN})
+  cmake_parse_arguments(P "" "SUBDIR;HELP;MODEL;ALIAS;ALIAS_SUBDIR" "CODE" ${ARGN})
   foreach(host ${ENABLED_HOSTS})
-    set(target ${name}_${P_SUBDIR}_${host})
-    set(outdir ${CMAKE_BINARY_DIR}/${host}/${P_SUBDIR})
-    _plugin_suffix(${host} suffix)
-    add_library(${target} MODULE $<TARGET_OBJECTS:host_${host}_entry>)
-    target_link_libraries(${target} PRIVATE ${P_CODE} host_${host} project_warnings)
-    set_target_properties(${target} PROPERTIES
-      OUTPUT_NAME ${name} PREFIX "" SUFFIX "${suffix}" LIBRARY_OUTPUT_DIRECTORY ${outdir})
-    _plugin_exports(${target})
-    if(P_HELP)
-      configure_file(${P_HELP} ${outdir}/${name}.m @ONLY)
+    _plugin_module(${name}_${P_SUBDIR}_${host} ${name} ${CMAKE_BINARY_DIR}/${host}/${P_SUBDIR} ${host})
+    if(P_ALIAS)
+      _plugin_module(${P_ALIAS}_${P_ALIAS_SUBDIR}_${host} ${P_ALIAS} ${CMAKE_BINARY_DIR}/${host}/${P_ALIAS_SUBDIR} ${host})
     endif()
   endforeach()
 endfunction()

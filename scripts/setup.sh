@@ -8,6 +8,7 @@ packages=(
   googletest libgtest-dev libbenchmark-dev
   libsundials-dev dpkg-dev
   clang libclang-rt-14-dev
+  libsbml5-dev libsbml5-examples
   octave octave-dev
   libopenmpi-dev openmpi-bin
 )

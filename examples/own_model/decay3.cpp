@@ -2,9 +2,12 @@
 // A -> B -> C, with first-order rates k1 (p1) and k2 (p2).
 //
 // A model unit defines the three names of models/model.h and is registered
-// with one add_model(...) call (see src/models/CMakeLists.txt); its default
-// data live beside it in decay3_params.txt and decay3_x0.txt. odefun must be
-// pure arithmetic: it allocates nothing and keeps nothing between calls.
+// with one add_model(...) call (see src/models/CMakeLists.txt), or without
+// editing the project by configuring with -DUSER_MODELS=/path/to/decay3.cpp.
+// Its default data live beside it in decay3_params.txt and decay3_x0.txt,
+// and its name table (the state names formulas may use) in decay3_names.txt.
+// odefun must be pure arithmetic: it allocates nothing and keeps nothing
+// between calls.
 #include "models/model.h"
 #include "models/model_arrays.h"
 

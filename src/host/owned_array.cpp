@@ -39,6 +39,12 @@ void OwnedArray::setField(std::size_t index, const std::string& name, OwnedArray
              static_cast<mxArray*>(value.release()));
 }
 
+OwnedArray OwnedArray::cellRow(int n) { return OwnedArray(mxCreateCellMatrix(1, n)); }
+
+void OwnedArray::setCell(int index, OwnedArray value) {
+  mxSetCell(static_cast<mxArray*>(array_), index, static_cast<mxArray*>(value.release()));
+}
+
 OwnedArray::~OwnedArray() {
   if (array_ != nullptr) mxDestroyArray(static_cast<mxArray*>(array_));
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "host/array_view.h"
 
@@ -15,6 +16,8 @@ class OwnedArray {
   static OwnedArray doubleMatrix(int rows, int columns);
   // A new 1 x k char array of the text's 8-bit characters, up to a NUL.
   static OwnedArray charRow(const std::string& text);
+  // A 1 x n cell row of unset cells, filled with setCell.
+  static OwnedArray cellRow(int n);
   // Takes ownership of a host array handle (null for none).
   static OwnedArray adopt(void* array);
   // A new real double array of any number of dimensions (at least one),
@@ -38,6 +41,9 @@ class OwnedArray {
   // Stores value as field `name` of element `index` of this struct array;
   // the struct owns it from then on.
   void setField(std::size_t index, const std::string& name, OwnedArray value);
+  // Stores `value` as cell `index` (0-based) of this cell array; the cell
+  // array owns it from then on.
+  void setCell(int index, OwnedArray value);
   // Gives up ownership: the handle is now the host's (or the caller's).
   void* release();
   void* handle() const { return array_; }

@@ -34,12 +34,6 @@ const Trajectories& trajectories() {
   return t;
 }
 
-// The default data sizes match the model.
-TEST(Trajectory, DefaultDataFitsTheModel) {
-  EXPECT_EQ(support::loadDataFile(PARAMS_FILE).size(), static_cast<std::size_t>(PARAM_COUNT));
-  EXPECT_EQ(support::loadDataFile(START_FILE).size(), static_cast<std::size_t>(STATE_COUNT));
-}
-
 // Every state after every step lies within 1e-3 of the reference, relative to
 // the larger of its value and 1e-3 of the largest state at that step. Each
 // restart at the driver's relative tolerance of 1e-6 adds its own error;

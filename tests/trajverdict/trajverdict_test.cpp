@@ -266,3 +266,73 @@ TEST(TrajverdictRun, AnErrorInTheMiddleOfARunReleasesEverything) {
 }
 
 }  // namespace
+
+namespace {
+
+std::string textOf(const mxArray* a) {
+  if (a == nullptr || !mxIsChar(a)) return "(not text)";
+  char* s = mxArrayToString(a);
+  std::string text(s == nullptr ? "" : s);
+  mxFree(s);
+  return text;
+}
+
+std::vector<std::string> textsOf(const mxArray* cells) {
+  std::vector<std::string> texts;
+  for (std::size_t i = 0; cells != nullptr && mxIsCell(cells) && i < mxGetNumberOfElements(cells); ++i) {
+    texts.push_back(textOf(mxGetCell(cells, static_cast<int>(i))));
+  }
+  return texts;
+}
+
+std::vector<std::string> namesOf(const char* const* names) {
+  std::vector<std::string> texts;
+  for (int i = 0; names[i] != nullptr; ++i) texts.emplace_back(names[i]);
+  return texts;
+}
+
+// trajverdict('info') describes the compiled-in model, leak-free; any other
+// single argument is still the usage error.
+TEST(TrajverdictInfo, DescribesTheCompiledInModel) {
+  Host host;
+  const Array request = standin::text("info");
+  const CallResult r = host.call(plugin(), 1, {request.get()});
+  ASSERT_FALSE(r.failed) << r.errorMessage;
+  EXPECT_TRUE(r.clean());
+  const mxArray* info = r.out();
+  ASSERT_TRUE(mxIsStruct(info));
+  EXPECT_EQ(textOf(mxGetField(info, 0, "name")), MODEL_NAME);
+  EXPECT_EQ(textOf(mxGetField(info, 0, "description")), MODEL_DESCRIPTION);
+  EXPECT_EQ(mxGetScalar(mxGetField(info, 0, "state_count")), STATE_COUNT);
+  EXPECT_EQ(mxGetScalar(mxGetField(info, 0, "param_count")), PARAM_COUNT);
+  EXPECT_EQ(textsOf(mxGetField(info, 0, "state_names")), namesOf(STATE_NAMES));
+  EXPECT_EQ(textsOf(mxGetField(info, 0, "param_names")), namesOf(PARAM_NAMES));
+  EXPECT_EQ(textsOf(mxGetField(info, 0, "state_names")).size(), static_cast<std::size_t>(STATE_COUNT));
+
+  const Array other = standin::text("inf");
+  const CallResult refused = host.call(plugin(), 1, {other.get()});
+  EXPECT_TRUE(refused.failed);
+  EXPECT_EQ(refused.errorId, "trajverdict:usage");
+}
+
+// A formula that names a state reads the state of that index.
+TEST(TrajverdictNames, ANamedStateReadsItsIndex) {
+  Inputs in;
+  const int last = STATE_COUNT;
+  const std::string name = STATE_NAMES[last - 1];
+  in.formulas = standin::strings({"[" + std::to_string(last) + ",0.5,1.5]", "[" + name + ",0.5,1.5]",
+                                  "[" + std::to_string(last) + ",2,3]", "[" + name + ",2,3]"});
+  const CallResult r = call(in);
+  ASSERT_FALSE(r.failed) << r.errorMessage;
+  const double* v = mxGetPr(r.out());
+  EXPECT_EQ(std::vector<double>(v, v + 4), (std::vector<double>{1, 1, 0, 0}));
+
+  in.formulas = standin::strings({"F{3}[no_state_has_this_name,0,1]"});
+  const CallResult unknown = call(in);
+  EXPECT_TRUE(unknown.failed);
+  EXPECT_EQ(unknown.errorId, "trajverdict:badFormula");
+  EXPECT_NE(unknown.errorMessage.find("no_state_has_this_name"), std::string::npos) << unknown.errorMessage;
+  EXPECT_TRUE(unknown.clean());
+}
+
+}  // namespace

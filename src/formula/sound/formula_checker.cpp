@@ -6,14 +6,15 @@ namespace {
 
 using EitherChecker = std::variant<ModelChecker, SoundChecker>;
 
-EitherChecker checkerFor(std::string text, Dialect dialect) {
+EitherChecker checkerFor(std::string text, Dialect dialect, const StateNames* names) {
   if (dialect == Dialect::sound) return EitherChecker(std::in_place_type<SoundChecker>, std::move(text));
-  return EitherChecker(std::in_place_type<ModelChecker>, std::move(text));
+  return EitherChecker(std::in_place_type<ModelChecker>, std::move(text), names);
 }
 
 }  // namespace
 
-FormulaChecker::FormulaChecker(std::string text, Dialect dialect) : checker(checkerFor(std::move(text), dialect)) {}
+FormulaChecker::FormulaChecker(std::string text, Dialect dialect, const StateNames* names)
+    : checker(checkerFor(std::move(text), dialect, names)) {}
 
 bool FormulaChecker::accepted() const {
   return std::visit([](const auto& c) { return c.accepted(); }, checker);

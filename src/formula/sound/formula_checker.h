@@ -16,7 +16,8 @@
 
 class FormulaChecker {
  public:
-  FormulaChecker(std::string text, Dialect dialect);
+  // names, when given, lets the specified dialect read states by name.
+  FormulaChecker(std::string text, Dialect dialect, const StateNames* names = nullptr);
 
   bool accepted() const;
   const std::string& refusal() const;

@@ -179,6 +179,27 @@ mxArray* mxCreateStructMatrix_700(mwSize m, mwSize n, int nfields, const char** 
   return tracked(a);
 }
 
+mxArray* mxCreateCellMatrix_700(mwSize m, mwSize n) {
+  if (m < 0 || n < 0) standin::abortCall("standin:badSize", "mxCreateCellMatrix: negative dimension");
+  auto* a = new mxArray_tag;
+  a->kind = Kind::Cell;
+  a->rows = m;
+  a->cols = n;
+  a->cells.assign(elementCount(a), nullptr);
+  return tracked(a);
+}
+
+void mxSetCell_700(mxArray* a, mwIndex i, mxArray* value) {
+  if (a == nullptr || a->kind != Kind::Cell || i < 0 || static_cast<std::size_t>(i) >= a->cells.size()) {
+    standin::abortCall("standin:badCell", "mxSetCell: not a cell of this array");
+  }
+  // The value now belongs to the cell array, as in a host.
+  if (CallState* call = activeCall()) call->arrays.erase(value);
+  mxArray*& slot = a->cells[static_cast<std::size_t>(i)];
+  delete slot;
+  slot = value;
+}
+
 mxArray* mxCreateLogicalScalar(mxLogical value) {
   auto* a = new mxArray_tag;
   a->kind = Kind::Logical;

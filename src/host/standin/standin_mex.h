@@ -49,6 +49,8 @@ STANDIN_API mxArray* mxCreateLogicalScalar(mxLogical value);
 STANDIN_API char* mxArrayToString(const mxArray* a);
 STANDIN_API mxArray* mxCreateDoubleMatrix_700(mwSize m, mwSize n, mxComplexity complexity);
 STANDIN_API mxArray* mxCreateString(const char* s);
+STANDIN_API mxArray* mxCreateCellMatrix_700(mwSize m, mwSize n);
+STANDIN_API void mxSetCell_700(mxArray* a, mwIndex i, mxArray* value);
 STANDIN_API void mxDestroyArray(mxArray* a);
 STANDIN_API void* mxCalloc(size_t count, size_t size);
 STANDIN_API void mxFree(void* p);
@@ -71,6 +73,8 @@ STANDIN_API bool utIsInterruptPending(void);
 #define mxSetField mxSetField_700
 #define mxCreateNumericArray mxCreateNumericArray_700
 #define mxCreateStructMatrix mxCreateStructMatrix_700
+#define mxCreateCellMatrix mxCreateCellMatrix_700
+#define mxSetCell mxSetCell_700
 
 #ifdef __cplusplus
 }

@@ -1,0 +1,63 @@
+# A model's name table: a text file with one line per state and parameter,
+#   state<TAB><index><TAB><id><TAB><what it is>
+#   param<TAB><index><TAB><id><TAB><what it is>
+# indexes 1-based and in order; lines starting with '%' are comments.
+# State ids are identifiers (formulas name states by them); parameter ids may
+# also hold '.' (reaction.local). sbml_import writes this format; add_model
+# writes x1.., p1.. for a hand-written model without NAMES.
+#
+# Included by cmake/Models.cmake and by the build-time scripts
+# generate_model_names.cmake and generate_model_help.cmake.
+
+# Sets <prefix>_STATES and <prefix>_PARAMS (the ids, as lists) from a name
+# table; a malformed table is a fatal error naming the file and line.
+function(read_model_names file prefix)
+  if(NOT EXISTS "${file}")
+    message(FATAL_ERROR "name table ${file} does not exist")
+  endif()
+  file(STRINGS "${file}" lines REGEX "^(state|param)[ \t]")
+  set(state_ids)
+  set(param_ids)
+  foreach(line IN LISTS lines)
+    # A ';' in a description splits the line; the first part holds the id.
+    if(NOT line MATCHES "^(state|param)[ \t]+([0-9]+)[ \t]+([A-Za-z_][A-Za-z0-9_.]*)([ \t]|$)")
+      continue()
+    endif()
+    set(kind ${CMAKE_MATCH_1})
+    set(index ${CMAKE_MATCH_2})
+    set(id ${CMAKE_MATCH_3})
+    if(kind STREQUAL "state" AND id MATCHES "[.]")
+      message(FATAL_ERROR "${file}: state ${index} '${id}' is not an identifier")
+    endif()
+    list(LENGTH ${kind}_ids count)
+    math(EXPR expected "${count} + 1")
+    if(NOT index EQUAL expected)
+      message(FATAL_ERROR "${file}: ${kind} ${index} '${id}' is out of order (expected ${kind} ${expected})")
+    endif()
+    if(id IN_LIST ${kind}_ids)
+      message(FATAL_ERROR "${file}: ${kind} id '${id}' stands twice")
+    endif()
+    list(APPEND ${kind}_ids ${id})
+  endforeach()
+  list(LENGTH state_ids count)
+  if(count EQUAL 0)
+    message(FATAL_ERROR "${file}: no state line")
+  endif()
+  set(${prefix}_STATES ${state_ids} PARENT_SCOPE)
+  set(${prefix}_PARAMS ${param_ids} PARENT_SCOPE)
+endfunction()
+
+# The default table of a hand-written model: x1..xn and p1..pm.
+function(write_default_model_names file model states params)
+  set(text "% ${model}: kind, index, id, what it is\n")
+  foreach(i RANGE 1 ${states})
+    string(APPEND text "state\t${i}\tx${i}\tstate ${i}\n")
+  endforeach()
+  foreach(j RANGE 1 ${params})
+    string(APPEND text "param\t${j}\tp${j}\tparameter ${j}\n")
+  endforeach()
+  file(WRITE "${file}.new" "${text}")
+  # Rewritten only when it changes, so that builds do not redo its products.
+  file(COPY_FILE "${file}.new" "${file}" ONLY_IF_DIFFERENT)
+  file(REMOVE "${file}.new")
+endfunction()

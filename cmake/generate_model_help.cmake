@@ -1,0 +1,27 @@
+# cmake -DTEMPLATE=<x.m.in> -DOUTPUT=<x.m> -DNAMES=<name table>
+#       -DMODEL_NAME=.. -DMODEL_DESCRIPTION=.. -DPLUGIN_NAME=.. -P generate_model_help.cmake
+# Configures a model's help text at build time, when an imported model's
+# name table exists: MODEL_STATES, MODEL_PARAMS and MODEL_STATE_LIST (the
+# state names as comment lines) come from the table.
+cmake_minimum_required(VERSION 3.25)
+include(${CMAKE_CURRENT_LIST_DIR}/ModelNames.cmake)
+read_model_names("${NAMES}" table)
+list(LENGTH table_STATES MODEL_STATES)
+list(LENGTH table_PARAMS MODEL_PARAMS)
+
+# "%   1 A  2 B  3 C", wrapped before 76 columns.
+set(MODEL_STATE_LIST "")
+set(line "%  ")
+set(index 0)
+foreach(id IN LISTS table_STATES)
+  math(EXPR index "${index} + 1")
+  set(entry " ${index} ${id}")
+  string(LENGTH "${line}${entry}" width)
+  if(width GREATER 76)
+    string(APPEND MODEL_STATE_LIST "${line}\n")
+    set(line "%  ")
+  endif()
+  string(APPEND line "${entry}")
+endforeach()
+string(APPEND MODEL_STATE_LIST "${line}")
+configure_file("${TEMPLATE}" "${OUTPUT}" @ONLY)

@@ -1,0 +1,22 @@
+# The SBML sample models of Debian's libsbml5-examples that the importer
+# accepts, registered as models sbml_<name>; tests/sbml compares each with an
+# independent integration in Octave. Their names collect in the global
+# property SBML_SAMPLE_MODELS.
+set(SBML_SAMPLE_DIR /usr/share/doc/libsbml5-examples/examples/sample-models/from-spec CACHE PATH
+    "The SBML sample models of libsbml5-examples, for the importer's tests")
+# Ours, for the constructs the samples leave out.
+add_model(NAME sbml_constructs SBML ${CMAKE_CURRENT_LIST_DIR}/constructs.xml)
+set_property(GLOBAL APPEND PROPERTY SBML_SAMPLE_MODELS sbml_constructs)
+if(NOT EXISTS ${SBML_SAMPLE_DIR})
+  message(WARNING "SBML sample models not found in ${SBML_SAMPLE_DIR} (install libsbml5-examples); "
+                  "the importer's comparison tests are left out")
+  return()
+endif()
+foreach(sample
+    level-3/assignmentrules level-3/boundarycondition level-3/conversionfactor1 level-3/conversionfactor2
+    level-3/dimerization level-3/enzymekineticext level-3/enzymekinetics level-3/functiondef
+    level-3/membrane level-3/multicomp level-2/units)
+  get_filename_component(name ${sample} NAME)
+  add_model(NAME sbml_${name} SBML ${SBML_SAMPLE_DIR}/${sample}.xml)
+  set_property(GLOBAL APPEND PROPERTY SBML_SAMPLE_MODELS sbml_${name})
+endforeach()

@@ -1,0 +1,99 @@
+// What the importer refuses, and how it says so: every refusal names the
+// element the generated code could not honour.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <string>
+
+#include "sbml_reader.h"
+
+namespace {
+
+std::string refusalOf(const std::string& path) {
+  try {
+    sbml_import::readSbml(path);
+  } catch (const sbml_import::Refusal& refusal) {
+    return refusal.what();
+  }
+  return "(accepted)";
+}
+
+struct Case {
+  const char* file;  // under the sample directory
+  const char* message;
+};
+
+TEST(SbmlImport, RefusesSampleModelsItCannotHonourNamingTheElement) {
+  const Case cases[] = {
+      {"level-3/events.xml", "event 1 is refused: events change the state at discrete times"},
+      {"level-3/fullydeterminedevent.xml", "event 1 is refused: events change the state at discrete times"},
+      {"level-2/events.xml", "event 1 is refused: events change the state at discrete times"},
+      {"level-3/delay.xml", "rate rule for 'P' is refused: delay() needs past states"},
+      {"level-2/delay.xml", "rate rule for 'P' is refused: delay() needs past states"},
+      {"level-3/algebraicrules.xml", "algebraic rule 2 is refused: algebraic rules need a DAE solver"},
+      {"level-3/twoalgebraicrules.xml", "algebraic rule 1 is refused: algebraic rules need a DAE solver"},
+      {"level-3/twodimensional.xml",
+       "reaction 'CalciumCalbindin_gt_BoundCytosol' is refused: fast reactions need an algebraic solver"},
+      {"level-3/overdetermined.xml", "the model is not consistent SBML (line 4): The system of equations"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    EXPECT_EQ(refusalOf(std::string(SAMPLE_DIR) + "/" + c.file).rfind(c.message, 0), 0u)
+        << refusalOf(std::string(SAMPLE_DIR) + "/" + c.file);
+  }
+}
+
+// A Level 3 model with one species and one reaction whose kinetic law is
+// `math`, in a compartment of size 2.
+std::string modelWithLaw(const std::string& math) {
+  return R"(<?xml version="1.0" encoding="UTF-8"?>
+<sbml xmlns="http://www.sbml.org/sbml/level3/version1/core" level="3" version="1">
+  <model id="probe">
+    <listOfCompartments><compartment id="c" size="2" constant="true"/></listOfCompartments>
+    <listOfSpecies>
+      <species id="A" compartment="c" initialConcentration="1" hasOnlySubstanceUnits="false"
+               boundaryCondition="false" constant="false"/>
+    </listOfSpecies>
+    <listOfReactions>
+      <reaction id="decay" reversible="false" fast="false">
+        <listOfReactants><speciesReference species="A" stoichiometry="1" constant="true"/></listOfReactants>
+        <kineticLaw><math xmlns="http://www.w3.org/1998/Math/MathML">)" +
+         math + R"(</math></kineticLaw>
+      </reaction>
+    </listOfReactions>
+  </model>
+</sbml>
+)";
+}
+
+struct Written {
+  std::string path;
+  explicit Written(const std::string& text) : path(testing::TempDir() + "sbml_import_probe.xml") {
+    std::ofstream(path) << text;
+  }
+  ~Written() { std::remove(path.c_str()); }
+};
+
+TEST(SbmlImport, RefusesMathItCannotHonour) {
+  const Case cases[] = {
+      {"<apply><times/><ci>A</ci><csymbol encoding=\"text\" "
+       "definitionURL=\"http://www.sbml.org/sbml/symbols/time\">t</csymbol></apply>",
+       "kinetic law of reaction 'decay' is refused: the model reads time"},
+      {"<apply><times/><ci>A</ci><ci>nowhere</ci></apply>", "the model is not consistent SBML"},
+      {"<apply><arcsech/><ci>A</ci></apply>", "kinetic law of reaction 'decay' is refused: MathML 'arcsech'"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    const Written file(modelWithLaw(c.file));
+    EXPECT_EQ(refusalOf(file.path).rfind(c.message, 0), 0u) << refusalOf(file.path);
+  }
+}
+
+TEST(SbmlImport, RefusesWhatIsNotSbml) {
+  const Written file("<notsbml/>");
+  EXPECT_EQ(refusalOf(file.path).rfind("the file is not valid SBML", 0), 0u) << refusalOf(file.path);
+  EXPECT_EQ(refusalOf(testing::TempDir() + "no_such_model.xml").rfind("the file is not valid SBML", 0), 0u);
+}
+
+}  // namespace

@@ -1,0 +1,55 @@
+#include "data_files.h"
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace sbml_import {
+
+namespace {
+
+std::string valueLines(const std::vector<Quantity>& quantities) {
+  std::string out;
+  char text[40];
+  for (const Quantity& q : quantities) {
+    std::snprintf(text, sizeof text, "%.17g", q.value);
+    out += std::string(text) + "\n";
+  }
+  return out;
+}
+
+// A description stays on its line and in its column, whatever names it quotes.
+std::string oneField(std::string text) {
+  for (char& c : text) {
+    if (c == '\t' || c == '\n' || c == '\r') c = ' ';
+  }
+  return text;
+}
+
+std::string nameLines(const char* kind, const std::vector<Quantity>& quantities) {
+  std::string out;
+  for (std::size_t i = 0; i < quantities.size(); ++i) {
+    out += std::string(kind) + "\t" + std::to_string(i + 1) + "\t" + quantities[i].id + "\t" +
+           oneField(quantities[i].description) + "\n";
+  }
+  return out;
+}
+
+}  // namespace
+
+std::string parameterFile(const OdeSystem& system, const std::string& modelName) {
+  return "% " + modelName + ": default parameters, in the order of " + modelName + "_names.txt\n" +
+         valueLines(system.params);
+}
+
+std::string initialStateFile(const OdeSystem& system, const std::string& modelName) {
+  return "% " + modelName + ": initial state, in the order of " + modelName + "_names.txt\n" +
+         valueLines(system.states);
+}
+
+std::string nameFile(const OdeSystem& system, const std::string& modelName) {
+  return "% " + modelName + ": kind, index, SBML id, what it is\n" + nameLines("state", system.states) +
+         nameLines("param", system.params);
+}
+
+}  // namespace sbml_import

@@ -1,0 +1,75 @@
+// sbml_import <model.xml> <output prefix> [<model name>]
+//
+// Writes <prefix>.cpp (a model unit: odefun, STATE_COUNT, PARAM_COUNT), <prefix>_params.txt, <prefix>_x0.txt and
+// <prefix>_names.txt. A model it cannot honour is refused with a message
+// naming the element, and nothing is written.
+//
+// What it reads: SBML Level 2 and 3 core. Species become states (their
+// values: concentrations, or amounts with hasOnlySubstanceUnits), unless
+// constant (then parameters) or set by an assignment rule; boundary species
+// keep their value unless a rate rule moves them; parameters with a rate
+// rule become states. Compartment sizes, global and reaction-local
+// parameters and constant species are the parameter vector. Stoichiometries,
+// conversion factors, function definitions (inlined), assignment rules
+// (sorted), rate rules, initial assignments (evaluated into the default
+// data) and MathML arithmetic, power, root, exp, ln, log, abs, floor,
+// ceiling, factorial, trigonometric and hyperbolic functions, min, max,
+// piecewise, relations and logic are honoured.
+// Refused, naming the element: events, delay(), algebraic rules, fast
+// reactions, time (every step restarts the solver's clock at 0), rateOf,
+// rules that change compartment sizes or stoichiometries, stoichiometryMath,
+// reactions without a kinetic law, required Level 3 packages, and anything
+// the SBML consistency checks reject.
+#include <cstdio>
+#include <fstream>
+#include <string>
+
+#include "data_files.h"
+#include "model_source.h"
+#include "sbml_reader.h"
+
+namespace {
+
+bool writeFile(const std::string& path, const std::string& text) {
+  std::ofstream out(path, std::ios::binary);
+  out << text;
+  out.close();
+  return static_cast<bool>(out);
+}
+
+std::string baseName(const std::string& path) {
+  const std::size_t slash = path.find_last_of('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 3 && argc != 4) {
+    std::fprintf(stderr, "usage: sbml_import <model.xml> <output prefix> [<model name>]\n");
+    return 2;
+  }
+  const std::string input = argv[1];
+  const std::string prefix = argv[2];
+  const std::string name = argc == 4 ? argv[3] : baseName(prefix);
+  sbml_import::OdeSystem system;
+  try {
+    system = sbml_import::readSbml(input);
+  } catch (const sbml_import::Refusal& refusal) {
+    std::fprintf(stderr, "sbml_import: %s: %s\n", input.c_str(), refusal.what());
+    return 1;
+  }
+  if (system.states.empty()) {
+    std::fprintf(stderr, "sbml_import: %s: the model is refused: it has no state that changes in time\n", input.c_str());
+    return 1;
+  }
+  const bool written = writeFile(prefix + ".cpp", sbml_import::modelSource(system, baseName(input))) &&
+                       writeFile(prefix + "_params.txt", sbml_import::parameterFile(system, name)) &&
+                       writeFile(prefix + "_x0.txt", sbml_import::initialStateFile(system, name)) &&
+                       writeFile(prefix + "_names.txt", sbml_import::nameFile(system, name));
+  if (!written) {
+    std::fprintf(stderr, "sbml_import: cannot write the files %s*\n", prefix.c_str());
+    return 1;
+  }
+  return 0;
+}

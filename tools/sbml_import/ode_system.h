@@ -1,0 +1,40 @@
+// An SBML model reduced to what the generated odefun computes: states,
+// parameters, and straight-line definitions in evaluation order, each as a
+// C++ expression over x(i), p(j) and the definitions before it.
+#pragma once
+
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace sbml_import {
+
+// A model element the generated code cannot honour; what() names it.
+struct Refusal : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
+// A state or parameter: its SBML id, a description for the name table and
+// its default value (initial value of a state, value of a parameter).
+struct Quantity {
+  std::string id;
+  std::string description;
+  double value = 0.0;
+};
+
+// A named intermediate value: `local` is its C++ name, `code` its expression.
+struct Definition {
+  std::string local;
+  std::string comment;
+  std::string code;
+};
+
+struct OdeSystem {
+  std::string modelId;
+  std::vector<Quantity> states;       // x(1) ... in order
+  std::vector<Quantity> params;       // p(1) ... in order
+  std::vector<Definition> definitions;  // assignment rules, then reaction rates
+  std::vector<std::string> derivatives;  // one expression per state
+};
+
+}  // namespace sbml_import

@@ -1,0 +1,390 @@
+#include "sbml_reader.h"
+
+#include <cmath>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include <sbml/SBMLTypes.h>
+#include <sbml/conversion/ConversionProperties.h>
+#include <sbml/extension/SBasePlugin.h>
+
+#include "math_code.h"
+
+namespace sbml_import {
+
+namespace {
+
+LIBSBML_CPP_NAMESPACE_USE
+
+std::string quoted(const std::string& id) { return "'" + id + "'"; }
+
+[[noreturn]] void refuse(const std::string& element, const std::string& why) {
+  throw Refusal(element + " is refused: " + why);
+}
+
+// "event 'e1'", or "event 2" for one without an id.
+std::string elementName(const char* kind, const SBase& element, unsigned position) {
+  return std::string(kind) + " " + (element.isSetId() ? quoted(element.getId()) : std::to_string(position + 1));
+}
+
+// libSBML's long message without its reference to the SBML documents, on one line.
+std::string oneLine(std::string message) {
+  const std::size_t reference = message.find("Reference:");
+  if (reference != std::string::npos) message.erase(reference);
+  for (char& c : message) {
+    if (c == '\n' || c == '\r') c = ' ';
+  }
+  while (!message.empty() && message.back() == ' ') message.pop_back();
+  return message;
+}
+
+void refuseErrors(SBMLDocument& document, unsigned count, const std::string& what) {
+  for (unsigned i = 0; i < count; ++i) {
+    const SBMLError* e = document.getError(i);
+    if (e->isError() || e->isFatal()) {
+      throw Refusal(what + " (line " + std::to_string(e->getLine()) + "): " + oneLine(e->getMessage()));
+    }
+  }
+}
+
+bool isSpeciesReferenceId(const Model& model, const std::string& id) {
+  for (unsigned r = 0; r < model.getNumReactions(); ++r) {
+    const Reaction& reaction = *model.getReaction(r);
+    for (const ListOfSpeciesReferences* list : {reaction.getListOfReactants(), reaction.getListOfProducts()}) {
+      for (unsigned k = 0; k < list->size(); ++k) {
+        if (list->get(k)->isSetId() && list->get(k)->getId() == id) return true;
+      }
+    }
+  }
+  return false;
+}
+
+std::unique_ptr<SBMLDocument> readDocument(const std::string& path) {
+  std::unique_ptr<SBMLDocument> document(readSBMLFromFile(path.c_str()));
+  refuseErrors(*document, document->getNumErrors(), "the file is not valid SBML");
+  if (document->getModel() == nullptr) throw Refusal("the file holds no model");
+  if (document->getLevel() != 2 && document->getLevel() != 3) {
+    refuse("SBML Level " + std::to_string(document->getLevel()), "only Levels 2 and 3 are supported");
+  }
+  // A package the file marks as required changes the model's meaning; the
+  // others (layout, render) only add pictures.
+  for (unsigned i = 0; document->getLevel() == 3 && i < document->getNumPlugins(); ++i) {
+    const std::string package = document->getPlugin(i)->getPackageName();
+    if (document->isPackageEnabled(package) && document->getPackageRequired(package)) {
+      refuse("package " + quoted(package), "only SBML core is supported");
+    }
+  }
+  // Units are the modeller's business; structure, identifiers and math must hold.
+  document->setConsistencyChecks(LIBSBML_CAT_UNITS_CONSISTENCY, false);
+  document->setConsistencyChecks(LIBSBML_CAT_MODELING_PRACTICE, false);
+  document->setConsistencyChecks(LIBSBML_CAT_SBO_CONSISTENCY, false);
+  refuseErrors(*document, document->checkConsistency(), "the model is not consistent SBML");
+  return document;
+}
+
+bool isRuleTarget(const Model& model, const std::string& id, int type) {
+  const Rule* rule = model.getRule(id);
+  return rule != nullptr && rule->getTypeCode() == type;
+}
+
+// What no generated right-hand side can honour, refused before anything is
+// converted so that the message names the element as the file has it.
+void refuseUnsupported(const Model& model) {
+  if (model.getNumEvents() > 0) {
+    refuse(elementName("event", *model.getEvent(0), 0),
+           "events change the state at discrete times, which a right-hand side cannot do");
+  }
+  for (unsigned i = 0; i < model.getNumRules(); ++i) {
+    const Rule& rule = *model.getRule(i);
+    if (rule.isAlgebraic()) refuse("algebraic rule " + std::to_string(i + 1), "algebraic rules need a DAE solver");
+    if (model.getCompartment(rule.getVariable()) != nullptr) {
+      refuse("rule for compartment " + quoted(rule.getVariable()), "compartment sizes must stay constant");
+    }
+    if (isSpeciesReferenceId(model, rule.getVariable())) {
+      refuse("rule for species reference " + quoted(rule.getVariable()), "stoichiometries must stay constant");
+    }
+  }
+  for (unsigned i = 0; i < model.getNumReactions(); ++i) {
+    const Reaction& r = *model.getReaction(i);
+    const std::string name = elementName("reaction", r, i);
+    if (r.isSetFast() && r.getFast()) refuse(name, "fast reactions need an algebraic solver");
+    if (!r.isSetKineticLaw() || !r.getKineticLaw()->isSetMath()) refuse(name, "it has no kinetic law");
+    for (const ListOfSpeciesReferences* list : {r.getListOfReactants(), r.getListOfProducts()}) {
+      for (unsigned k = 0; k < list->size(); ++k) {
+        const auto& ref = static_cast<const SpeciesReference&>(*list->get(k));
+        if (ref.isSetStoichiometryMath()) refuse(name, "stoichiometryMath is not supported");
+      }
+    }
+  }
+  for (unsigned i = 0; i < model.getNumCompartments(); ++i) {
+    const Compartment& c = *model.getCompartment(i);
+    if (!c.isSetSize() && model.getInitialAssignment(c.getId()) == nullptr) {
+      refuse("compartment " + quoted(c.getId()), "it has no size");
+    }
+  }
+}
+
+void convert(SBMLDocument& document, const char* option, const std::string& what) {
+  ConversionProperties properties;
+  properties.addOption(option, true);
+  if (document.convert(properties) != LIBSBML_OPERATION_SUCCESS) {
+    refuseErrors(document, document.getNumErrors(), what);
+    throw Refusal(what);
+  }
+}
+
+// Function definitions inlined, initial assignments evaluated into the
+// values they set, assignment rules sorted so each reads only earlier ones.
+void simplify(SBMLDocument& document) {
+  if (document.getModel()->getNumFunctionDefinitions() > 0) {
+    convert(document, "expandFunctionDefinitions", "function definitions could not be inlined");
+  }
+  if (document.getModel()->getNumInitialAssignments() > 0) {
+    convert(document, "expandInitialAssignments", "initial assignments could not be evaluated");
+    const Model& model = *document.getModel();
+    if (model.getNumInitialAssignments() > 0) {
+      refuse("initial assignment to " + quoted(model.getInitialAssignment(0)->getSymbol()),
+             "its value could not be computed from the model's values");
+    }
+  }
+  if (document.getModel()->getNumRules() > 1) {
+    convert(document, "sortRules", "assignment rules depend on each other in a cycle");
+  }
+}
+
+// Builds the system: which id is a state, a parameter or a definition, and
+// the code of every definition and derivative.
+class Builder {
+ public:
+  explicit Builder(const Model& m) : model(m) {}
+
+  OdeSystem build() {
+    system.modelId = model.isSetId() ? model.getId() : "";
+    classifyQuantities();
+    defineAssignmentRules();
+    defineReactionRates();
+    writeDerivatives();
+    return std::move(system);
+  }
+
+ private:
+  const Model& model;
+  OdeSystem system;
+  std::map<std::string, std::string> global;  // SBML id -> C++ code
+  std::map<std::string, std::string> local;   // the current reaction's local parameters
+  std::vector<std::string> reactionRate;      // local of each reaction's rate
+  std::size_t firstLocalParam = 0;            // local parameters follow the global values
+
+  std::string symbol(const std::string& id) const {
+    const auto l = local.find(id);
+    if (l != local.end()) return l->second;
+    const auto g = global.find(id);
+    if (g != global.end()) return g->second;
+    throw Refusal("the symbol " + quoted(id) + " is refused: it names nothing the model defines a value for");
+  }
+
+  std::string code(const ASTNode* math, const std::string& where) const {
+    if (math == nullptr) refuse(where, "it has no math");
+    return mathCode(*math, [this](const std::string& id) { return symbol(id); }, where);
+  }
+
+  void addState(const std::string& id, const std::string& description, double value) {
+    system.states.push_back({id, description, value});
+    global[id] = "x(" + std::to_string(system.states.size()) + ")";
+  }
+
+  void addParam(const std::string& id, const std::string& description, double value) {
+    system.params.push_back({id, description, value});
+    global[id] = "p(" + std::to_string(system.params.size()) + ")";
+  }
+
+  static std::string named(const SBase& element) {
+    return element.isSetName() ? " " + quoted(element.getName()) : std::string();
+  }
+
+  double compartmentSize(const Species& s) const {
+    const Compartment* c = model.getCompartment(s.getCompartment());
+    if (c == nullptr) refuse("species " + quoted(s.getId()), "its compartment does not exist");
+    return c->getSize();
+  }
+
+  // hasOnlySubstanceUnits false: the species' value, in math and in the
+  // state vector, is its concentration, amount / compartment size.
+  static bool inConcentration(const Species& s) { return !s.getHasOnlySubstanceUnits(); }
+
+  double initialValue(const Species& s) const {
+    const std::string name = "species " + quoted(s.getId());
+    if (inConcentration(s)) {
+      const Compartment* c = model.getCompartment(s.getCompartment());
+      if (c->getSpatialDimensionsAsDouble() == 0) {
+        refuse(name, "a concentration in a compartment of dimension 0 is undefined");
+      }
+      if (s.isSetInitialConcentration()) return s.getInitialConcentration();
+      if (s.isSetInitialAmount()) return s.getInitialAmount() / compartmentSize(s);
+    } else {
+      if (s.isSetInitialAmount()) return s.getInitialAmount();
+      if (s.isSetInitialConcentration()) return s.getInitialConcentration() * compartmentSize(s);
+    }
+    if (isRuleTarget(model, s.getId(), SBML_ASSIGNMENT_RULE)) return 0.0;
+    refuse(name, "it has no initial value");
+  }
+
+  double parameterValue(const Parameter& p, const std::string& name) const {
+    if (!p.isSetValue()) refuse(name, "it has no value");
+    return p.getValue();
+  }
+
+  void classifyQuantities() {
+    for (unsigned i = 0; i < model.getNumCompartments(); ++i) {
+      const Compartment& c = *model.getCompartment(i);
+      addParam(c.getId(), "size of compartment" + named(c), c.getSize());
+    }
+    for (unsigned i = 0; i < model.getNumParameters(); ++i) {
+      const Parameter& p = *model.getParameter(i);
+      if (model.getRule(p.getId()) != nullptr) continue;
+      addParam(p.getId(), "parameter" + named(p), parameterValue(p, "parameter " + quoted(p.getId())));
+    }
+    for (unsigned i = 0; i < model.getNumSpecies(); ++i) {
+      const Species& s = *model.getSpecies(i);
+      if (s.getConstant()) addParam(s.getId(), "constant species" + named(s) + unitsOf(s), initialValue(s));
+    }
+    firstLocalParam = system.params.size();
+    for (unsigned r = 0; r < model.getNumReactions(); ++r) {
+      const Reaction& reaction = *model.getReaction(r);
+      for (const Parameter* p : localParameters(*reaction.getKineticLaw())) {
+        const std::string id = reaction.getId() + "." + p->getId();
+        system.params.push_back({id, "local parameter of reaction " + quoted(reaction.getId()),
+                                 parameterValue(*p, "local parameter " + quoted(id))});
+      }
+    }
+    for (unsigned i = 0; i < model.getNumSpecies(); ++i) {
+      const Species& s = *model.getSpecies(i);
+      if (s.getConstant() || isRuleTarget(model, s.getId(), SBML_ASSIGNMENT_RULE)) continue;
+      const std::string kind = s.getBoundaryCondition() ? "boundary species" : "species";
+      addState(s.getId(), kind + named(s) + unitsOf(s), initialValue(s));
+    }
+    for (unsigned i = 0; i < model.getNumParameters(); ++i) {
+      const Parameter& p = *model.getParameter(i);
+      if (!isRuleTarget(model, p.getId(), SBML_RATE_RULE)) continue;
+      addState(p.getId(), "parameter" + named(p) + " with a rate rule",
+               parameterValue(p, "parameter " + quoted(p.getId())));
+    }
+  }
+
+  std::string unitsOf(const Species& s) const {
+    return std::string(inConcentration(s) ? " (concentration" : " (amount") + " in compartment " +
+           quoted(s.getCompartment()) + ")";
+  }
+
+  static std::vector<const Parameter*> localParameters(const KineticLaw& law) {
+    std::vector<const Parameter*> list;
+    if (law.getLevel() >= 3) {
+      for (unsigned i = 0; i < law.getNumLocalParameters(); ++i) list.push_back(law.getLocalParameter(i));
+    } else {
+      for (unsigned i = 0; i < law.getNumParameters(); ++i) list.push_back(law.getParameter(i));
+    }
+    return list;
+  }
+
+  void addDefinition(const std::string& id, const std::string& localName, const std::string& comment,
+                     const std::string& expression) {
+    system.definitions.push_back({localName, comment, expression});
+    if (!id.empty()) global[id] = localName;
+  }
+
+  void defineAssignmentRules() {
+    int count = 0;
+    for (unsigned i = 0; i < model.getNumRules(); ++i) {
+      const Rule& rule = *model.getRule(i);
+      if (!rule.isAssignment()) continue;
+      const std::string where = "assignment rule for " + quoted(rule.getVariable());
+      addDefinition(rule.getVariable(), "a" + std::to_string(++count), rule.getVariable(),
+                    code(rule.getMath(), where));
+    }
+  }
+
+  void defineReactionRates() {
+    std::size_t next = firstLocalParam;
+    for (unsigned r = 0; r < model.getNumReactions(); ++r) {
+      const Reaction& reaction = *model.getReaction(r);
+      local.clear();
+      for (const Parameter* p : localParameters(*reaction.getKineticLaw())) {
+        local[p->getId()] = "p(" + std::to_string(++next) + ")";
+      }
+      const std::string where = "kinetic law of " + elementName("reaction", reaction, r);
+      const std::string rate = "v" + std::to_string(r + 1);
+      addDefinition("", rate, "rate of " + elementName("reaction", reaction, r), code(reaction.getKineticLaw()->getMath(), where));
+      reactionRate.push_back(rate);
+    }
+    local.clear();
+  }
+
+  // The species' net rate of change of amount: each reaction's stoichiometry
+  // times its rate, reactants negative, in the order the reactions stand.
+  std::string amountRate(const Species& s) const {
+    std::string sum;
+    for (unsigned r = 0; r < model.getNumReactions(); ++r) {
+      const Reaction& reaction = *model.getReaction(r);
+      const ListOfSpeciesReferences* lists[] = {reaction.getListOfReactants(), reaction.getListOfProducts()};
+      for (int side = 0; side < 2; ++side) {
+        for (unsigned k = 0; k < lists[side]->size(); ++k) {
+          const auto& ref = static_cast<const SpeciesReference&>(*lists[side]->get(k));
+          if (ref.getSpecies() != s.getId()) continue;
+          // Level 2 defaults a missing stoichiometry to 1; Level 3 has no default.
+          if ((ref.getLevel() >= 3 && !ref.isSetStoichiometry()) || std::isnan(ref.getStoichiometry())) {
+            refuse("species reference to " + quoted(s.getId()) + " in " + elementName("reaction", reaction, r),
+                   "its stoichiometry is not set");
+          }
+          const double stoichiometry = ref.getStoichiometry();
+          const std::string term =
+              stoichiometry == 1.0 ? reactionRate[r] : "(" + numberCode(stoichiometry) + " * " + reactionRate[r] + ")";
+          if (sum.empty()) {
+            sum = side == 0 ? "(-" + term + ")" : term;
+          } else {
+            sum = "(" + sum + (side == 0 ? " - " : " + ") + term + ")";
+          }
+        }
+      }
+    }
+    return sum;
+  }
+
+  std::string speciesDerivative(const Species& s) const {
+    const Rule* rule = model.getRule(s.getId());
+    if (rule != nullptr) return code(rule->getMath(), "rate rule for " + quoted(s.getId()));
+    if (s.getBoundaryCondition()) return "0.0";
+    std::string rate = amountRate(s);
+    if (rate.empty()) return "0.0";
+    const std::string factor = s.isSetConversionFactor() ? s.getConversionFactor()
+                               : model.isSetConversionFactor() ? model.getConversionFactor()
+                                                               : std::string();
+    if (!factor.empty()) rate = "(" + symbol(factor) + " * " + rate + ")";
+    if (inConcentration(s)) rate = "(" + rate + " / " + symbol(s.getCompartment()) + ")";
+    return rate;
+  }
+
+  void writeDerivatives() {
+    for (const Quantity& state : system.states) {
+      const Species* s = model.getSpecies(state.id);
+      if (s != nullptr) {
+        system.derivatives.push_back(speciesDerivative(*s));
+      } else {
+        system.derivatives.push_back(code(model.getRule(state.id)->getMath(), "rate rule for " + quoted(state.id)));
+      }
+    }
+  }
+};
+
+}  // namespace
+
+OdeSystem readSbml(const std::string& path) {
+  std::unique_ptr<SBMLDocument> document = readDocument(path);
+  refuseUnsupported(*document->getModel());
+  simplify(*document);
+  return Builder(*document->getModel()).build();
+}
+
+}  // namespace sbml_import

@@ -1,0 +1,14 @@
+// Reads an SBML Level 2 or 3 core model into an OdeSystem, or refuses it.
+#pragma once
+
+#include <string>
+
+#include "ode_system.h"
+
+namespace sbml_import {
+
+// Throws Refusal naming the element (event, rule, reaction, ...) that the
+// generated code could not honour, or the file's first SBML error.
+OdeSystem readSbml(const std::string& path);
+
+}  // namespace sbml_import
