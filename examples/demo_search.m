@@ -26,7 +26,7 @@ function result = demo_search (model_folder, output_folder)
   words = {'undecided', 'false', 'true'};
   before = reference_verdicts (problem);
   fprintf ('\nparamsearch demo on model32, with the reference parameters:\n');
-  for i = 1:rows (formulas)
+  for i = 1:size (formulas, 1)
     fprintf ('  %-10s %s\n', words{before(i) + 2}, formulas{i, 2});
   end
   fprintf ('searching %d of the %d rates, each within a factor of 10 of its reference value:\n', ...
@@ -35,7 +35,7 @@ function result = demo_search (model_folder, output_folder)
   result = paramsearch (problem, options);
 
   fprintf ('\n  %-10s %-10s formula\n', 'reference', 'found');
-  for i = 1:rows (formulas)
+  for i = 1:size (formulas, 1)
     fprintf ('  %-10s %-10s %s\n  %21s %s\n', words{before(i) + 2}, ...
              words{result.verdicts(i) + 2}, formulas{i, 1}, '', formulas{i, 2});
   end

@@ -8,6 +8,9 @@ packages=(
   googletest libgtest-dev libbenchmark-dev
   libsundials-dev
   octave octave-dev
+  # PNG pictures from octave-cli without a display: gnuplot's cairo terminal
+  # and the font Octave measures text with.
+  gnuplot-nox fonts-freefont-otf
 )
 
 missing=()

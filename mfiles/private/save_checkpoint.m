@@ -5,7 +5,7 @@ function save_checkpoint (file, run, key, who)
   checkpoint = struct ('format', 1, 'key', key, 'run', run, 'randomState', random_state ());
   partial = [file '.partial'];
   try
-    save ('-v7', partial, 'checkpoint');
+    save (partial, 'checkpoint', '-v7');
   catch err
     error ('%s: cannot write the checkpoint %s: %s', who, partial, err.message);
   end
