@@ -84,12 +84,12 @@ function result = paramsearch (problem, options)
 % Progress (unless quiet): one line per generation, e.g.
 %   paramsearch: generation 7/40, 420 evaluations, best penalty 0, objective 1.25, 18% feasible, 3.1 s
 %
-% Example: x15 of the 32-state model must peak above 0.9 by step 20 and fall
-% back below 0.5 by step 60; four rates may change by up to a factor of 10.
+% Example: x15 of the 32-state model must peak above 0.9 by step 20 and be
+% back below 0.5 at step 60; four rates may change by up to a factor of 10.
 %   p  = load ('examples/data/model32_params.txt');
 %   x0 = load ('examples/data/model32_x0.txt');
 %   problem = struct ('model', 'build/octave/model32', ...
-%     'formulas', {{'(F{20}[15,0.9,-1])&(F{60}[15,0,0.5])'}}, ...
+%     'formulas', {{'(F{20}[15,0.9,-1])&(I{60}[15,0,0.5])'}}, ...
 %     'nsteps', 100, 'dt', 1, 'x0', x0, 'params', p, 'free', [33 35 45 46]);
 %   problem.lower = p(problem.free) / 10;
 %   problem.upper = p(problem.free) * 10;

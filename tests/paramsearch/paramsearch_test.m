@@ -81,6 +81,11 @@ function paramsearch_test (model)
   for k = 1:rows (bad_options)
     expect_error (@() paramsearch (problem, bad_options{k, 1}), bad_options{k, 2});
   end
+  %% The help text carries the example and the result fields
+  text = evalc ('help paramsearch');
+  for word = {'Example', 'paramsearch_plot_trajectory (result', 'feasibleSets', 'stopReason'}
+    assert (~isempty (strfind (text, word{1})), 'help paramsearch lacks %s', word{1});
+  end
   disp ('paramsearch: all checks passed');
 end
 
