@@ -3,7 +3,8 @@ function [penalty, objective, V, failed] = evaluate_sets (problem, options, P, w
   % columns of P. The penalty of a set is the sum of the weights of its
   % formulas whose verdict is not 1 (undecided counts as not 1); a set whose
   % simulation had failed steps counts every formula, since its verdicts
-  % rest on a trajectory the solver could not follow.
+  % rest on a trajectory the solver could not follow, and so does a set the
+  % plug-in refused to simulate.
   batch = struct ('quiet', true);
   if ~isempty (options.threads)
     batch.threads = options.threads;
@@ -12,7 +13,7 @@ function [penalty, objective, V, failed] = evaluate_sets (problem, options, P, w
                                     problem.dt, batch);
   failed = false (1, size (P, 2));
   for j = 1:numel (details)
-    failed(j) = details(j).status.failedSteps > 0;
+    failed(j) = details(j).status.failedSteps > 0 || details(j).status.refused;
   end
   missed = V ~= 1;
   missed(:, failed) = true;
