@@ -28,9 +28,9 @@ function paramsearch_plot_convergence (result, file)
 
   subplot (3, 1, 2);
   plot (h.generation, 100 * h.feasibleShare, 'o-');
+  ylim ([0 100]);
   mark_first_feasible (result);
   ylabel ('feasible sets (%)');
-  ylim ([0 100]);
   grid on;
 
   subplot (3, 1, 3);
