@@ -39,7 +39,10 @@ if(WITH_MATLAB)
   # MX_COMPAT_32: dimensions and indexes as 32-bit ints, through the host's
   # mxCreateDoubleMatrix_700 and mxGetCell_700 exports.
   target_compile_definitions(matlab_mex_api INTERFACE HOST_MATLAB MX_COMPAT_32 MATLAB_MEX_FILE)
-  target_link_libraries(matlab_mex_api INTERFACE ${Matlab_MEX_LIBRARY} ${Matlab_MX_LIBRARY})
+  # libut, beside libmex, holds the interrupt check (utIsInterruptPending).
+  get_filename_component(_matlab_library_dir ${Matlab_MEX_LIBRARY} DIRECTORY)
+  find_library(Matlab_UT_LIBRARY NAMES ut libut HINTS ${_matlab_library_dir} REQUIRED)
+  target_link_libraries(matlab_mex_api INTERFACE ${Matlab_MEX_LIBRARY} ${Matlab_MX_LIBRARY} ${Matlab_UT_LIBRARY})
   list(APPEND ENABLED_HOSTS matlab)
   set(HOST_API_matlab matlab_mex_api)
 endif()

@@ -2,6 +2,10 @@
 // host as an output or destroys it.
 #pragma once
 
+#include <cstddef>
+#include <string>
+#include <vector>
+
 #include "host/array_view.h"
 
 namespace host {
@@ -11,6 +15,14 @@ class OwnedArray {
   OwnedArray() = default;
   // A new real rows x columns double matrix, zero-filled.
   static OwnedArray doubleMatrix(int rows, int columns);
+  // A new real double array of any number of dimensions (at least one), zero-filled.
+  static OwnedArray doubleArray(const std::vector<std::size_t>& dimensions);
+  static OwnedArray scalar(double value);
+  static OwnedArray logical(bool value);
+  // A 1 x k char row; the text must not hold a NUL.
+  static OwnedArray textRow(const std::string& text);
+  // A rows x columns struct array with these fields, every one empty.
+  static OwnedArray structMatrix(int rows, int columns, const std::vector<std::string>& fieldNames);
   // Takes ownership of a host array handle (null for none).
   static OwnedArray adopt(void* array);
 
@@ -24,6 +36,9 @@ class OwnedArray {
   ArrayView view() const { return ArrayView(array_); }
   // The values of a double matrix this plug-in created, to be written.
   double* doubles() const;
+  // Stores value as field `name` of element `index` of this struct array;
+  // the struct owns it from then on.
+  void setField(std::size_t index, const std::string& name, OwnedArray value);
   // Gives up ownership: the handle is now the host's (or the caller's).
   void* release();
   void* handle() const { return array_; }

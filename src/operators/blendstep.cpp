@@ -43,7 +43,8 @@ void blendWithPartners(const host::Arguments& in, host::Results& out) {
   const int n = static_cast<int>(eta.columns());
   const int count = static_cast<int>(entries);
 
-  host::OwnedArray result = host::OwnedArray::doubleMatrix(m, n);
+  // The result has the input's shape, every dimension of it.
+  host::OwnedArray result = host::OwnedArray::doubleArray(eta.dimensions());
   operators::DrawBlock draws(count);
   operators::drawUniform(draws.data(), count, "blendstep");
   blend(eta.doubles(), m, n, draws.data(), result.doubles());

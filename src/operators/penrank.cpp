@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "host/error.h"
+#include "host/interrupt.h"
 #include "host/plugin.h"
 #include "operators/draw_uniform.h"
 
@@ -66,6 +67,8 @@ void rankPopulation(const host::Arguments& in, host::Results& out) {
   operators::DrawBlock draws(n - 1);
   // Every sweep draws afresh, the last one too; at most n sweeps.
   for (int sweeps = 1;; ++sweeps) {
+    // Up to n sweeps of n draws: Ctrl-C is asked about once per sweep.
+    if (host::interruptRequested()) host::fail("penrank:interrupted", "interrupted");
     operators::drawUniform(draws.data(), n - 1, "penrank");
     if (!sweep(rank, n, f, phi, pf, draws.data()) || sweeps == n) break;
   }

@@ -3,33 +3,51 @@
 #include <algorithm>
 #include <cstddef>
 
+#include "solver/cvode_sim.h"
+
 namespace {
 
 bool anyUndecided(const std::vector<int>& verdicts) {
   return std::find(verdicts.begin(), verdicts.end(), -1) != verdicts.end();
 }
 
+void record(std::vector<double>* trajectory, const double* state, std::size_t n) {
+  if (trajectory != nullptr) trajectory->insert(trajectory->end(), state, state + n);
+}
+
 }  // namespace
 
 RunOutcome runChecks(std::vector<ModelChecker>& checkers, const double* x0, int stateCount, int nsteps,
-                     const Stepper& step) {
+                     const Stepper& step, const RunControl& control) {
   const auto n = static_cast<std::size_t>(stateCount);
   std::vector<double> state(x0, x0 + n);
   std::vector<double> stepRecord(2 * n);
 
   RunOutcome outcome;
   outcome.verdicts.reserve(checkers.size());
-  for (ModelChecker& checker : checkers) outcome.verdicts.push_back(checker.update(x0, 0));
+  outcome.decisionSteps.assign(checkers.size(), 0);
+  record(control.trajectory, x0, n);
+  for (std::size_t c = 0; c < checkers.size(); ++c) {
+    outcome.verdicts.push_back(checkers[c].update(x0, 0));
+    if (outcome.verdicts[c] != -1) outcome.decisionSteps[c] = 1;
+  }
 
   const int stepBound = nsteps + 2;
   int j = 1;
   while (anyUndecided(outcome.verdicts) && j < stepBound) {
-    if (!step(state.data(), stepRecord.data())) ++outcome.failedSteps;
+    if (control.stopRequested != nullptr && (*control.stopRequested)()) throw solver::Interrupted();
+    if (!step(state.data(), stepRecord.data())) {
+      if (outcome.failedSteps == 0) outcome.firstFailedStep = j;
+      ++outcome.failedSteps;
+    }
     ++outcome.stepsSimulated;
+    record(control.trajectory, stepRecord.data(), n);
     std::copy(stepRecord.begin() + static_cast<std::ptrdiff_t>(n), stepRecord.end(), state.begin());
     const int last = j == nsteps ? 1 : 0;
     for (std::size_t c = 0; c < checkers.size(); ++c) {
-      if (outcome.verdicts[c] == -1) outcome.verdicts[c] = checkers[c].update(stepRecord.data(), last);
+      if (outcome.verdicts[c] != -1) continue;
+      outcome.verdicts[c] = checkers[c].update(stepRecord.data(), last);
+      if (outcome.verdicts[c] != -1) outcome.decisionSteps[c] = j + 1;
     }
     ++j;
   }

@@ -13,15 +13,28 @@
 // reached, and the run goes on from it.
 using Stepper = std::function<bool(const double* from, double* stepRecord)>;
 
+// What a caller may ask of a run beyond its verdicts.
+struct RunControl {
+  // Asked before every step; true ends the run by throwing solver::Interrupted.
+  const std::function<bool()>* stopRequested = nullptr;
+  // When given, receives the states the formulas read, stateCount values per
+  // update in update order: x0 for update 1, then the first half of each
+  // step record.
+  std::vector<double>* trajectory = nullptr;
+};
+
 struct RunOutcome {
-  std::vector<int> verdicts;      // in checker order
-  bool stepBoundReached = false;  // step nsteps + 1 was simulated: the "TF" lines are due
+  std::vector<int> verdicts;       // in checker order
+  std::vector<int> decisionSteps;  // update (1-based) that decided each verdict; 0 while undecided
+  bool stepBoundReached = false;   // step nsteps + 1 was simulated: the "TF" lines are due
   int stepsSimulated = 0;
-  int failedSteps = 0;            // steps whose solve failed
+  int failedSteps = 0;             // steps whose solve failed
+  int firstFailedStep = 0;         // simulated step (1-based) of the first failure; 0 for none
 };
 
 // Gives every checker its first update with x0 (stateCount values), then
 // simulates with `step` while a verdict is undecided, for at most nsteps + 1
-// steps; the update of step nsteps carries the final-step flag.
+// steps; the update of step nsteps carries the final-step flag. Simulated
+// step j is update j + 1.
 RunOutcome runChecks(std::vector<ModelChecker>& checkers, const double* x0, int stateCount, int nsteps,
-                     const Stepper& step);
+                     const Stepper& step, const RunControl& control = {});

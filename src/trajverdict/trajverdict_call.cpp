@@ -1,25 +1,21 @@
 #include "trajverdict/trajverdict_call.h"
 
+#include <atomic>
 #include <cstddef>
 #include <string>
 #include <vector>
 
+#include "batch/batch.h"
 #include "host/console.h"
 #include "host/error.h"
+#include "host/interrupt.h"
+#include "host/warning.h"
 #include "models/model.h"
-#include "solver/fresh_step.h"
-#include "trajverdict/run_loop.h"
+#include "trajverdict/details.h"
+#include "trajverdict/failure_text.h"
 #include "trajverdict/trajverdict_args.h"
 
 namespace {
-
-// The verdicts as a 1 x k row of the exact doubles 1, 0 and -1.
-host::OwnedArray getMexArray(const std::vector<int>& verdicts) {
-  host::OwnedArray row = host::OwnedArray::doubleMatrix(1, static_cast<int>(verdicts.size()));
-  double* out = row.doubles();
-  for (std::size_t c = 0; c < verdicts.size(); ++c) out[c] = static_cast<double>(verdicts[c]);
-  return row;
-}
 
 void printSummary(const std::vector<int>& verdicts) {
   for (std::size_t c = 0; c < verdicts.size(); ++c) {
@@ -27,24 +23,60 @@ void printSummary(const std::vector<int>& verdicts) {
   }
 }
 
+// Says once per session (while the plug-in stays loaded) that params holds
+// more values than the build reads: a longer vector is accepted, as it always
+// was, but is often one meant for another model. This flag is the plug-in's
+// only state that outlives a call.
+void reportExtraParams(std::size_t given) {
+  static std::atomic<bool> reported{false};
+  if (given <= static_cast<std::size_t>(PARAM_COUNT) || reported.exchange(true)) return;
+  host::warn("trajverdict:extraParams", "params holds " + std::to_string(given) + " values; this build (" +
+                                            std::string(MODEL_NAME) + ") reads the first " +
+                                            std::to_string(PARAM_COUNT) + " (said once per session)");
+}
+
+batch::SetResult runSet(const batch::RunSettings& settings, const TrajverdictArguments& args) {
+  // The run is on the host's thread, so it may ask the host directly.
+  const solver::StopCheck interrupted = [] { return host::interruptRequested(); };
+  try {
+    return batch::runOneSet(settings, args.params, args.x0, interrupted);
+  } catch (const solver::SetupError& e) {
+    host::fail("", e.what());
+  } catch (const batch::Interrupted&) {
+    host::fail("trajverdict:interrupted", "interrupted");
+  } catch (const batch::BadFormula& e) {
+    host::fail("trajverdict:badFormula", e.what());
+  } catch (const batch::Unsupported& e) {
+    host::fail("trajverdict:badOption", std::string("option 'integration': ") + e.what());
+  }
+}
+
 }  // namespace
 
 void runTrajverdict(const host::Arguments& in, host::Results& out, CVRhsFn rhs) {
   const TrajverdictArguments args = readArguments(in);
-  std::vector<ModelChecker> checkers = buildCheckers(args.formulas);
-  // Every step is a fresh solver over [0, dt]; a failed solve says so on the
-  // console and the run goes on from what was reached.
-  const Stepper step = [&args, rhs](const double* from, double* stepRecord) {
-    const bool solved = solver::freshStep(from, args.params, args.dt, stepRecord, nullptr, rhs);
-    if (!solved) host::print("Error...\n");
-    return solved;
-  };
-  RunOutcome outcome;
-  try {
-    outcome = runChecks(checkers, args.x0, STATE_COUNT, args.nsteps, step);
-  } catch (const solver::SetupError& e) {
-    host::fail("", e.what());
+  batch::RunSettings settings;
+  settings.nsteps = args.nsteps;
+  settings.dt = args.dt;
+  settings.formulas = args.formulas;
+  settings.integration = args.integration;
+  settings.rhs = rhs;
+  settings.keepTrajectory = out.wanted(1);
+  const batch::SetResult result = runSet(settings, args);
+
+  reportExtraParams(args.paramCount);
+  // Every failed solve says so on the console, and the run went on from
+  // what was reached.
+  if (!args.quiet) {
+    for (int k = 0; k < result.failedSteps; ++k) host::print("Error...\n");
   }
-  if (outcome.stepBoundReached) printSummary(outcome.verdicts);
-  out.set(0, getMexArray(outcome.verdicts));
+  if (result.failedSteps > 0) host::warn("trajverdict:solverFailure", solverFailureText(result));
+  if (result.stepBoundReached && !args.quiet) printSummary(result.verdicts);
+  out.set(0, details::row(result.verdicts));
+  if (out.wanted(1)) {
+    const details::Fields fields{true, false};
+    host::OwnedArray more = host::OwnedArray::structMatrix(1, 1, details::fieldNames(fields));
+    details::fill(more, 0, result, fields);
+    out.set(1, std::move(more));
+  }
 }

@@ -89,6 +89,25 @@ TEST(Blendstep, EmptyMatricesKeepTheirShape) {
   }
 }
 
+// An N-d input comes back in its own shape, blended as its m x (rest) matrix.
+TEST(Blendstep, ArraysOfMoreDimensionsKeepTheirShape) {
+  std::vector<double> values(24);
+  for (std::size_t i = 0; i < values.size(); ++i) values[i] = static_cast<double>(i * i % 7);
+  Array cube = standin::array({2, 3, 4}, values);
+  Array flat = standin::matrix(2, 12, values);
+  Host a;
+  a.seed(11);
+  const CallResult r = a.call(blendstepPlugin(), 1, {cube.get()});
+  ASSERT_FALSE(r.failed) << r.errorMessage;
+  EXPECT_EQ(standin::dims(r.out()), (std::vector<int>{2, 3, 4}));
+  EXPECT_TRUE(r.clean());
+  Host b;
+  b.seed(11);
+  const CallResult f = b.call(blendstepPlugin(), 1, {flat.get()});
+  EXPECT_EQ(standin::dims(f.out()), (std::vector<int>{2, 12}));
+  EXPECT_EQ(standin::values(r.out()), standin::values(f.out()));
+}
+
 TEST(Blendstep, ArgumentsAfterTheFirstAreIgnored) {
   Host host;
   host.scriptDraws({0.0, 0.0});

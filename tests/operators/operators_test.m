@@ -29,6 +29,7 @@ assert (penrank ([2; 1], [0 0], [1 0]), [2; 1]);                % phi of any sha
 for shape = {[0 3], [3 0], [0 0], [5 7], [1 4]}
   assert (size (blendstep (rand (shape{1}))), shape{1});
 end
+assert (size (blendstep (ones (2, 3, 4))), [2 3 4]);            % every dimension kept
 assert (blendstep ([1 -2 3.5]), [1 -2 3.5]);                    % one row: every partner is itself
 
 %% Every ranking is a permutation of 1..n

@@ -199,6 +199,28 @@ TEST(Penrank, ShapesAndTheZeroSizeBlock) {
   }
 }
 
+// A reversed population ranked by objective takes n sweeps; Ctrl-C ends it
+// before the next sweep, leaving nothing behind.
+TEST(Penrank, CtrlCEndsTheSweepsCleanly) {
+  for (Unwinding how : {Unwinding::Exception, Unwinding::LongJump}) {
+    Population p;
+    for (int i = 0; i < 300; ++i) {
+      p.f.push_back(300 - i);
+      p.phi.push_back(0);
+    }
+    p.pf = 0.45;
+    Host host;
+    host.setUnwinding(how);
+    host.interruptAfterPolls(5);
+    const CallResult r = rank(host, p);
+    EXPECT_TRUE(r.failed);
+    EXPECT_EQ(r.errorId, "penrank:interrupted");
+    EXPECT_EQ(r.errorMessage, "penrank: interrupted");
+    EXPECT_EQ(r.randCounts.size(), 4u);  // four sweeps drew before the fifth asked
+    EXPECT_TRUE(r.clean());
+  }
+}
+
 TEST(Penrank, RefusesWhatItCannotRead) {
   const std::string usage = "penrank: usage: I = penrank(f,phi,pf) ;";
   const std::string badF = "penrank: f must be a real, full double array";

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "solver/cvode_sim.h"
 #include "trajverdict/run_loop.h"
 
 namespace {
@@ -88,6 +89,35 @@ TEST(RunLoop, FailedStepsAreCountedAndTheRunGoesOn) {
   EXPECT_EQ(outcome.verdicts, std::vector<int>{1});
   EXPECT_EQ(outcome.stepsSimulated, 5);
   EXPECT_EQ(outcome.failedSteps, 2);
+}
+
+// Update s is simulated step s - 1; a verdict keeps the update that decided it.
+TEST(RunLoop, RecordsDecisionStepsFirstFailureAndWhatTheFormulasRead) {
+  std::vector<ModelChecker> checkers = checkersFor({"[1,0,100]", "F[1,2,2]", "I{9}[1,0,100]", "G{4}[1,0,100]"});
+  CountingStepper counter;
+  counter.failing = {3, 4};
+  const double x0[kStates] = {0, 0};
+  std::vector<double> trajectory;
+  RunControl control;
+  control.trajectory = &trajectory;
+  const RunOutcome outcome = runChecks(checkers, x0, kStates, 5, std::ref(counter), control);
+  EXPECT_EQ(outcome.verdicts, (std::vector<int>{1, 1, -1, 1}));
+  EXPECT_EQ(outcome.decisionSteps, (std::vector<int>{1, 4, 0, 4}));
+  EXPECT_EQ(outcome.failedSteps, 2);
+  EXPECT_EQ(outcome.firstFailedStep, 3);
+  // Update 1 reads x0, update s > 1 the start of simulated step s - 1.
+  EXPECT_EQ(trajectory, (std::vector<double>{0, 0, 0, 0, 1, 1, 2, 2, 3, 3, 4, 4, 5, 5}));
+}
+
+TEST(RunLoop, AStopRequestEndsTheRunBeforeTheNextStep) {
+  std::vector<ModelChecker> checkers = checkersFor({"G[1,0,-1]"});
+  CountingStepper counter;
+  const double x0[kStates] = {0, 0};
+  const std::function<bool()> stopAfterTwo = [&counter] { return counter.calls == 2; };
+  RunControl control;
+  control.stopRequested = &stopAfterTwo;
+  EXPECT_THROW(runChecks(checkers, x0, kStates, 1000000, std::ref(counter), control), solver::Interrupted);
+  EXPECT_EQ(counter.calls, 2);
 }
 
 }  // namespace

@@ -9,7 +9,9 @@ always = '[1,0,1e9]';  % holds for every amount the model produces
 never = '[1,-2,-1.5]';
 
 % With dt = 0 every simulated step fails at once, prints "Error..." and
-% leaves the state alone, so the console counts the simulated steps.
+% leaves the state alone, so the console counts the simulated steps. The
+% one warning per call that says so is silenced here (and checked below).
+warning ('off', 'trajverdict:solverFailure');
 function [v, steps, summary] = run_counted (p, x0, nsteps, formulas)
   out = evalc ('v = trajverdict (p, x0, nsteps, formulas, 0);');
   steps = numel (strfind (out, "Error...\n"));

@@ -161,6 +161,16 @@ TEST(TrajverdictRefusals, BadCallsEndWithAClearMessageAndLeakNothing) {
        "trajverdict:badSteps", "nsteps must lie between -2147483648 and 2147483645"},
       {"nsteps too small", [](Inputs& in) { in.nsteps = standin::scalar(-3e9); },
        "trajverdict:badSteps", "nsteps must lie between -2147483648 and 2147483645"},
+      {"NaN in params", [](Inputs& in) {
+         std::vector<double> values = filled(PARAM_COUNT, 1.0);
+         values[static_cast<std::size_t>(PARAM_COUNT - 1)] = NAN;
+         in.params = standin::row(values);
+       }, "trajverdict:badParams", "params must be finite (params(" + p + ") is NaN)"},
+      {"Inf in x0", [](Inputs& in) {
+         std::vector<double> x = filled(STATE_COUNT, 1.0);
+         x[0] = -INFINITY;
+         in.x0 = standin::row(x);
+       }, "trajverdict:badState", "x0 must be finite (x0(1) is -Inf)"},
       {"dt empty", [](Inputs& in) { in.dt = standin::empty(0, 0); },
        "trajverdict:badStepLength", "dt must be a real finite scalar"},
       {"dt NaN", [](Inputs& in) { in.dt = standin::scalar(NAN); },
@@ -207,7 +217,7 @@ TEST(TrajverdictRefusals, BadCallsEndWithAClearMessageAndLeakNothing) {
       EXPECT_TRUE(r.clean());
     }
   }
-  for (int nrhs : {0, 4, 6}) {
+  for (int nrhs : {0, 4}) {
     Inputs in;
     std::vector<const mxArray*> args = in.all();
     args.resize(static_cast<std::size_t>(nrhs), in.params.get());
@@ -217,6 +227,17 @@ TEST(TrajverdictRefusals, BadCallsEndWithAClearMessageAndLeakNothing) {
     EXPECT_EQ(r.errorId, "trajverdict:usage");
     EXPECT_EQ(r.errorMessage,
               "trajverdict: expected 5 inputs (params, x0, nsteps, formulas, dt), got " + std::to_string(nrhs));
+  }
+  // A sixth input starts the options: a stray array there is refused.
+  {
+    Inputs in;
+    std::vector<const mxArray*> args = in.all();
+    args.push_back(in.params.get());
+    Host host;
+    const CallResult r = host.call(plugin(), 1, args);
+    EXPECT_TRUE(r.failed);
+    EXPECT_EQ(r.errorId, "trajverdict:badOption");
+    EXPECT_EQ(r.errorMessage, "trajverdict: options must be a struct or name/value pairs (input 6 is not an option name)");
   }
 }
 

@@ -12,10 +12,16 @@ struct mxArray_tag {
   bool sparse = false;
   int rows = 0;
   int cols = 0;
-  std::vector<double> real;  // numeric values (for sparse arrays: the nonzeros only)
   std::vector<double> imag;
+  mutable std::vector<int> shape;   // what mxGetDimensions last answered, kept valid beside the array
+  std::vector<int> dims;     // all dimensions when there are more than two; else empty
+  std::vector<double> real;  // numeric values (for sparse arrays: the nonzeros only)
+  std::vector<mxLogical> logicals;  // values of a logical array
   std::string chars;         // column-major characters of a char array
-  std::vector<mxArray*> cells;  // owned; null for an unset cell
+  std::vector<std::string> fields;  // field names of a struct array
+  // Owned; null for an unset cell. A struct array keeps its values here,
+  // element e's field f at e * fields.size() + f.
+  std::vector<mxArray*> cells;
 
   ~mxArray_tag() {
     for (mxArray* c : cells) delete c;

@@ -24,6 +24,7 @@ struct CallState {
   bool zeroSizeNull() const { return host.zeroSizeNull_; }
   bool allocationsFail() const { return host.allocationsFail_; }
   Unwinding unwinding() const { return host.unwinding_; }
+  int interruptAfter() const { return host.interruptAfter_; }
 };
 
 // The call in progress on this thread, or null outside any call.

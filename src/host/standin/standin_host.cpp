@@ -128,6 +128,10 @@ Array ofKind(Kind kind, int rows, int cols) {
     a->chars.assign(count(rows, cols), ' ');
   } else if (kind == Kind::Cell) {
     a->cells.assign(count(rows, cols), nullptr);
+  } else if (kind == Kind::Logical) {
+    a->logicals.assign(count(rows, cols), 0);
+  } else if (kind == Kind::Struct) {
+    // no fields
   } else {
     a->real.assign(count(rows, cols), 0.0);
   }
@@ -149,7 +153,90 @@ Array sparseMatrix(int rows, int cols, std::vector<double> nonzeros) {
   return a;
 }
 
+Array array(std::vector<int> dims, std::vector<double> values) {
+  if (dims.size() < 2) throw std::invalid_argument("array: at least two dimensions");
+  std::size_t n = 1;
+  for (int d : dims) {
+    if (d < 0) throw std::invalid_argument("array: negative dimension");
+    n *= static_cast<std::size_t>(d);
+  }
+  if (values.size() != n) throw std::invalid_argument("array: wrong number of values");
+  Array a = make(Kind::Double, dims[0], static_cast<int>(n / (dims[0] == 0 ? 1 : static_cast<std::size_t>(dims[0]))));
+  if (dims[0] == 0) {
+    std::size_t rest = 1;
+    for (std::size_t k = 1; k < dims.size(); ++k) rest *= static_cast<std::size_t>(dims[k]);
+    a->cols = static_cast<int>(rest);
+  }
+  if (dims.size() > 2) a->dims = std::move(dims);
+  a->real = std::move(values);
+  return a;
+}
+
+Array logical(bool value) {
+  Array a = make(Kind::Logical, 1, 1);
+  a->logicals.assign(1, value ? 1 : 0);
+  return a;
+}
+
+Array structMatrix(int rows, int cols, const std::vector<std::string>& names) {
+  Array a = make(Kind::Struct, rows, cols);
+  a->fields = names;
+  a->cells.assign(count(rows, cols) * names.size(), nullptr);
+  return a;
+}
+
+void setField(mxArray* s, int index, const std::string& name, Array value) {
+  for (std::size_t f = 0; f < s->fields.size(); ++f) {
+    if (s->fields[f] != name) continue;
+    mxArray*& slot = s->cells.at(static_cast<std::size_t>(index) * s->fields.size() + f);
+    delete slot;
+    slot = value.release();
+    return;
+  }
+  throw std::invalid_argument("setField: no field " + name);
+}
+
+Array structOf(std::vector<std::pair<std::string, Array>> fields) {
+  std::vector<std::string> names;
+  for (const auto& f : fields) names.push_back(f.first);
+  Array s = structMatrix(1, 1, names);
+  for (auto& f : fields) setField(s.get(), 0, f.first, std::move(f.second));
+  return s;
+}
+
 std::vector<double> values(const mxArray* a) { return a == nullptr ? std::vector<double>() : a->real; }
+
+std::vector<int> dims(const mxArray* a) {
+  if (a == nullptr) return {};
+  if (!a->dims.empty()) return a->dims;
+  return {a->rows, a->cols};
+}
+
+bool isLogical(const mxArray* a) { return a != nullptr && a->kind == Kind::Logical; }
+
+std::vector<bool> logicals(const mxArray* a) {
+  std::vector<bool> out;
+  if (a != nullptr) {
+    for (mxLogical v : a->logicals) out.push_back(v != 0);
+  }
+  return out;
+}
+
+std::string textOf(const mxArray* a) { return a == nullptr ? std::string() : a->chars; }
+
+std::vector<std::string> fieldNames(const mxArray* a) {
+  return a == nullptr ? std::vector<std::string>() : a->fields;
+}
+
+const mxArray* field(const mxArray* a, int index, const std::string& name) {
+  if (a == nullptr || a->kind != Kind::Struct || index < 0 || static_cast<std::size_t>(index) >= count(a->rows, a->cols)) {
+    return nullptr;
+  }
+  for (std::size_t f = 0; f < a->fields.size(); ++f) {
+    if (a->fields[f] == name) return a->cells[static_cast<std::size_t>(index) * a->fields.size() + f];
+  }
+  return nullptr;
+}
 int rows(const mxArray* a) { return a == nullptr ? 0 : a->rows; }
 int cols(const mxArray* a) { return a == nullptr ? 0 : a->cols; }
 
@@ -192,6 +279,7 @@ void Host::scriptRand(std::function<Array(int)> reply) {
 void Host::setZeroSizeAllocationsNull(bool on) { zeroSizeNull_ = on; }
 void Host::setAllocationsFail(bool on) { allocationsFail_ = on; }
 void Host::setUnwinding(Unwinding how) { unwinding_ = how; }
+void Host::interruptAfterPolls(int polls) { interruptAfter_ = polls; }
 
 Array Host::rand(int rows, int cols) {
   const std::size_t n = count(rows, cols);

@@ -8,6 +8,7 @@
 #include <memory>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "host/standin/standin_mex.h"
@@ -19,7 +20,7 @@ struct ArrayDeleter {
 };
 using Array = std::unique_ptr<mxArray, ArrayDeleter>;
 
-enum class Kind { Double, Single, Int32, Logical, Char, Cell };
+enum class Kind { Double, Single, Int32, Logical, Char, Cell, Struct };
 
 // Arrays owned by the caller. Values are column-major.
 Array matrix(int rows, int cols, std::vector<double> values);
@@ -33,10 +34,24 @@ Array strings(const std::vector<std::string>& texts);      // 1 x k cell of char
 Array ofKind(Kind kind, int rows, int cols);               // zero-filled, any class
 Array complexMatrix(int rows, int cols);
 Array sparseMatrix(int rows, int cols, std::vector<double> nonzeros);
+Array array(std::vector<int> dims, std::vector<double> values);  // any number of dimensions
+Array logical(bool value);
+// A 1 x 1 struct with these fields, in order (a null value is an unset field).
+Array structOf(std::vector<std::pair<std::string, Array>> fields);
+// A rows x cols struct array with these field names, every field unset.
+Array structMatrix(int rows, int cols, const std::vector<std::string>& names);
+void setField(mxArray* s, int index, const std::string& name, Array value);
 
 std::vector<double> values(const mxArray* a);
 int rows(const mxArray* a);
 int cols(const mxArray* a);
+std::vector<int> dims(const mxArray* a);
+bool isLogical(const mxArray* a);
+std::vector<bool> logicals(const mxArray* a);
+std::string textOf(const mxArray* a);   // the characters of a char array, column-major
+std::vector<std::string> fieldNames(const mxArray* a);
+// Field `name` of element `index` of a struct array; null when unset or absent.
+const mxArray* field(const mxArray* a, int index, const std::string& name);
 
 using MexFunction = void (*)(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]);
 
@@ -67,6 +82,8 @@ struct CallResult {
   std::string errorId;
   std::string errorMessage;  // as Octave shows it: "name: text"
   std::string printed;       // everything mexPrintf wrote
+  std::vector<std::pair<std::string, std::string>> warnings;  // (identifier, text) of each warning
+  int interruptPolls = 0;    // how often the call asked whether to stop
   std::vector<int> randCounts;  // the count asked of each "rand" call, in order
   int leakedArrays = 0;  // created during the call, neither returned nor destroyed
   int leakedBlocks = 0;  // mxCalloc blocks and strings never given back
@@ -93,6 +110,9 @@ class Host {
   void setZeroSizeAllocationsNull(bool on);  // mxCalloc of 0 bytes answers null
   void setAllocationsFail(bool on);          // every mxCalloc answers null
   void setUnwinding(Unwinding how);
+  // The user presses Ctrl-C once the call has asked this many times whether
+  // to stop (0: asks are answered "no" for ever); it then stays pending.
+  void interruptAfterPolls(int polls);
 
   CallResult call(const Plugin& plugin, int nlhs, const std::vector<const mxArray*>& args);
   CallResult call(const std::string& name, MexFunction entry, int nlhs,
@@ -110,6 +130,7 @@ class Host {
   bool zeroSizeNull_ = false;
   bool allocationsFail_ = false;
   Unwinding unwinding_ = Unwinding::Exception;
+  int interruptAfter_ = 0;
 
   friend struct CallState;
 };

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <limits>
 #include <string>
+#include <vector>
 
 #include "host/standin/standin_array.h"
 #include "host/standin/standin_call.h"
@@ -29,6 +30,20 @@ mxArray* tracked(mxArray* a) {
   if (CallState* call = activeCall()) call->arrays.insert(a);
   return a;
 }
+
+// Formats printf-style into a string of any length.
+std::string formatted(const char* format, va_list args) {
+  va_list copy;
+  va_copy(copy, args);
+  const int size = std::vsnprintf(nullptr, 0, format, copy);
+  va_end(copy);
+  if (size < 0) return std::string();
+  std::string text(static_cast<std::size_t>(size), '\0');
+  std::vsnprintf(&text[0], text.size() + 1, format, args);
+  return text;
+}
+
+std::size_t elementCount(const mxArray* a) { return static_cast<std::size_t>(a->rows) * static_cast<std::size_t>(a->cols); }
 
 }  // namespace
 
@@ -64,6 +79,116 @@ mxArray* mxGetCell_700(const mxArray* a, mwIndex i) {
     return nullptr;
   }
   return a->cells[static_cast<size_t>(i)];
+}
+
+bool mxIsStruct(const mxArray* a) { return a != nullptr && a->kind == Kind::Struct; }
+bool mxIsLogical(const mxArray* a) { return a != nullptr && a->kind == Kind::Logical; }
+
+mxLogical* mxGetLogicals(const mxArray* a) {
+  if (a == nullptr || a->kind != Kind::Logical || a->logicals.empty()) return nullptr;
+  return const_cast<mxLogical*>(a->logicals.data());
+}
+
+mxChar* mxGetChars(const mxArray* a) {
+  if (a == nullptr || a->kind != Kind::Char || a->chars.empty()) return nullptr;
+  return const_cast<char*>(a->chars.data());
+}
+
+mwSize mxGetNumberOfDimensions_700(const mxArray* a) {
+  return a == nullptr || a->dims.empty() ? 2 : static_cast<mwSize>(a->dims.size());
+}
+
+const mwSize* mxGetDimensions_700(const mxArray* a) {
+  if (a == nullptr) return nullptr;
+  a->shape = a->dims.empty() ? std::vector<int>{a->rows, a->cols} : a->dims;
+  return a->shape.data();
+}
+
+int mxGetNumberOfFields(const mxArray* a) {
+  return a == nullptr || a->kind != Kind::Struct ? 0 : static_cast<int>(a->fields.size());
+}
+
+const char* mxGetFieldNameByNumber(const mxArray* a, int n) {
+  if (a == nullptr || a->kind != Kind::Struct || n < 0 || static_cast<std::size_t>(n) >= a->fields.size()) {
+    return nullptr;
+  }
+  return a->fields[static_cast<std::size_t>(n)].c_str();
+}
+
+mxArray* mxGetField_700(const mxArray* a, mwIndex i, const char* name) {
+  if (a == nullptr || a->kind != Kind::Struct || name == nullptr || i < 0 ||
+      static_cast<std::size_t>(i) >= elementCount(a)) {
+    return nullptr;
+  }
+  for (std::size_t f = 0; f < a->fields.size(); ++f) {
+    if (a->fields[f] == name) return a->cells[static_cast<std::size_t>(i) * a->fields.size() + f];
+  }
+  return nullptr;
+}
+
+void mxSetField_700(mxArray* a, mwIndex i, const char* name, mxArray* value) {
+  if (a == nullptr || a->kind != Kind::Struct || name == nullptr || i < 0 ||
+      static_cast<std::size_t>(i) >= elementCount(a)) {
+    standin::abortCall("standin:badField", "mxSetField: no such element");
+  }
+  for (std::size_t f = 0; f < a->fields.size(); ++f) {
+    if (a->fields[f] != name) continue;
+    // The value now belongs to the struct, as in a host.
+    if (CallState* call = activeCall()) call->arrays.erase(value);
+    mxArray*& slot = a->cells[static_cast<std::size_t>(i) * a->fields.size() + f];
+    delete slot;
+    slot = value;
+    return;
+  }
+  standin::abortCall("standin:badField", "mxSetField: no field '%s'", name);
+}
+
+mxArray* mxCreateNumericArray_700(mwSize ndim, const mwSize* dims, mxClassID classid, mxComplexity complexity) {
+  if (classid != mxDOUBLE_CLASS || complexity != mxREAL || ndim < 1 || dims == nullptr) {
+    standin::abortCall("standin:badSize", "mxCreateNumericArray: only real double arrays of 1 or more dimensions");
+  }
+  std::vector<int> shape(dims, dims + ndim);
+  if (shape.size() == 1) shape.push_back(1);
+  std::size_t rest = 1;
+  for (std::size_t k = 0; k < shape.size(); ++k) {
+    if (shape[k] < 0) standin::abortCall("standin:badSize", "mxCreateNumericArray: negative dimension");
+    if (k > 0) rest *= static_cast<std::size_t>(shape[k]);
+  }
+  auto* a = new mxArray_tag;
+  a->rows = shape[0];
+  a->cols = static_cast<int>(rest);
+  a->real.assign(static_cast<std::size_t>(shape[0]) * rest, 0.0);
+  if (shape.size() > 2) a->dims = shape;
+  return tracked(a);
+}
+
+mxArray* mxCreateStructMatrix_700(mwSize m, mwSize n, int nfields, const char** names) {
+  if (m < 0 || n < 0 || nfields < 0) standin::abortCall("standin:badSize", "mxCreateStructMatrix: negative size");
+  auto* a = new mxArray_tag;
+  a->kind = Kind::Struct;
+  a->rows = m;
+  a->cols = n;
+  for (int f = 0; f < nfields; ++f) a->fields.emplace_back(names[f]);
+  a->cells.assign(elementCount(a) * a->fields.size(), nullptr);
+  return tracked(a);
+}
+
+mxArray* mxCreateString(const char* text) {
+  auto* a = new mxArray_tag;
+  a->kind = Kind::Char;
+  a->chars = text == nullptr ? "" : text;
+  a->rows = a->chars.empty() ? 0 : 1;
+  a->cols = static_cast<int>(a->chars.size());
+  return tracked(a);
+}
+
+mxArray* mxCreateLogicalScalar(mxLogical value) {
+  auto* a = new mxArray_tag;
+  a->kind = Kind::Logical;
+  a->rows = 1;
+  a->cols = 1;
+  a->logicals.assign(1, value != 0 ? 1 : 0);
+  return tracked(a);
 }
 
 char* mxArrayToString(const mxArray* a) {
@@ -184,6 +309,26 @@ int mexPrintf(const char* format, ...) {
     std::fputs(text.c_str(), stdout);
   }
   return size;
+}
+
+void mexWarnMsgIdAndTxt(const char* id, const char* format, ...) {
+  va_list args;
+  va_start(args, format);
+  std::string text = formatted(format, args);
+  va_end(args);
+  if (CallState* call = activeCall()) {
+    // Octave shows a plug-in's warning as "name: text", like its errors.
+    call->result.warnings.emplace_back(id ? id : "", call->name + ": " + text);
+  } else {
+    std::fprintf(stderr, "warning: %s\n", text.c_str());
+  }
+}
+
+bool utIsInterruptPending(void) {
+  CallState* call = activeCall();
+  if (call == nullptr) return false;
+  const int polls = ++call->result.interruptPolls;
+  return call->interruptAfter() > 0 && polls >= call->interruptAfter();
 }
 
 }  // extern "C"

@@ -1,0 +1,107 @@
+// Checking formulas on many parameter sets: the plain C++ core under the
+// trajverdict plug-ins and the command-line runner. No host is involved; the
+// compiled-in model (odefun, STATE_COUNT, PARAM_COUNT) is the one linked.
+//
+// Step numbers and times. A formula reads one state per update ("step", as
+// its bounds count). Step 1 reads x0 at time 0. Step s > 1 reads the state at
+// the START of simulated step s - 1, that is at time (s - 2) * dt: steps 1
+// and 2 both read x0, step 3 the state after one simulated step, and so on.
+// The trajectory and its times follow this exactly, one column per step read.
+// Simulated step j integrates from (j - 1) * dt to j * dt.
+#pragma once
+
+#include <atomic>
+#include <cstddef>
+#include <functional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "models/model.h"
+#include "solver/cvode_sim.h"
+
+namespace batch {
+
+enum class Integration {
+  fresh,       // a fresh solver for every step, as trajverdict has always done
+  continuous,  // one solver through all steps (not available yet: refused)
+};
+
+struct RunSettings {
+  int nsteps = 0;  // as trajverdict: at most nsteps + 1 steps; nsteps + 2 must fit an int
+  double dt = 0;
+  std::vector<std::string> formulas;
+  Integration integration = Integration::fresh;
+  bool keepTrajectory = false;  // record the trajectory exactly as the formulas read it
+  CVRhsFn rhs = odefun;         // the linked model; tests pass their own
+};
+
+struct SetResult {
+  std::vector<int> verdicts;       // 1, 0, -1 per formula, in formula order
+  std::vector<int> decisionSteps;  // step at which each verdict was decided; 0 while undecided
+  int stepsSimulated = 0;
+  bool stepBoundReached = false;   // step nsteps + 1 was simulated (trajverdict's "TF" lines)
+  int failedSteps = 0;             // simulated steps whose solve failed (the run went on)
+  int firstFailedStep = 0;         // simulated step j of the first failure; 0 for none
+  double firstFailedTime = 0;      // its start time, (j - 1) * dt
+  std::string firstFailure;        // the solver's name for it, e.g. "CV_CONV_FAILURE"
+  bool refused = false;            // the set was not simulated; verdicts all -1
+  std::string refusal;             // why, e.g. "params(3) is NaN"
+  std::vector<double> trajectory;  // STATE_COUNT x columns, column-major (keepTrajectory only)
+  std::vector<double> times;       // the time of each column
+};
+
+// Called only on the thread that called runBatch.
+struct Monitor {
+  std::function<bool()> interruptRequested;  // polled every ~100 ms; true stops all workers
+  std::function<void(std::size_t done, std::size_t total)> progress;  // after every poll
+};
+
+// A formula the parser refuses, or one that reads a state the model lacks;
+// what() names it: "formula 2 'F{0}[1,0,1]' is refused: ...". Thrown before
+// anything is simulated.
+class BadFormula : public std::invalid_argument {
+ public:
+  using std::invalid_argument::invalid_argument;
+};
+
+// A setting this build cannot run (integration = continuous for now).
+class Unsupported : public std::invalid_argument {
+ public:
+  using std::invalid_argument::invalid_argument;
+};
+
+// The run was asked to stop (a stop flag or the monitor).
+using Interrupted = solver::Interrupted;
+
+// One set: params (at least PARAM_COUNT values, the first PARAM_COUNT read),
+// x0 (STATE_COUNT values). A non-finite value among those read refuses the
+// set. `stop`, when given, is read before every step and inside long solves;
+// once true the call throws Interrupted. Solver set-up failures throw
+// solver::SetupError.
+SetResult runOneSet(const RunSettings& settings, const double* params, const double* x0,
+                    const std::atomic<bool>* stop = nullptr);
+// The same, asking `stopRequested` instead (for a caller on the host's own
+// thread, which may ask the host directly).
+SetResult runOneSet(const RunSettings& settings, const double* params, const double* x0,
+                    const solver::StopCheck& stopRequested);
+
+// Many sets: x0s holds one pointer per set (the same pointer may repeat).
+// Runs on `threads` workers (0: one per available core), results in set
+// order, each identical to runOneSet's for every thread count. Throws
+// Interrupted when the monitor asked to stop, and rethrows the first
+// exception a worker met (after every worker has ended).
+std::vector<SetResult> runBatch(const RunSettings& settings, const std::vector<const double*>& params,
+                                const std::vector<const double*>& x0s, int threads, const Monitor& monitor = {});
+
+// Checks every formula as runOneSet does, throwing BadFormula or Unsupported.
+void checkSettings(const RunSettings& settings);
+
+// The first of count values that is not finite, for a message:
+// "params(3) is NaN" (1-based); empty when every value is finite.
+std::string firstNonFinite(const char* name, const double* values, std::size_t count);
+
+// The number of cores this process may run on (at least 1).
+int availableCores();
+
+}  // namespace batch

@@ -1,0 +1,91 @@
+#include <cmath>
+#include <cstddef>
+#include <string>
+
+#include "batch/batch.h"
+#include "batch/checked_formulas.h"
+#include "batch/stepper_choice.h"
+#include "models/model.h"
+#include "trajverdict/run_loop.h"
+
+namespace batch {
+namespace {
+
+std::string describe(double value) {
+  if (std::isnan(value)) return "NaN";
+  return value > 0 ? "Inf" : "-Inf";
+}
+
+// Column s of the trajectory is what step s reads: x0 at time 0 for s = 1,
+// the start of simulated step s - 1, at (s - 2) * dt, after that.
+std::vector<double> columnTimes(std::size_t columns, double dt) {
+  std::vector<double> times(columns, 0.0);
+  for (std::size_t s = 3; s <= columns; ++s) times[s - 1] = static_cast<double>(s - 2) * dt;
+  return times;
+}
+
+SetResult refusedSet(const RunSettings& settings, std::string why) {
+  SetResult result;
+  result.verdicts.assign(settings.formulas.size(), -1);
+  result.decisionSteps.assign(settings.formulas.size(), 0);
+  result.refused = true;
+  result.refusal = std::move(why);
+  return result;
+}
+
+}  // namespace
+
+std::string firstNonFinite(const char* name, const double* values, std::size_t count) {
+  for (std::size_t i = 0; i < count; ++i) {
+    if (!std::isfinite(values[i])) return std::string(name) + "(" + std::to_string(i + 1) + ") is " + describe(values[i]);
+  }
+  return "";
+}
+
+void checkSettings(const RunSettings& settings) {
+  checkIntegration(settings.integration);
+  checkedCheckers(settings.formulas);
+}
+
+SetResult runOneSet(const RunSettings& settings, const double* params, const double* x0,
+                    const std::atomic<bool>* stop) {
+  if (stop == nullptr) return runOneSet(settings, params, x0, solver::StopCheck());
+  return runOneSet(settings, params, x0, solver::StopCheck([stop] { return stop->load(std::memory_order_relaxed); }));
+}
+
+SetResult runOneSet(const RunSettings& settings, const double* params, const double* x0,
+                    const solver::StopCheck& stopRequested) {
+  checkIntegration(settings.integration);
+  std::vector<ModelChecker> checkers = checkedCheckers(settings.formulas);
+  // A non-finite value makes the solver crawl for a minute before it fails.
+  std::string refusal = firstNonFinite("params", params, static_cast<std::size_t>(PARAM_COUNT));
+  if (refusal.empty()) refusal = firstNonFinite("x0", x0, static_cast<std::size_t>(STATE_COUNT));
+  if (!refusal.empty()) return refusedSet(settings, std::move(refusal));
+
+  const solver::StopCheck* const stopping = stopRequested ? &stopRequested : nullptr;
+  FailureLog log;
+  const Stepper step = makeStepper(settings, params, log, stopping);
+
+  SetResult result;
+  RunControl control;
+  control.stopRequested = stopping;
+  if (settings.keepTrajectory) control.trajectory = &result.trajectory;
+  RunOutcome outcome = runChecks(checkers, x0, STATE_COUNT, settings.nsteps, step, control);
+
+  result.verdicts = std::move(outcome.verdicts);
+  result.decisionSteps = std::move(outcome.decisionSteps);
+  result.stepsSimulated = outcome.stepsSimulated;
+  result.stepBoundReached = outcome.stepBoundReached;
+  result.failedSteps = outcome.failedSteps;
+  result.firstFailedStep = outcome.firstFailedStep;
+  if (outcome.failedSteps > 0) {
+    result.firstFailedTime = static_cast<double>(outcome.firstFailedStep - 1) * settings.dt;
+    result.firstFailure = solver::solverFlagName(log.firstFlag);
+  }
+  if (settings.keepTrajectory) {
+    result.times = columnTimes(result.trajectory.size() / static_cast<std::size_t>(STATE_COUNT), settings.dt);
+  }
+  return result;
+}
+
+}  // namespace batch

@@ -1,0 +1,27 @@
+// The second output of trajverdict and trajverdict_batch, from a set's result.
+#pragma once
+
+#include <vector>
+
+#include "batch/batch.h"
+#include "host/owned_array.h"
+
+namespace details {
+
+// A 1 x k row of the exact doubles of `values` (the verdict row, decision steps).
+host::OwnedArray row(const std::vector<int>& values);
+
+// What one set's details hold besides its status.
+struct Fields {
+  bool trajectory = false;  // trajectory and times
+  bool refusal = false;     // status.refused and status.refusal
+};
+
+// The field names of a details struct, in order.
+std::vector<std::string> fieldNames(Fields fields);
+
+// Fills element `index` of a struct made with fieldNames(fields): trajectory
+// (STATE_COUNT x k), times (1 x k), decisionSteps (1 x n_f) and status.
+void fill(host::OwnedArray& details, std::size_t index, const batch::SetResult& result, Fields fields);
+
+}  // namespace details

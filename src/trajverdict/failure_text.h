@@ -1,0 +1,16 @@
+// How a set's failed solves are told to the user.
+#pragma once
+
+#include <string>
+
+#include "batch/batch.h"
+
+// "3 of 12 simulated steps failed (first: step 4, t = 3: CV_CONV_FAILURE);
+// the verdicts read the states the solver reached".
+std::string solverFailureText(const batch::SetResult& result);
+
+// "step 4, t = 3: CV_CONV_FAILURE"
+std::string firstFailureText(const batch::SetResult& result);
+
+// A time as a user would write it: the shortest text that reads back exactly.
+std::string timeText(double t);

@@ -1,0 +1,157 @@
+#include "trajverdict/trajverdict_batch_call.h"
+
+#include <algorithm>
+#include <climits>
+#include <cstddef>
+#include <string>
+#include <vector>
+
+#include "batch/batch.h"
+#include "host/console.h"
+#include "host/error.h"
+#include "host/interrupt.h"
+#include "host/warning.h"
+#include "models/model.h"
+#include "trajverdict/argument_readers.h"
+#include "trajverdict/details.h"
+#include "trajverdict/failure_text.h"
+#include "trajverdict/options.h"
+#include "trajverdict/progress_line.h"
+#include "trajverdict/trajverdict_args.h"
+
+namespace {
+
+constexpr const char* kFunction = "trajverdict_batch";
+
+struct BatchArguments {
+  std::vector<const double*> params;  // one column of P per set
+  std::vector<const double*> x0s;     // one column of X0 per set (the same one when X0 has one column)
+  batch::RunSettings settings;
+  int threads = 0;
+  bool progress = false;
+};
+
+[[noreturn]] void failArgument(const char* reason, const std::string& text) {
+  host::fail(std::string(kFunction) + ":" + reason, text);
+}
+
+// Column pointers of a real full double matrix with at least `rows` rows.
+std::vector<const double*> columns(host::ArrayView a, const char* name, const char* reason, std::size_t rows,
+                                   bool exactRows) {
+  if (!a.isRealFullDouble() || a.dimensions().size() != 2) {
+    failArgument(reason, std::string(name) + " must be a real, full double matrix");
+  }
+  const std::size_t have = a.rows();
+  if ((exactRows && have != rows) || have < rows) {
+    failArgument(reason, std::string(name) + " must have " + (exactRows ? "exactly " : "at least ") +
+                             std::to_string(rows) + " rows, one column per set (got " + std::to_string(have) + ")");
+  }
+  if (a.columns() > static_cast<std::size_t>(INT_MAX)) failArgument(reason, std::string(name) + " has too many columns");
+  std::vector<const double*> out;
+  for (std::size_t j = 0; j < a.columns(); ++j) out.push_back(a.doubles() + j * have);
+  return out;
+}
+
+BatchArguments readBatchArguments(const host::Arguments& in, CVRhsFn rhs) {
+  if (in.count() < 5) {
+    failArgument("usage", "expected 5 inputs (P, X0, nsteps, formulas, dt) and options, got " +
+                              std::to_string(in.count()));
+  }
+  BatchArguments args;
+  args.params = columns(in[0], "P", "badParams", static_cast<std::size_t>(PARAM_COUNT), false);
+  std::vector<const double*> starts = columns(in[1], "X0", "badState", static_cast<std::size_t>(STATE_COUNT), true);
+  const std::size_t sets = args.params.size();
+  if (starts.size() == 1) {
+    args.x0s.assign(sets, starts[0]);
+  } else if (starts.size() == sets) {
+    args.x0s = std::move(starts);
+  } else {
+    failArgument("badState", "X0 must have 1 column or one per set (" + std::to_string(sets) + "), got " +
+                                 std::to_string(starts.size()));
+  }
+  args.settings.nsteps = arguments::readSteps(kFunction, in[2]);
+  args.settings.formulas = arguments::readFormulaTexts(kFunction, in[3]);
+  args.settings.dt = arguments::readScalar(kFunction, in[4], "dt", "badStepLength");
+  args.settings.rhs = rhs;
+  const options::Given given(kFunction, in, 5, {"threads", "quiet", "integration", "progress", "trajectory"});
+  args.threads = given.whole("threads", 0, 4096, 0);
+  given.flag("quiet", false);  // the batch prints no "TF" or "Error..." lines anyway
+  args.settings.integration = integrationNamed(given.choice("integration", {"fresh", "continuous"}, "fresh"));
+  args.progress = given.flag("progress", false);
+  args.settings.keepTrajectory = given.flag("trajectory", false);
+  if (args.settings.formulas.size() * std::max<std::size_t>(sets, 1) > static_cast<std::size_t>(INT_MAX)) {
+    failArgument("badFormulas", "too many verdicts (formulas x sets)");
+  }
+  return args;
+}
+
+std::vector<batch::SetResult> runSets(const BatchArguments& args) {
+  ProgressLine line(kFunction);
+  batch::Monitor monitor;
+  monitor.interruptRequested = [] { return host::interruptRequested(); };
+  if (args.progress) {
+    monitor.progress = [&line](std::size_t done, std::size_t total) {
+      const std::string text = line.update(done, total);
+      if (!text.empty()) host::print(text);
+    };
+  }
+  std::vector<batch::SetResult> results;
+  try {
+    results = batch::runBatch(args.settings, args.params, args.x0s, args.threads, monitor);
+  } catch (const solver::SetupError& e) {
+    host::fail("", e.what());
+  } catch (const batch::Interrupted&) {
+    host::fail(std::string(kFunction) + ":interrupted", "interrupted");
+  } catch (const batch::BadFormula& e) {
+    host::fail(std::string(kFunction) + ":badFormula", e.what());
+  } catch (const batch::Unsupported& e) {
+    host::fail(std::string(kFunction) + ":badOption", std::string("option 'integration': ") + e.what());
+  }
+  if (args.progress) host::print(line.finish(results.size()));
+  return results;
+}
+
+// One warning for all sets with failed solves, one for all refused sets.
+void reportSummary(const std::vector<batch::SetResult>& results) {
+  std::size_t failed = 0, refused = 0, firstFailed = 0, firstRefused = 0;
+  for (std::size_t j = 0; j < results.size(); ++j) {
+    if (results[j].failedSteps > 0 && failed++ == 0) firstFailed = j;
+    if (results[j].refused && refused++ == 0) firstRefused = j;
+  }
+  const std::string total = std::to_string(results.size());
+  if (failed > 0) {
+    host::warn(std::string(kFunction) + ":solverFailure",
+               std::to_string(failed) + " of " + total + " sets had failed solver steps (first: set " +
+                   std::to_string(firstFailed + 1) + ", " + firstFailureText(results[firstFailed]) + ")");
+  }
+  if (refused > 0) {
+    host::warn(std::string(kFunction) + ":refusedSets",
+               std::to_string(refused) + " of " + total + " sets were refused and not simulated (first: set " +
+                   std::to_string(firstRefused + 1) + ", " + results[firstRefused].refusal + ")");
+  }
+}
+
+host::OwnedArray verdictMatrix(const std::vector<batch::SetResult>& results, std::size_t formulas) {
+  host::OwnedArray v = host::OwnedArray::doubleMatrix(static_cast<int>(formulas), static_cast<int>(results.size()));
+  double* out = v.doubles();
+  for (std::size_t j = 0; j < results.size(); ++j) {
+    for (std::size_t c = 0; c < formulas; ++c) out[j * formulas + c] = static_cast<double>(results[j].verdicts[c]);
+  }
+  return v;
+}
+
+}  // namespace
+
+void runTrajverdictBatch(const host::Arguments& in, host::Results& out, CVRhsFn rhs) {
+  const BatchArguments args = readBatchArguments(in, rhs);
+  const std::vector<batch::SetResult> results = runSets(args);
+  reportSummary(results);
+  out.set(0, verdictMatrix(results, args.settings.formulas.size()));
+  if (out.wanted(1)) {
+    const details::Fields fields{args.settings.keepTrajectory, true};
+    host::OwnedArray more =
+        host::OwnedArray::structMatrix(1, static_cast<int>(results.size()), details::fieldNames(fields));
+    for (std::size_t j = 0; j < results.size(); ++j) details::fill(more, j, results[j], fields);
+    out.set(1, std::move(more));
+  }
+}

@@ -1,0 +1,228 @@
+// trajverdict's options, its second output, its warnings and Ctrl-C, under
+// the stand-in host.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cmath>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "host/standin/standin_host.h"
+#include "models/model.h"
+
+using standin::Array;
+using standin::CallResult;
+using standin::Host;
+using standin::Unwinding;
+
+namespace {
+
+const standin::Plugin& plugin() {
+  static standin::Plugin p(TRAJVERDICT_PATH);
+  return p;
+}
+
+std::vector<double> filled(int n, double v) { return std::vector<double>(static_cast<std::size_t>(n), v); }
+
+struct Call {
+  Array params = standin::row(filled(PARAM_COUNT, 1.0));
+  Array x0 = standin::row(filled(STATE_COUNT, 1.0));
+  Array nsteps = standin::scalar(3);
+  Array formulas = standin::strings({"G[1,0,-1]", "I{9}[1,0,-1]"});
+  Array dt = standin::scalar(0.0);
+  std::vector<Array> options;
+
+  CallResult run(int nlhs = 1, Host* given = nullptr) const {
+    std::vector<const mxArray*> args = {params.get(), x0.get(), nsteps.get(), formulas.get(), dt.get()};
+    for (const Array& o : options) args.push_back(o.get());
+    Host local;
+    return (given != nullptr ? *given : local).call(plugin(), nlhs, args);
+  }
+};
+
+void addPairs(std::vector<Array>&) {}
+
+template <typename... Rest>
+void addPairs(std::vector<Array>& out, const char* name, Array value, Rest&&... rest) {
+  out.push_back(standin::text(name));
+  out.push_back(std::move(value));
+  addPairs(out, std::forward<Rest>(rest)...);
+}
+
+// Name/value pairs: pairs("quiet", standin::logical(true), ...).
+template <typename... Items>
+std::vector<Array> pairs(Items&&... items) {
+  std::vector<Array> out;
+  addPairs(out, std::forward<Items>(items)...);
+  return out;
+}
+
+TEST(TrajverdictOptions, QuietDropsTheConsoleLinesButNotTheVerdicts) {
+  const Call loud;
+  const CallResult a = loud.run();
+  ASSERT_FALSE(a.failed) << a.errorMessage;
+  EXPECT_NE(a.printed, "");
+  std::vector<std::vector<Array>> forms;
+  forms.push_back(pairs("quiet", standin::logical(true)));
+  forms.push_back(pairs("Quiet", standin::scalar(1), "integration", standin::text("FRESH")));
+  std::vector<Array> asStruct;
+  std::vector<std::pair<std::string, Array>> fields;
+  fields.emplace_back("quiet", standin::logical(true));
+  asStruct.push_back(standin::structOf(std::move(fields)));
+  forms.push_back(std::move(asStruct));
+  for (std::vector<Array>& form : forms) {
+    Call quiet;
+    quiet.options = std::move(form);
+    const CallResult b = quiet.run();
+    ASSERT_FALSE(b.failed) << b.errorMessage;
+    EXPECT_EQ(standin::values(b.out()), standin::values(a.out()));
+    EXPECT_EQ(b.printed, "");
+    EXPECT_EQ(b.warnings.size(), a.warnings.size());  // a warning is the host's to silence
+    EXPECT_TRUE(b.clean());
+  }
+}
+
+TEST(TrajverdictOptions, BadOptionsAreRefusedByName) {
+  struct Case {
+    const char* what;
+    std::vector<Array> (*options)();
+    std::string message;
+  };
+  const Case cases[] = {
+      {"unknown name", [] { return pairs("tolerance", standin::scalar(1)); },
+       "unknown option 'tolerance' (options: quiet, integration)"},
+      {"no value", [] {
+         std::vector<Array> o;
+         o.push_back(standin::text("quiet"));
+         return o;
+       }, "option 'quiet' has no value"},
+      {"given twice", [] { return pairs("quiet", standin::logical(true), "QUIET", standin::logical(false)); },
+       "option 'quiet' is given twice"},
+      {"quiet as text", [] { return pairs("quiet", standin::text("yes")); }, "option 'quiet' must be true or false"},
+      {"quiet as 2", [] { return pairs("quiet", standin::scalar(2)); }, "option 'quiet' must be true or false"},
+      {"unknown integration", [] { return pairs("integration", standin::text("sideways")); },
+       "option 'integration' must be one of 'fresh', 'continuous' (got 'sideways')"},
+      {"integration as number", [] { return pairs("integration", standin::scalar(1)); },
+       "option 'integration' must be one of 'fresh', 'continuous'"},
+      {"continuous integration", [] { return pairs("integration", standin::text("continuous")); },
+       "option 'integration': integration 'continuous' is not available in this build (use 'fresh')"},
+      {"a struct array", [] {
+         std::vector<Array> o;
+         o.push_back(standin::structMatrix(1, 2, {"quiet"}));
+         return o;
+       }, "options must be one struct (got 2 elements)"},
+      {"a struct field unknown", [] {
+         std::vector<std::pair<std::string, Array>> f;
+         f.emplace_back("verbose", standin::logical(true));
+         std::vector<Array> o;
+         o.push_back(standin::structOf(std::move(f)));
+         return o;
+       }, "unknown option 'verbose' (options: quiet, integration)"},
+  };
+  for (Unwinding how : {Unwinding::Exception, Unwinding::LongJump}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.what);
+      Call call;
+      call.options = c.options();
+      Host host;
+      host.setUnwinding(how);
+      const CallResult r = call.run(1, &host);
+      EXPECT_TRUE(r.failed);
+      EXPECT_EQ(r.errorId, "trajverdict:badOption");
+      EXPECT_EQ(r.errorMessage.rfind("trajverdict: " + c.message, 0), 0u) << r.errorMessage;
+      EXPECT_EQ(r.printed, "");
+      EXPECT_TRUE(r.clean());
+    }
+  }
+}
+
+std::vector<double> numbers(const mxArray* s, const char* name) { return standin::values(standin::field(s, 0, name)); }
+
+TEST(TrajverdictDetails, TheSecondOutputShowsWhatTheFormulasRead) {
+  Call call;
+  call.dt = standin::scalar(0.5);
+  call.nsteps = standin::scalar(10);
+  call.formulas = standin::strings({"I{5}[1,0,-1]", "[1,0,2]"});
+  const CallResult r = call.run(2);
+  ASSERT_FALSE(r.failed) << r.errorMessage;
+  EXPECT_EQ(standin::values(r.out(0)), (std::vector<double>{1, 1}));
+  const mxArray* d = r.out(1);
+  ASSERT_NE(d, nullptr);
+  EXPECT_EQ(standin::fieldNames(d), (std::vector<std::string>{"trajectory", "times", "decisionSteps", "status"}));
+  EXPECT_EQ(standin::dims(standin::field(d, 0, "trajectory")), (std::vector<int>{STATE_COUNT, 5}));
+  const std::vector<double> trajectory = numbers(d, "trajectory");
+  // Columns 1 and 2 are both x0.
+  for (int i = 0; i < 2 * STATE_COUNT; ++i) EXPECT_EQ(trajectory[static_cast<std::size_t>(i)], 1.0);
+  EXPECT_EQ(numbers(d, "times"), (std::vector<double>{0, 0, 0.5, 1.0, 1.5}));
+  EXPECT_EQ(numbers(d, "decisionSteps"), (std::vector<double>{5, 1}));
+  const mxArray* status = standin::field(d, 0, "status");
+  EXPECT_EQ(numbers(status, "failedSteps"), std::vector<double>{0});
+  EXPECT_EQ(standin::textOf(standin::field(status, 0, "firstFailure")), "");
+  EXPECT_TRUE(r.warnings.empty());
+  EXPECT_TRUE(r.clean());
+}
+
+// dt = 0 fails every solve: the console lines stay as they were, and one
+// warning with an identifier says how many failed and where the first was.
+TEST(TrajverdictFailures, FailedSolvesGiveOneWarningAndAStatus) {
+  Call call;
+  call.formulas = standin::strings({"G[1,0,-1]"});
+  const CallResult r = call.run(2);
+  ASSERT_FALSE(r.failed) << r.errorMessage;
+  EXPECT_EQ(standin::values(r.out(0)), std::vector<double>{1});
+  EXPECT_EQ(r.printed, "Error...\nError...\nError...\n");
+  ASSERT_EQ(r.warnings.size(), 1u);
+  EXPECT_EQ(r.warnings[0].first, "trajverdict:solverFailure");
+  EXPECT_EQ(r.warnings[0].second,
+            "trajverdict: 3 of 3 simulated steps failed (first: step 1, t = 0: CV_TOO_CLOSE); the verdicts read the "
+            "states the solver reached");
+  const mxArray* status = standin::field(r.out(1), 0, "status");
+  EXPECT_EQ(numbers(status, "failedSteps"), std::vector<double>{3});
+  EXPECT_EQ(numbers(status, "firstFailedStep"), std::vector<double>{1});
+  EXPECT_EQ(numbers(status, "firstFailedTime"), std::vector<double>{0});
+  EXPECT_EQ(standin::textOf(standin::field(status, 0, "firstFailure")), "CV_TOO_CLOSE");
+  EXPECT_TRUE(r.clean());
+}
+
+TEST(TrajverdictFailures, LongerParamsAreAcceptedAndSaidOncePerSession) {
+  Call exact;
+  exact.formulas = standin::strings({"[1,0,2]"});
+  EXPECT_TRUE(exact.run().warnings.empty());
+  Call longer;
+  longer.formulas = standin::strings({"[1,0,2]"});
+  longer.params = standin::row(filled(PARAM_COUNT + 7, 1.0));
+  const CallResult first = longer.run();
+  ASSERT_FALSE(first.failed) << first.errorMessage;
+  EXPECT_EQ(standin::values(first.out()), std::vector<double>{1});
+  ASSERT_EQ(first.warnings.size(), 1u);
+  EXPECT_EQ(first.warnings[0].first, "trajverdict:extraParams");
+  EXPECT_EQ(first.warnings[0].second, "trajverdict: params holds " + std::to_string(PARAM_COUNT + 7) +
+                                          " values; this build (" + MODEL_NAME + ") reads the first " +
+                                          std::to_string(PARAM_COUNT) + " (said once per session)");
+  EXPECT_TRUE(longer.run().warnings.empty());
+}
+
+TEST(TrajverdictInterrupt, CtrlCEndsALongRunPromptlyAndCleanly) {
+  for (Unwinding how : {Unwinding::Exception, Unwinding::LongJump}) {
+    Call call;
+    call.dt = standin::scalar(0.5);
+    call.nsteps = standin::scalar(1e9);  // undecided until the last step
+    call.formulas = standin::strings({"G[1,0,-1]"});
+    Host host;
+    host.setUnwinding(how);
+    host.interruptAfterPolls(50);
+    const auto start = std::chrono::steady_clock::now();
+    const CallResult r = call.run(2, &host);
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    EXPECT_TRUE(r.failed);
+    EXPECT_EQ(r.errorId, "trajverdict:interrupted");
+    EXPECT_EQ(r.errorMessage, "trajverdict: interrupted");
+    EXPECT_EQ(r.interruptPolls, 50);
+    EXPECT_EQ(r.printed, "");
+    EXPECT_TRUE(r.clean());
+    EXPECT_LT(seconds, 5.0);
+  }
+}
+
+}  // namespace
