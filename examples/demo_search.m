@@ -1,7 +1,8 @@
 function result = demo_search (model_folder, output_folder)
-  % The main job on the 32-state model: the reference parameters let the
-  % kinase x15 stay high for too long; a short parameter search changes a
-  % few rates, as little as it can, so that x15 peaks and falls back in time
+  % The main job on the 32-state model: with the reference parameters the
+  % kinase x15 stays high for too long and x23 fills up too early. A short
+  % parameter search changes a few rates, as little as it can, so that x15
+  % peaks and falls back in time and x23 is still below 0.8 at step 50,
   % while x8 and x17 keep their behaviour. Prints the verdicts before and
   % after, the changes made, and where the pictures are.
   %
@@ -13,10 +14,11 @@ function result = demo_search (model_folder, output_folder)
     '(F{20}[15,0.9,-1])&(I{60}[15,0,0.5])', 'x15 peaks above 0.9 by step 20 and is back below 0.5 at step 60'
     'F{20}[8,0.95,-1]',                     'the kinase x8 still rises above 0.95 by step 20'
     '(F{60}[17,0.8,-1])&(I{100}[17,0.8,-1])', 'the feedback x17 rises above 0.8 by step 60 and is above it at step 100'
+    'I{50}[23,0,0.8]',                      'x23 is still below 0.8 at step 50'
   };
   problem = struct ('model', model_folder, 'formulas', {formulas(:, 1)'}, ...
                     'nsteps', 100, 'dt', 1, 'x0', x0, 'params', p, ...
-                    'free', [5 9 15 17 33 35 43 45 47]);
+                    'free', [5 9 15 17 29 31 33 35 43 45 47]);
   % Each free rate may change by up to a factor of 10 either way.
   problem.lower = p(problem.free) / 10;
   problem.upper = p(problem.free) * 10;

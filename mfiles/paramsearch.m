@@ -170,9 +170,13 @@ function reason = stop_reason (run, options, seconds)
 end
 
 function report_generation (h, max_generations, who)
-  fprintf ('%s: generation %d/%d, %d evaluations, best penalty %g, objective %.6g, %.0f%% feasible, %.1f s\n', ...
+  failures = '';
+  if h.failedSets(end) > 0
+    failures = sprintf (', %d sets with failed solves', h.failedSets(end));
+  end
+  fprintf ('%s: generation %d/%d, %d evaluations, best penalty %g, objective %.6g, %.0f%% feasible%s, %.1f s\n', ...
            who, h.generation(end), max_generations, h.evaluations(end), h.bestPenalty(end), ...
-           h.bestObjective(end), 100 * h.feasibleShare(end), h.seconds(end));
+           h.bestObjective(end), 100 * h.feasibleShare(end), failures, h.seconds(end));
 end
 
 function result = search_result (run, problem, reason)

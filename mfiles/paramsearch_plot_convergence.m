@@ -17,8 +17,9 @@ function paramsearch_plot_convergence (result, file)
 
   subplot (3, 1, 1);
   stairs (h.generation, h.bestPenalty, 'linewidth', 2);
-  % Room below 0, so that a penalty of 0 does not hide in the axis.
-  ylim ([-0.05, 1.05] * max ([1; h.bestPenalty]));
+  % Room below 0, so that a penalty of 0 does not hide in the axis, and
+  % above the curve for the legend.
+  ylim ([-0.05, 1.3] * max ([1; h.bestPenalty]));
   mark_first_feasible (result);
   ylabel ('best penalty');
   title (sprintf ('paramsearch: %d generations, %d evaluations, stopped: %s', ...

@@ -40,6 +40,7 @@ function paramsearch_plot_trajectory (result, file, options)
   clear restore;
 
   [fig, close_it] = hidden_figure (900, 260 * numel (states) + 60);
+  bands_drawn = 0;  % each band gets the next colour, across all panels
   for s = 1:numel (states)
     subplot (numel (states), 1, s);
     state = states(s);
@@ -49,7 +50,8 @@ function paramsearch_plot_trajectory (result, file, options)
     top = max ([values, [on_state.low], [on_state.high]]) * 1.1 + eps;
     bottom = min ([values, [on_state.low], 0]);
     span = [0, max([best_times, reference_times])];
-    [band_handles, band_names] = draw_bands (on_state, span, bottom, top);
+    [band_handles, band_names] = draw_bands (on_state, span, bottom, top, bands_drawn);
+    bands_drawn = bands_drawn + numel (band_handles);
     lines = [plot(reference_times, reference(state, :), '--', 'color', [0.4 0.4 0.4], 'linewidth', 2), ...
              plot(best_times, best(state, :), '-', 'color', [0 0.3 0.8], 'linewidth', 2)];
     draw_bounds (bounds(ismember ([bounds.formula], [on_state.formula])), problem.dt, bottom, top);
@@ -79,8 +81,8 @@ function [times, trajectory] = full_trajectory (problem, params)
   trajectory = details.trajectory;
 end
 
-function [handles, names] = draw_bands (atoms, span, bottom, top)
-  colours = [1 0.85 0.6; 0.7 0.9 0.7; 0.85 0.75 0.95; 0.95 0.7 0.7];
+function [handles, names] = draw_bands (atoms, span, bottom, top, colours_used)
+  colours = [1 0.85 0.6; 0.7 0.9 0.7; 0.85 0.75 0.95; 0.95 0.7 0.7; 0.7 0.85 0.95; 0.9 0.9 0.6];
   handles = [];
   names = {};
   seen = zeros (0, 2);
@@ -96,7 +98,7 @@ function [handles, names] = draw_bands (atoms, span, bottom, top)
       continue;
     end
     seen(end + 1, :) = [atoms(a).low, atoms(a).high];
-    colour = colours(mod (size (seen, 1) - 1, size (colours, 1)) + 1, :);
+    colour = colours(mod (colours_used + size (seen, 1) - 1, size (colours, 1)) + 1, :);
     handles(end + 1) = patch ([span(1) span(2) span(2) span(1)], [low low high high], colour, ...
                               'edgecolor', 'none');
     names{end + 1} = sprintf ('%s (formula %d)', label, atoms(a).formula);

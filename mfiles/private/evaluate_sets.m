@@ -9,8 +9,14 @@ function [penalty, objective, V, failed] = evaluate_sets (problem, options, P, w
   if ~isempty (options.threads)
     batch.threads = options.threads;
   end
+  % The search counts these sets itself (history.failedSets and the progress
+  % lines), so the batch's summary warnings would only repeat it.
+  quiet = [warning('off', 'trajverdict_batch:solverFailure'), ...
+           warning('off', 'trajverdict_batch:refusedSets')];
+  restore = onCleanup (@() warning (quiet));
   [V, details] = trajverdict_batch (P, problem.x0, problem.nsteps, problem.formulas, ...
                                     problem.dt, batch);
+  clear restore;
   failed = false (1, size (P, 2));
   for j = 1:numel (details)
     failed(j) = details(j).status.failedSteps > 0 || details(j).status.refused;
