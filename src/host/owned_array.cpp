@@ -10,6 +10,10 @@ OwnedArray OwnedArray::doubleMatrix(int rows, int columns) {
   return OwnedArray(mxCreateDoubleMatrix(rows, columns, mxREAL));
 }
 
+OwnedArray OwnedArray::charRow(const std::string& text) { return OwnedArray(mxCreateString(text.c_str())); }
+
+OwnedArray OwnedArray::adopt(void* array) { return OwnedArray(array); }
+
 OwnedArray OwnedArray::doubleArray(const std::vector<std::size_t>& dimensions) {
   std::vector<mwSize> dims;
   for (std::size_t d : dimensions) dims.push_back(static_cast<mwSize>(d));
@@ -24,8 +28,6 @@ OwnedArray OwnedArray::scalar(double value) {
 
 OwnedArray OwnedArray::logical(bool value) { return OwnedArray(mxCreateLogicalScalar(value)); }
 
-OwnedArray OwnedArray::textRow(const std::string& text) { return OwnedArray(mxCreateString(text.c_str())); }
-
 OwnedArray OwnedArray::structMatrix(int rows, int columns, const std::vector<std::string>& fieldNames) {
   std::vector<const char*> names;
   for (const std::string& n : fieldNames) names.push_back(n.c_str());
@@ -36,8 +38,6 @@ void OwnedArray::setField(std::size_t index, const std::string& name, OwnedArray
   mxSetField(static_cast<mxArray*>(array_), static_cast<mwIndex>(index), name.c_str(),
              static_cast<mxArray*>(value.release()));
 }
-
-OwnedArray OwnedArray::adopt(void* array) { return OwnedArray(array); }
 
 OwnedArray::~OwnedArray() {
   if (array_ != nullptr) mxDestroyArray(static_cast<mxArray*>(array_));

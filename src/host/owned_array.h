@@ -2,9 +2,7 @@
 // host as an output or destroys it.
 #pragma once
 
-#include <cstddef>
 #include <string>
-#include <vector>
 
 #include "host/array_view.h"
 
@@ -15,16 +13,17 @@ class OwnedArray {
   OwnedArray() = default;
   // A new real rows x columns double matrix, zero-filled.
   static OwnedArray doubleMatrix(int rows, int columns);
-  // A new real double array of any number of dimensions (at least one), zero-filled.
+  // A new 1 x k char array of the text's 8-bit characters, up to a NUL.
+  static OwnedArray charRow(const std::string& text);
+  // Takes ownership of a host array handle (null for none).
+  static OwnedArray adopt(void* array);
+  // A new real double array of any number of dimensions (at least one),
+  // zero-filled (std::vector and std::size_t come with array_view.h).
   static OwnedArray doubleArray(const std::vector<std::size_t>& dimensions);
   static OwnedArray scalar(double value);
   static OwnedArray logical(bool value);
-  // A 1 x k char row; the text must not hold a NUL.
-  static OwnedArray textRow(const std::string& text);
   // A rows x columns struct array with these fields, every one empty.
   static OwnedArray structMatrix(int rows, int columns, const std::vector<std::string>& fieldNames);
-  // Takes ownership of a host array handle (null for none).
-  static OwnedArray adopt(void* array);
 
   ~OwnedArray();
   OwnedArray(OwnedArray&& other) noexcept;

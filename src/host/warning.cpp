@@ -1,5 +1,6 @@
 #include "host/warning.h"
 
+#include "host/host_unwinding.h"
 #include "host/mex_api.h"
 
 namespace host {
@@ -12,7 +13,13 @@ void warn(const std::string& id, const std::string& text) {
 #else
   const std::string& shown = text;
 #endif
-  mexWarnMsgIdAndTxt(id.c_str(), "%s", shown.c_str());
+  // A warning the user turned into an error unwinds with the host's own
+  // exception, which must reach the host untouched.
+  try {
+    mexWarnMsgIdAndTxt(id.c_str(), "%s", shown.c_str());
+  } catch (...) {
+    throw HostUnwinding{std::current_exception()};
+  }
 }
 
 }  // namespace host

@@ -25,10 +25,10 @@ host::OwnedArray status(const batch::SetResult& r, bool withRefusal) {
   s.setField(0, "failedSteps", host::OwnedArray::scalar(r.failedSteps));
   s.setField(0, "firstFailedStep", host::OwnedArray::scalar(r.firstFailedStep));
   s.setField(0, "firstFailedTime", host::OwnedArray::scalar(r.firstFailedTime));
-  s.setField(0, "firstFailure", host::OwnedArray::textRow(r.firstFailure));
+  s.setField(0, "firstFailure", host::OwnedArray::charRow(r.firstFailure));
   if (withRefusal) {
     s.setField(0, "refused", host::OwnedArray::logical(r.refused));
-    s.setField(0, "refusal", host::OwnedArray::textRow(r.refusal));
+    s.setField(0, "refusal", host::OwnedArray::charRow(r.refusal));
   }
   return s;
 }

@@ -48,13 +48,14 @@ Given::Given(const char* function, const host::Arguments& in, int first, const s
       pairs.emplace_back(*name, in[i + 1]);
     }
   }
-  for (const auto& [name, value] : pairs) {
+  for (const auto& pair : pairs) {
+    const std::string& name = pair.first;
     const auto match = std::find_if(known.begin(), known.end(),
                                     [&name](const std::string& k) { return lowered(k) == lowered(name); });
     if (match == known.end()) {
       host::fail(badOption, "unknown option " + quoted(name) + " (options: " + listed(known) + ")");
     }
-    if (!values_.emplace(*match, value).second) host::fail(badOption, "option '" + *match + "' is given twice");
+    if (!values_.emplace(*match, pair.second).second) host::fail(badOption, "option '" + *match + "' is given twice");
   }
 }
 

@@ -215,4 +215,75 @@ TEST(StandinArrays, AnswerAsAHostDoes) {
   }
 }
 
+// The seam's newer operations, each through the probe.
+TEST(StandinSeam, TextsAreReadWhole) {
+  Host host;
+  Array action = standin::text("length");
+  Array text = standin::text(std::string("ab\0cd", 5));
+  const CallResult r = probe(host, {action.get(), text.get()});
+  ASSERT_FALSE(r.failed) << r.errorMessage;
+  EXPECT_EQ(standin::values(r.out()), std::vector<double>{5});
+  EXPECT_TRUE(r.clean());
+}
+
+TEST(StandinSeam, ShapesKeepEveryDimension) {
+  struct Case {
+    std::vector<int> dims;
+  };
+  const Case cases[] = {{{2, 3, 4}}, {{2, 3}}, {{0, 3}}, {{1, 1, 1, 5}}, {{3, 0, 2}}};
+  for (const Case& c : cases) {
+    std::size_t n = 1;
+    for (int d : c.dims) n *= static_cast<std::size_t>(d);
+    Host host;
+    Array action = standin::text("shape");
+    Array a = standin::array(c.dims, std::vector<double>(n, 1.0));
+    const CallResult r = probe(host, {action.get(), a.get()});
+    ASSERT_FALSE(r.failed) << r.errorMessage;
+    EXPECT_EQ(standin::dims(r.out()), c.dims);
+    EXPECT_TRUE(r.clean());
+  }
+}
+
+TEST(StandinSeam, StructsGoBothWays) {
+  Host host;
+  Array make = standin::text("struct");
+  const CallResult r = probe(host, {make.get()});
+  ASSERT_FALSE(r.failed) << r.errorMessage;
+  EXPECT_EQ(standin::fieldNames(r.out()), (std::vector<std::string>{"number", "text", "flag"}));
+  EXPECT_EQ(standin::values(standin::field(r.out(), 0, "number")), std::vector<double>{1});
+  EXPECT_EQ(standin::textOf(standin::field(r.out(), 0, "text")), "x");
+  EXPECT_EQ(standin::logicals(standin::field(r.out(), 0, "flag")), std::vector<bool>{true});
+  EXPECT_TRUE(r.clean());  // the fields belong to the struct, the struct to the caller
+
+  std::vector<std::pair<std::string, Array>> fields;
+  fields.emplace_back("a", standin::row({4, 5}));
+  fields.emplace_back("b", nullptr);
+  Array s = standin::structOf(std::move(fields));
+  Array read = standin::text("field");
+  for (const auto& [name, expected] : std::vector<std::pair<std::string, std::vector<double>>>{
+           {"a", {4, 5}}, {"b", {0}}, {"missing", {0}}}) {
+    Array n = standin::text(name);
+    const CallResult f = probe(host, {read.get(), s.get(), n.get()});
+    ASSERT_FALSE(f.failed) << f.errorMessage;
+    EXPECT_EQ(standin::values(f.out()), expected) << name;
+  }
+}
+
+TEST(StandinSeam, WarningsAndInterruptsAreTheHosts) {
+  Host host;
+  Array warn = standin::text("warn");
+  const CallResult w = probe(host, {warn.get()});
+  ASSERT_FALSE(w.failed) << w.errorMessage;
+  ASSERT_EQ(w.warnings.size(), 1u);
+  EXPECT_EQ(w.warnings[0].first, "hostprobe:warned");
+  EXPECT_EQ(w.warnings[0].second, "hostprobe: warned as asked");
+
+  Array poll = standin::text("poll");
+  EXPECT_EQ(standin::logicals(probe(host, {poll.get()}).out()), std::vector<bool>{false});
+  host.interruptAfterPolls(2);
+  const CallResult first = probe(host, {poll.get()});
+  EXPECT_EQ(standin::logicals(first.out()), std::vector<bool>{false});  // polls count per call
+  EXPECT_EQ(first.interruptPolls, 1);
+}
+
 }  // namespace

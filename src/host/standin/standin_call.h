@@ -30,6 +30,10 @@ struct CallState {
 // The call in progress on this thread, or null outside any call.
 CallState* activeCall();
 
+// Counts a host operation made on a thread other than the one running a
+// call, while a call is in progress (a worker thread reaching the host).
+void noteHostThread();
+
 // Ends the call in progress with an error whose text is formatted printf-style;
 // never returns. Outside a call it prints the message and aborts the process.
 [[noreturn]] __attribute__((format(printf, 2, 3))) void abortCall(const char* id, const char* format,

@@ -3,6 +3,8 @@
 
 #include <dlfcn.h>
 
+#include <atomic>
+
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
@@ -18,11 +20,20 @@ namespace {
 // The stand-in's C operations have no context argument, as in a real host, so
 // the call in progress is found here. Set only for the duration of Host::call.
 thread_local CallState* active = nullptr;
+// Calls in progress in the process, and host operations from other threads.
+std::atomic<int> callsInProgress{0};
+std::atomic<int> offThreadCalls{0};
 
 class ActiveCall {
  public:
-  explicit ActiveCall(CallState* state) : previous_(active) { active = state; }
-  ~ActiveCall() { active = previous_; }
+  explicit ActiveCall(CallState* state) : previous_(active) {
+    active = state;
+    ++callsInProgress;
+  }
+  ~ActiveCall() {
+    --callsInProgress;
+    active = previous_;
+  }
   ActiveCall(const ActiveCall&) = delete;
   ActiveCall& operator=(const ActiveCall&) = delete;
 
@@ -60,6 +71,12 @@ void invoke(CallState& state, MexFunction entry, int nlhs, mxArray** plhs, int n
 }  // namespace
 
 CallState* activeCall() { return active; }
+
+void noteHostThread() {
+  if (active == nullptr && callsInProgress.load() > 0) ++offThreadCalls;
+}
+
+int offThreadHostCalls() { return offThreadCalls.load(); }
 
 void abortCall(const char* id, const char* format, ...) {
   char text[1024];

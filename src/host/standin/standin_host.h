@@ -53,6 +53,10 @@ std::vector<std::string> fieldNames(const mxArray* a);
 // Field `name` of element `index` of a struct array; null when unset or absent.
 const mxArray* field(const mxArray* a, int index, const std::string& name);
 
+// Host operations made, while a call was in progress, from a thread other
+// than the call's: a host allows none. Counted over the whole process.
+int offThreadHostCalls();
+
 using MexFunction = void (*)(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]);
 
 // A plug-in loaded from its file, named after the file as a host names it.

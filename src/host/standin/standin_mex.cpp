@@ -17,6 +17,7 @@ using standin::Kind;
 namespace {
 
 void* trackedCalloc(std::size_t count, std::size_t size) {
+  standin::noteHostThread();
   CallState* call = activeCall();
   if (call != nullptr && call->allocationsFail()) return nullptr;
   if (size != 0 && count > std::numeric_limits<std::size_t>::max() / size) return nullptr;
@@ -27,6 +28,7 @@ void* trackedCalloc(std::size_t count, std::size_t size) {
 }
 
 mxArray* tracked(mxArray* a) {
+  standin::noteHostThread();
   if (CallState* call = activeCall()) call->arrays.insert(a);
   return a;
 }
@@ -50,11 +52,14 @@ std::size_t elementCount(const mxArray* a) { return static_cast<std::size_t>(a->
 extern "C" {
 
 double* mxGetPr(const mxArray* a) {
+  standin::noteHostThread();
   if (a == nullptr || a->kind != Kind::Double || a->real.empty()) return nullptr;
   return const_cast<double*>(a->real.data());
 }
 
-size_t mxGetM(const mxArray* a) { return a == nullptr ? 0 : static_cast<size_t>(a->rows); }
+size_t mxGetM(const mxArray* a) {
+  standin::noteHostThread();
+  return a == nullptr ? 0 : static_cast<size_t>(a->rows); }
 size_t mxGetN(const mxArray* a) { return a == nullptr ? 0 : static_cast<size_t>(a->cols); }
 
 size_t mxGetNumberOfElements(const mxArray* a) {
@@ -75,6 +80,7 @@ bool mxIsChar(const mxArray* a) { return a != nullptr && a->kind == Kind::Char; 
 bool mxIsCell(const mxArray* a) { return a != nullptr && a->kind == Kind::Cell; }
 
 mxArray* mxGetCell_700(const mxArray* a, mwIndex i) {
+  standin::noteHostThread();
   if (a == nullptr || a->kind != Kind::Cell || i < 0 || static_cast<size_t>(i) >= a->cells.size()) {
     return nullptr;
   }
@@ -173,15 +179,6 @@ mxArray* mxCreateStructMatrix_700(mwSize m, mwSize n, int nfields, const char** 
   return tracked(a);
 }
 
-mxArray* mxCreateString(const char* text) {
-  auto* a = new mxArray_tag;
-  a->kind = Kind::Char;
-  a->chars = text == nullptr ? "" : text;
-  a->rows = a->chars.empty() ? 0 : 1;
-  a->cols = static_cast<int>(a->chars.size());
-  return tracked(a);
-}
-
 mxArray* mxCreateLogicalScalar(mxLogical value) {
   auto* a = new mxArray_tag;
   a->kind = Kind::Logical;
@@ -212,6 +209,15 @@ mxArray* mxCreateDoubleMatrix_700(mwSize m, mwSize n, mxComplexity complexity) {
   return tracked(a);
 }
 
+mxArray* mxCreateString(const char* s) {
+  auto* a = new mxArray_tag;
+  a->kind = Kind::Char;
+  a->chars = s == nullptr ? "" : s;
+  a->rows = a->chars.empty() ? 0 : 1;
+  a->cols = static_cast<int>(a->chars.size());
+  return tracked(a);
+}
+
 void mxDestroyArray(mxArray* a) {
   if (a == nullptr) return;
   if (CallState* call = activeCall()) {
@@ -237,6 +243,7 @@ void mxFree(void* p) {
 }
 
 int mexCallMATLAB(int nlhs, mxArray* plhs[], int nrhs, mxArray* prhs[], const char* name) {
+  standin::noteHostThread();
   CallState* call = activeCall();
   if (call == nullptr || name == nullptr || std::strcmp(name, "rand") != 0) {
     standin::abortCall("standin:undefinedFunction", "'%s' undefined", name ? name : "");
@@ -264,9 +271,12 @@ int mexCallMATLAB(int nlhs, mxArray* plhs[], int nrhs, mxArray* prhs[], const ch
   return 0;
 }
 
-void mexErrMsgTxt(const char* text) { standin::abortCall("", "%s", text ? text : ""); }
+void mexErrMsgTxt(const char* text) {
+  standin::noteHostThread();
+  standin::abortCall("", "%s", text ? text : ""); }
 
 void mexErrMsgIdAndTxt(const char* id, const char* format, ...) {
+  standin::noteHostThread();
   CallState* call = activeCall();
   char fallback[1024];
   va_list args;
@@ -284,6 +294,7 @@ void mexErrMsgIdAndTxt(const char* id, const char* format, ...) {
 }
 
 int mexPrintf(const char* format, ...) {
+  standin::noteHostThread();
   char small[256];
   va_list args;
   va_start(args, format);
@@ -312,6 +323,7 @@ int mexPrintf(const char* format, ...) {
 }
 
 void mexWarnMsgIdAndTxt(const char* id, const char* format, ...) {
+  standin::noteHostThread();
   va_list args;
   va_start(args, format);
   std::string text = formatted(format, args);
@@ -325,6 +337,7 @@ void mexWarnMsgIdAndTxt(const char* id, const char* format, ...) {
 }
 
 bool utIsInterruptPending(void) {
+  standin::noteHostThread();
   CallState* call = activeCall();
   if (call == nullptr) return false;
   const int polls = ++call->result.interruptPolls;

@@ -45,10 +45,10 @@ STANDIN_API void mxSetField_700(mxArray* a, mwIndex i, const char* name, mxArray
 STANDIN_API mxArray* mxCreateNumericArray_700(mwSize ndim, const mwSize* dims, mxClassID classid,
                                               mxComplexity complexity);
 STANDIN_API mxArray* mxCreateStructMatrix_700(mwSize m, mwSize n, int nfields, const char** names);
-STANDIN_API mxArray* mxCreateString(const char* text);
 STANDIN_API mxArray* mxCreateLogicalScalar(mxLogical value);
 STANDIN_API char* mxArrayToString(const mxArray* a);
 STANDIN_API mxArray* mxCreateDoubleMatrix_700(mwSize m, mwSize n, mxComplexity complexity);
+STANDIN_API mxArray* mxCreateString(const char* s);
 STANDIN_API void mxDestroyArray(mxArray* a);
 STANDIN_API void* mxCalloc(size_t count, size_t size);
 STANDIN_API void mxFree(void* p);

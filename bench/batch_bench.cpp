@@ -1,0 +1,140 @@
+// Parameter sets per second: a loop of single trajverdict calls beside one
+// trajverdict_batch call on 1, 2, 4, 8 and all cores (the "sets/s" counter),
+// and the batch core without the host, whose difference to the plug-in on
+// one thread is the host's share per set. 100-step calls on the demo's data.
+#include <benchmark/benchmark.h>
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+#include "batch/batch.h"
+#include "data_file.h"
+#include "host/standin/standin_host.h"
+#include "models/model.h"
+
+namespace {
+
+constexpr int kSteps = 100;
+constexpr double kStepLength = 1.0;
+constexpr int kSets = 64;
+
+// Typical formulas; the unbounded G keeps every set running all steps.
+const std::vector<std::string> kFormulas = {"F{20}(G{80}[3,0.1,-1])", "G{10}[2,0,1e9]",
+                                            "([1,0,1e9])U([3,5,-1])", "G[3,0,1e9]"};
+
+const std::vector<double>& initialState() {
+  static const std::vector<double> x = support::loadDataFile(START_FILE);
+  return x;
+}
+
+// Set k scales the demo's parameters by 0.9 + 0.2 k / kSets.
+const std::vector<std::vector<double>>& parameterSets() {
+  static const std::vector<std::vector<double>> sets = [] {
+    const std::vector<double> p = support::loadDataFile(PARAMS_FILE);
+    std::vector<std::vector<double>> out;
+    for (int k = 0; k < kSets; ++k) {
+      std::vector<double> scaled = p;
+      for (double& v : scaled) v *= 0.9 + 0.2 * k / kSets;
+      out.push_back(scaled);
+    }
+    return out;
+  }();
+  return sets;
+}
+
+void countSets(benchmark::State& state) {
+  state.counters["sets/s"] =
+      benchmark::Counter(static_cast<double>(kSets) * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+  state.SetLabel(MODEL_NAME_LABEL);
+}
+
+void BM_LoopOfSingleCalls(benchmark::State& state) {
+  standin::Plugin plugin(TRAJVERDICT_PATH);
+  standin::Host host;
+  std::vector<standin::Array> params;
+  for (const auto& p : parameterSets()) params.push_back(standin::row(p));
+  standin::Array x0 = standin::row(initialState());
+  standin::Array nsteps = standin::scalar(kSteps);
+  standin::Array formulas = standin::strings(kFormulas);
+  standin::Array dt = standin::scalar(kStepLength);
+  for (auto _ : state) {
+    for (const standin::Array& p : params) {
+      standin::CallResult r = host.call(plugin, 1, {p.get(), x0.get(), nsteps.get(), formulas.get(), dt.get()});
+      if (r.failed) state.SkipWithError(r.errorMessage.c_str());
+      benchmark::DoNotOptimize(r.outputs);
+    }
+  }
+  countSets(state);
+}
+BENCHMARK(BM_LoopOfSingleCalls)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// range(0): threads, 0 for every available core.
+void BM_BatchPlugin(benchmark::State& state) {
+  standin::Plugin plugin(TRAJVERDICT_BATCH_PATH);
+  standin::Host host;
+  std::vector<double> columns;
+  for (const auto& p : parameterSets()) columns.insert(columns.end(), p.begin(), p.end());
+  standin::Array P = standin::matrix(static_cast<int>(parameterSets()[0].size()), kSets, columns);
+  standin::Array x0 = standin::matrix(static_cast<int>(initialState().size()), 1, initialState());
+  standin::Array nsteps = standin::scalar(kSteps);
+  standin::Array formulas = standin::strings(kFormulas);
+  standin::Array dt = standin::scalar(kStepLength);
+  standin::Array name = standin::text("threads");
+  standin::Array threads = standin::scalar(static_cast<double>(state.range(0)));
+  for (auto _ : state) {
+    standin::CallResult r = host.call(
+        plugin, 1, {P.get(), x0.get(), nsteps.get(), formulas.get(), dt.get(), name.get(), threads.get()});
+    if (r.failed) state.SkipWithError(r.errorMessage.c_str());
+    benchmark::DoNotOptimize(r.outputs);
+  }
+  countSets(state);
+  state.counters["threads"] = static_cast<double>(state.range(0) == 0 ? batch::availableCores() : state.range(0));
+}
+BENCHMARK(BM_BatchPlugin)->Arg(1)->Arg(2)->Arg(4)->Arg(8)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Everything a set costs besides its simulation: formulas decided by the
+// first update, so no step is simulated. The time per set over a 100-step
+// call's is the host's and the batch's share.
+void BM_BatchPluginWithoutSteps(benchmark::State& state) {
+  standin::Plugin plugin(TRAJVERDICT_BATCH_PATH);
+  standin::Host host;
+  std::vector<double> columns;
+  for (const auto& p : parameterSets()) columns.insert(columns.end(), p.begin(), p.end());
+  standin::Array P = standin::matrix(static_cast<int>(parameterSets()[0].size()), kSets, columns);
+  standin::Array x0 = standin::matrix(static_cast<int>(initialState().size()), 1, initialState());
+  standin::Array nsteps = standin::scalar(kSteps);
+  standin::Array formulas = standin::strings({"[1,0,1e9]", "[2,0,1e9]", "[3,-1e9,1e9]", "[1,-1,1e9]"});
+  standin::Array dt = standin::scalar(kStepLength);
+  standin::Array name = standin::text("threads");
+  standin::Array threads = standin::scalar(1);
+  for (auto _ : state) {
+    standin::CallResult r = host.call(
+        plugin, 2, {P.get(), x0.get(), nsteps.get(), formulas.get(), dt.get(), name.get(), threads.get()});
+    if (r.failed) state.SkipWithError(r.errorMessage.c_str());
+    benchmark::DoNotOptimize(r.outputs);
+  }
+  countSets(state);
+}
+BENCHMARK(BM_BatchPluginWithoutSteps)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The core alone, one thread: the plug-in on one thread minus this is the
+// host's share (reading, converting, results).
+void BM_BatchCoreOneThread(benchmark::State& state) {
+  batch::RunSettings settings;
+  settings.nsteps = kSteps;
+  settings.dt = kStepLength;
+  settings.formulas = kFormulas;
+  std::vector<const double*> params, x0s;
+  for (const auto& p : parameterSets()) {
+    params.push_back(p.data());
+    x0s.push_back(initialState().data());
+  }
+  for (auto _ : state) benchmark::DoNotOptimize(batch::runBatch(settings, params, x0s, 1));
+  countSets(state);
+}
+BENCHMARK(BM_BatchCoreOneThread)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace
+
+BENCHMARK_MAIN();
