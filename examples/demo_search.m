@@ -1,4 +1,4 @@
-function result = demo_search (model_folder, output_folder)
+function demo_search (model_folder, output_folder)
   % The main job on the 32-state model: with the reference parameters the
   % kinase x15 stays high for too long and x23 fills up too early. A short
   % parameter search changes a few rates, as little as it can, so that x15
