@@ -11,6 +11,9 @@ packages=(
   libsbml5-dev libsbml5-examples
   octave octave-dev
   libopenmpi-dev openmpi-bin
+  # PNG pictures from octave-cli without a display: gnuplot's cairo terminal
+  # and the font Octave measures text with.
+  gnuplot-nox fonts-freefont-otf
 )
 
 missing=()

@@ -1,0 +1,15 @@
+function key = checkpoint_key (problem, options)
+  % What a resumed run must share with the run that wrote the checkpoint to
+  % continue it exactly: the problem (but not where its build lives) and the
+  % options that steer the search. Budgets, threads, output and checkpoint
+  % settings may change between sessions.
+  key.problem = rmfield (problem, {'model', 'objective'});
+  if isempty (problem.objective)
+    key.objective = '';
+  else
+    key.objective = func2str (problem.objective);
+  end
+  for name = {'mu', 'lambda', 'pf', 'resampleTries', 'stallTolerance'}
+    key.options.(name{1}) = options.(name{1});
+  end
+end

@@ -1,0 +1,107 @@
+function problem = search_problem (problem, who)
+  % Checks a search problem field by field and fills in the defaults, so
+  % that every mistake is reported before the first simulation.
+  known = {'model', 'formulas', 'nsteps', 'dt', 'x0', 'params', 'free', 'lower', 'upper', ...
+           'scale', 'objective', 'weights'};
+  check_fields (problem, known, {'model', 'formulas', 'nsteps', 'dt', 'x0', 'params', ...
+                                 'lower', 'upper'}, 'problem', who);
+
+  if ~iscell (problem.formulas) || isempty (problem.formulas) ...
+     || ~all (cellfun (@(f) ischar (f) && size (f, 1) == 1, problem.formulas(:)))
+    error ('%s: problem.formulas must be a non-empty cell array of formula texts', who);
+  end
+  problem.formulas = problem.formulas(:)';
+  formula_count = numel (problem.formulas);
+  problem.nsteps = positive_scalar (problem.nsteps, 'nsteps', who);
+  if problem.nsteps ~= fix (problem.nsteps)
+    error ('%s: problem.nsteps must be a whole number (got %g)', who, problem.nsteps);
+  end
+  problem.dt = positive_scalar (problem.dt, 'dt', who);
+  problem.x0 = real_column (problem.x0, 'x0', who);
+  problem.params = real_column (problem.params, 'params', who);
+  param_count = numel (problem.params);
+
+  if ~isfield (problem, 'free')
+    problem.free = 1:param_count;
+  end
+  free = problem.free;
+  if ~isnumeric (free) || isempty (free) || any (free(:) ~= fix (free(:))) ...
+     || any (free(:) < 1) || any (free(:) > param_count)
+    error ('%s: problem.free must list parameter indexes in 1..%d', who, param_count);
+  end
+  if numel (unique (free)) ~= numel (free)
+    error ('%s: problem.free lists a parameter twice', who);
+  end
+  problem.free = double (free(:))';
+  free_count = numel (problem.free);
+
+  problem.lower = bound_row (problem.lower, 'lower', free_count, who);
+  problem.upper = bound_row (problem.upper, 'upper', free_count, who);
+  crossing = find (~(problem.lower < problem.upper), 1);
+  if ~isempty (crossing)
+    error ('%s: problem.lower(%d) = %g must lie below problem.upper(%d) = %g', who, ...
+           crossing, problem.lower(crossing), crossing, problem.upper(crossing));
+  end
+
+  if ~isfield (problem, 'scale')
+    problem.scale = 'log';
+  end
+  if ~ischar (problem.scale) || ~any (strcmp (problem.scale, {'log', 'linear'}))
+    error ('%s: problem.scale must be ''log'' or ''linear''', who);
+  end
+  uses_log = strcmp (problem.scale, 'log');
+  if uses_log && any (problem.lower <= 0)
+    error ('%s: problem.lower must be positive on the log scale (got %g)', who, ...
+           min (problem.lower));
+  end
+
+  if ~isfield (problem, 'objective') || isempty (problem.objective)
+    problem.objective = [];
+    if uses_log && any (problem.params(problem.free) <= 0)
+      error (['%s: the default objective (squared log-distance from problem.params) ' ...
+              'needs positive reference values for the free parameters'], who);
+    end
+  elseif ~isa (problem.objective, 'function_handle')
+    error ('%s: problem.objective must be a function handle f = objective (params)', who);
+  end
+
+  if ~isfield (problem, 'weights')
+    problem.weights = ones (formula_count, 1);
+  end
+  w = problem.weights;
+  if ~isnumeric (w) || ~isreal (w) || numel (w) ~= formula_count || any (~isfinite (w(:))) ...
+     || any (w(:) <= 0)
+    error ('%s: problem.weights must hold %d positive finite values, one per formula', ...
+           who, formula_count);
+  end
+  problem.weights = double (w(:));
+end
+
+function value = positive_scalar (value, name, who)
+  if ~isnumeric (value) || ~isreal (value) || numel (value) ~= 1 || ~isfinite (value) ...
+     || value <= 0
+    error ('%s: problem.%s must be a positive finite scalar', who, name);
+  end
+  value = double (value);
+end
+
+function values = real_column (values, name, who)
+  if ~isnumeric (values) || ~isreal (values) || issparse (values) || isempty (values) ...
+     || any (~isfinite (values(:)))
+    error ('%s: problem.%s must be a non-empty array of finite real values', who, name);
+  end
+  values = double (values(:));
+end
+
+function values = bound_row (values, name, count, who)
+  if ~isnumeric (values) || ~isreal (values) || any (~isfinite (values(:)))
+    error ('%s: problem.%s must hold finite real values', who, name);
+  end
+  if numel (values) == 1
+    values = repmat (values, 1, count);
+  elseif numel (values) ~= count
+    error ('%s: problem.%s must hold 1 or %d values, one per free parameter (got %d)', ...
+           who, name, count, numel (values));
+  end
+  values = double (values(:))';
+end
