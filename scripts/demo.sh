@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Builds everything and runs the demo: formulas checked on both models in Octave.
+# Builds everything and runs the demo: formulas checked on both models in
+# Octave, then a parameter search that repairs two behaviours.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/setup.sh"
@@ -10,3 +11,8 @@ for model in model32 model105; do
     --path "$root/build/octave/$model" --path "$root/examples" \
     --eval "demo_trajverdict ('$model')"
 done
+# The main job: a short parameter search that repairs behaviours the
+# default parameters violate, with its pictures in build/demo/.
+octave-cli --norc --no-history --no-window-system \
+  --path "$root/mfiles" --path "$root/examples" \
+  --eval "demo_search ('$root/build/octave/model32', '$root/build/demo')"
