@@ -21,6 +21,7 @@
 #include "formula/model_checker.h"
 #include "host/standin/standin_host.h"
 #include "models/model.h"
+#include "plugin_calls.h"
 #include "solver/continuous_sim.h"
 #include "solver/fresh_step.h"
 #include "trajverdict/run_loop.h"
@@ -51,22 +52,13 @@ const Values& initialState() {
 // ---- whole plug-in calls, one per SUNDIALS build ----
 
 void trajverdictCalls(benchmark::State& state, const char* pluginPath) {
-  standin::Plugin plugin(pluginPath);
-  standin::Host host;
-  standin::Array p = standin::row(defaultParams());
-  standin::Array x0 = standin::row(initialState());
-  standin::Array nsteps = standin::scalar(kSteps);
-  standin::Array formulas = standin::strings(kFormulas);
-  standin::Array dt = standin::scalar(kStepLength);
-  for (auto _ : state) {
-    standin::CallResult r = host.call(plugin, 1, {p.get(), x0.get(), nsteps.get(), formulas.get(), dt.get()});
-    if (r.failed) {
-      state.SkipWithError(r.errorMessage.c_str());
-      break;
-    }
-    benchmark::DoNotOptimize(r.outputs);
-  }
-  state.counters["calls/s"] = benchmark::Counter(1, benchmark::Counter::kIsIterationInvariantRate);
+  const standin::Plugin plugin(pluginPath);
+  const standin::Array p = standin::row(defaultParams());
+  const standin::Array x0 = standin::row(initialState());
+  const standin::Array nsteps = standin::scalar(kSteps);
+  const standin::Array formulas = standin::strings(kFormulas);
+  const standin::Array dt = standin::scalar(kStepLength);
+  timePluginCalls(state, plugin, {p.get(), x0.get(), nsteps.get(), formulas.get(), dt.get()});
 }
 
 // ---- the checks of one call, fed by either mode ----

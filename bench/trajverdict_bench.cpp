@@ -9,6 +9,7 @@
 #include "data_file.h"
 #include "host/standin/standin_host.h"
 #include "models/model.h"
+#include "plugin_calls.h"
 #include "trajectory.h"
 
 namespace {
@@ -31,21 +32,13 @@ const std::vector<std::string> kFormulas = {"F{20}(G{80}[3,0.1,-1])", "G{10}[2,0
                                             "([1,0,1e9])U([3,5,-1])", "G[3,0,1e9]"};
 
 void BM_TrajverdictCall(benchmark::State& state) {
-  standin::Plugin plugin(TRAJVERDICT_PATH);
-  standin::Host host;
-  standin::Array p = standin::row(params());
-  standin::Array x0 = standin::row(initialState());
-  standin::Array nsteps = standin::scalar(kSteps);
-  standin::Array formulas = standin::strings(kFormulas);
-  standin::Array dt = standin::scalar(kStepLength);
-  for (auto _ : state) {
-    standin::CallResult r = host.call(plugin, 1, {p.get(), x0.get(), nsteps.get(), formulas.get(), dt.get()});
-    if (r.failed) {
-      state.SkipWithError(r.errorMessage.c_str());
-      break;
-    }
-    benchmark::DoNotOptimize(r.outputs);
-  }
+  const standin::Plugin plugin(TRAJVERDICT_PATH);
+  const standin::Array p = standin::row(params());
+  const standin::Array x0 = standin::row(initialState());
+  const standin::Array nsteps = standin::scalar(kSteps);
+  const standin::Array formulas = standin::strings(kFormulas);
+  const standin::Array dt = standin::scalar(kStepLength);
+  timePluginCalls(state, plugin, {p.get(), x0.get(), nsteps.get(), formulas.get(), dt.get()});
   state.SetLabel(MODEL_NAME_LABEL);
 }
 BENCHMARK(BM_TrajverdictCall)->Unit(benchmark::kMillisecond);

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "host/standin/standin_host.h"
+#include "stand_in_plugins.h"
 #include "models/model.h"
 
 using standin::Array;
@@ -19,15 +20,6 @@ using standin::Unwinding;
 
 namespace {
 
-const standin::Plugin& batchPlugin() {
-  static standin::Plugin p(TRAJVERDICT_BATCH_PATH);
-  return p;
-}
-
-const standin::Plugin& singlePlugin() {
-  static standin::Plugin p(TRAJVERDICT_PATH);
-  return p;
-}
 
 using Values = std::vector<double>;
 
@@ -83,7 +75,7 @@ struct BatchCall {
   CallResult run(Host& host, int nlhs = 2) const {
     std::vector<const mxArray*> args = {P.get(), X0.get(), nsteps.get(), formulas.get(), dt.get()};
     for (const Array& o : options) args.push_back(o.get());
-    return host.call(batchPlugin(), nlhs, args);
+    return host.call(trajverdictBatchPlugin(), nlhs, args);
   }
 };
 
@@ -101,7 +93,7 @@ TEST(TrajverdictBatch, EveryColumnIsTheSingleCallForEveryThreadCount) {
       Array p = standin::row(sets[j]);
       Array x = standin::row(sharedStart ? starts[0] : starts[j]);
       Array n = standin::scalar(8), f = standin::strings(kFormulas), dt = standin::scalar(0.5);
-      const CallResult r = host.call(singlePlugin(), 2, {p.get(), x.get(), n.get(), f.get(), dt.get()});
+      const CallResult r = host.call(trajverdictPlugin(), 2, {p.get(), x.get(), n.get(), f.get(), dt.get()});
       if (j == 4) {
         EXPECT_EQ(r.errorId, "trajverdict:badParams");  // refused as a whole call
         verdicts.push_back(Values(kFormulas.size(), -1.0));

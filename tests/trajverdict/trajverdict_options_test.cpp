@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "host/standin/standin_host.h"
+#include "stand_in_plugins.h"
 #include "models/model.h"
 
 using standin::Array;
@@ -18,12 +19,6 @@ using standin::Unwinding;
 
 namespace {
 
-const standin::Plugin& plugin() {
-  static standin::Plugin p(TRAJVERDICT_PATH);
-  return p;
-}
-
-std::vector<double> filled(int n, double v) { return std::vector<double>(static_cast<std::size_t>(n), v); }
 
 struct Call {
   Array params = standin::row(filled(PARAM_COUNT, 1.0));
@@ -37,7 +32,7 @@ struct Call {
     std::vector<const mxArray*> args = {params.get(), x0.get(), nsteps.get(), formulas.get(), dt.get()};
     for (const Array& o : options) args.push_back(o.get());
     Host local;
-    return (given != nullptr ? *given : local).call(plugin(), nlhs, args);
+    return (given != nullptr ? *given : local).call(trajverdictPlugin(), nlhs, args);
   }
 };
 

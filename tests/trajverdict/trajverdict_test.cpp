@@ -7,6 +7,7 @@
 
 #include "host/entry.h"
 #include "host/standin/standin_host.h"
+#include "stand_in_plugins.h"
 #include "models/model.h"
 #include "trajectory.h"
 #include "trajverdict/trajverdict_call.h"
@@ -18,12 +19,6 @@ using standin::Unwinding;
 
 namespace {
 
-const standin::Plugin& plugin() {
-  static standin::Plugin p(TRAJVERDICT_PATH);
-  return p;
-}
-
-std::vector<double> filled(int n, double v) { return std::vector<double>(static_cast<std::size_t>(n), v); }
 
 struct Inputs {
   Array params = standin::row(filled(PARAM_COUNT, 1.0));
@@ -40,7 +35,7 @@ struct Inputs {
 CallResult call(const Inputs& in, Unwinding how = Unwinding::Exception) {
   Host host;
   host.setUnwinding(how);
-  return host.call(plugin(), 1, in.all());
+  return host.call(trajverdictPlugin(), 1, in.all());
 }
 
 int count(const std::string& text, const std::string& piece) {
@@ -222,7 +217,7 @@ TEST(TrajverdictRefusals, BadCallsEndWithAClearMessageAndLeakNothing) {
     std::vector<const mxArray*> args = in.all();
     args.resize(static_cast<std::size_t>(nrhs), in.params.get());
     Host host;
-    const CallResult r = host.call(plugin(), 1, args);
+    const CallResult r = host.call(trajverdictPlugin(), 1, args);
     EXPECT_TRUE(r.failed);
     EXPECT_EQ(r.errorId, "trajverdict:usage");
     EXPECT_EQ(r.errorMessage,
@@ -234,7 +229,7 @@ TEST(TrajverdictRefusals, BadCallsEndWithAClearMessageAndLeakNothing) {
     std::vector<const mxArray*> args = in.all();
     args.push_back(in.params.get());
     Host host;
-    const CallResult r = host.call(plugin(), 1, args);
+    const CallResult r = host.call(trajverdictPlugin(), 1, args);
     EXPECT_TRUE(r.failed);
     EXPECT_EQ(r.errorId, "trajverdict:badOption");
     EXPECT_EQ(r.errorMessage, "trajverdict: options must be a struct or name/value pairs (input 6 is not an option name)");
@@ -296,7 +291,7 @@ std::vector<std::string> namesOf(const char* const* names) {
 TEST(TrajverdictInfo, DescribesTheCompiledInModel) {
   Host host;
   const Array request = standin::text("info");
-  const CallResult r = host.call(plugin(), 1, {request.get()});
+  const CallResult r = host.call(trajverdictPlugin(), 1, {request.get()});
   ASSERT_FALSE(r.failed) << r.errorMessage;
   EXPECT_TRUE(r.clean());
   const mxArray* info = r.out();
@@ -310,7 +305,7 @@ TEST(TrajverdictInfo, DescribesTheCompiledInModel) {
   EXPECT_EQ(textsOf(mxGetField(info, 0, "state_names")).size(), static_cast<std::size_t>(STATE_COUNT));
 
   const Array other = standin::text("inf");
-  const CallResult refused = host.call(plugin(), 1, {other.get()});
+  const CallResult refused = host.call(trajverdictPlugin(), 1, {other.get()});
   EXPECT_TRUE(refused.failed);
   EXPECT_EQ(refused.errorId, "trajverdict:usage");
 }
