@@ -40,6 +40,10 @@ void requireFinite(const char* function, const double* values, std::size_t count
 }
 
 double readScalar(const char* function, host::ArrayView a, const char* name, const char* reason) {
+  // An int32(5) is real and finite: say what is missing.
+  if (a.exists() && !a.isRealFullDouble()) {
+    failArgument(function, reason, std::string(name) + " must be a real double scalar");
+  }
   if (!a.isRealFullDouble() || a.count() != 1 || !std::isfinite(a.doubles()[0])) {
     failArgument(function, reason, std::string(name) + " must be a real finite scalar");
   }
