@@ -17,7 +17,9 @@ namespace {
 
 constexpr int kSteps = 100;
 constexpr double kStepLength = 1.0;
-constexpr int kSets = 64;
+// Enough sets that every worker of a 15-core machine gets 32: the end of a
+// batch, when fewer sets than workers are left, stays a small part of it.
+constexpr int kSets = 480;
 
 // Typical formulas; the unbounded G keeps every set running all steps.
 const std::vector<std::string> kFormulas = {"F{20}(G{80}[3,0.1,-1])", "G{10}[2,0,1e9]",
