@@ -67,8 +67,8 @@ int odefun(sunrealtype, N_Vector y, N_Vector ydot, void* user_data) {
     return (p(m + 2) + 1) * p(m + 1) * x(i) * x(j) / p(m) - p(m + 1) * p(m + 2) * x(k);
   };
 
-  // Receptor, SOS and Ras. (The rows fixed by the design are written out
-  // in full below.)
+  // Receptor, SOS and Ras. (The rows whose every bit is fixed are written
+  // out in full below.)
   const double sosRecruitment = p(4) * x(4) * x(7) + p(162) * x(7) - p(15) * x(17);
   const double sosRasBinding = bind(19, 17, 26, 27);
   const double gapRasBinding = bind(22, 19, 23, 22);
