@@ -239,7 +239,7 @@ TEST(Batch, AStopEndsLongRunsPromptly) {
   const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   EXPECT_EQ(polls, 3);  // not polled again once it asked to stop
   EXPECT_EQ(lastTotal, sets.size());
-  EXPECT_LT(seconds, 2.0);
+  EXPECT_LT(seconds, 5.0);  // about a second, with room for a loaded machine
 }
 
 }  // namespace

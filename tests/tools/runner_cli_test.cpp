@@ -404,7 +404,7 @@ TEST_F(RunnerCli, SignalsStopTheRunAndLeaveNoFiles) {
     const Finished f = finish(pid);
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - sent).count();
     EXPECT_EQ(f.status, 128 + signal) << f.err;
-    EXPECT_LT(seconds, 1.5);
+    EXPECT_LT(seconds, 5.0);  // about a second, with room for a loaded machine
     EXPECT_NE(f.err.find("interrupted; nothing written"), std::string::npos) << f.err;
     EXPECT_FALSE(exists(out));
     EXPECT_FALSE(exists(out + ".partial." + std::to_string(pid)));

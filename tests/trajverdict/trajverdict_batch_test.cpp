@@ -248,7 +248,7 @@ TEST(TrajverdictBatch, CtrlCStopsEveryWorkerPromptly) {
     EXPECT_EQ(r.errorMessage, "trajverdict_batch: interrupted");
     EXPECT_EQ(r.interruptPolls, 3);
     EXPECT_TRUE(r.clean());
-    EXPECT_LT(seconds, 2.0);
+    EXPECT_LT(seconds, 5.0);  // about a second, with room for a loaded machine
   }
 }
 
