@@ -71,26 +71,32 @@ void BM_LoopOfSingleCalls(benchmark::State& state) {
 }
 BENCHMARK(BM_LoopOfSingleCalls)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// range(0): threads, 0 for every available core.
-void BM_BatchPlugin(benchmark::State& state) {
-  standin::Plugin plugin(TRAJVERDICT_BATCH_PATH);
+// Calls trajverdict_batch on every parameter set with these formulas and
+// `threads` workers, asking for nlhs outputs.
+void timeBatchCalls(benchmark::State& state, const std::vector<std::string>& texts, int threads, int nlhs) {
+  const standin::Plugin plugin(TRAJVERDICT_BATCH_PATH);
   standin::Host host;
   std::vector<double> columns;
   for (const auto& p : parameterSets()) columns.insert(columns.end(), p.begin(), p.end());
-  standin::Array P = standin::matrix(static_cast<int>(parameterSets()[0].size()), kSets, columns);
-  standin::Array x0 = standin::matrix(static_cast<int>(initialState().size()), 1, initialState());
-  standin::Array nsteps = standin::scalar(kSteps);
-  standin::Array formulas = standin::strings(kFormulas);
-  standin::Array dt = standin::scalar(kStepLength);
-  standin::Array name = standin::text("threads");
-  standin::Array threads = standin::scalar(static_cast<double>(state.range(0)));
+  const standin::Array P = standin::matrix(static_cast<int>(parameterSets()[0].size()), kSets, columns);
+  const standin::Array x0 = standin::matrix(static_cast<int>(initialState().size()), 1, initialState());
+  const standin::Array nsteps = standin::scalar(kSteps);
+  const standin::Array formulas = standin::strings(texts);
+  const standin::Array dt = standin::scalar(kStepLength);
+  const standin::Array name = standin::text("threads");
+  const standin::Array workers = standin::scalar(static_cast<double>(threads));
   for (auto _ : state) {
     standin::CallResult r = host.call(
-        plugin, 1, {P.get(), x0.get(), nsteps.get(), formulas.get(), dt.get(), name.get(), threads.get()});
+        plugin, nlhs, {P.get(), x0.get(), nsteps.get(), formulas.get(), dt.get(), name.get(), workers.get()});
     if (r.failed) state.SkipWithError(r.errorMessage.c_str());
     benchmark::DoNotOptimize(r.outputs);
   }
   countSets(state);
+}
+
+// range(0): threads, 0 for every available core.
+void BM_BatchPlugin(benchmark::State& state) {
+  timeBatchCalls(state, kFormulas, static_cast<int>(state.range(0)), 1);
   state.counters["threads"] = static_cast<double>(state.range(0) == 0 ? batch::availableCores() : state.range(0));
 }
 BENCHMARK(BM_BatchPlugin)->Arg(1)->Arg(2)->Arg(4)->Arg(8)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -99,24 +105,7 @@ BENCHMARK(BM_BatchPlugin)->Arg(1)->Arg(2)->Arg(4)->Arg(8)->Arg(0)->Unit(benchmar
 // first update, so no step is simulated. The time per set over a 100-step
 // call's is the host's and the batch's share.
 void BM_BatchPluginWithoutSteps(benchmark::State& state) {
-  standin::Plugin plugin(TRAJVERDICT_BATCH_PATH);
-  standin::Host host;
-  std::vector<double> columns;
-  for (const auto& p : parameterSets()) columns.insert(columns.end(), p.begin(), p.end());
-  standin::Array P = standin::matrix(static_cast<int>(parameterSets()[0].size()), kSets, columns);
-  standin::Array x0 = standin::matrix(static_cast<int>(initialState().size()), 1, initialState());
-  standin::Array nsteps = standin::scalar(kSteps);
-  standin::Array formulas = standin::strings({"[1,0,1e9]", "[2,0,1e9]", "[3,-1e9,1e9]", "[1,-1,1e9]"});
-  standin::Array dt = standin::scalar(kStepLength);
-  standin::Array name = standin::text("threads");
-  standin::Array threads = standin::scalar(1);
-  for (auto _ : state) {
-    standin::CallResult r = host.call(
-        plugin, 2, {P.get(), x0.get(), nsteps.get(), formulas.get(), dt.get(), name.get(), threads.get()});
-    if (r.failed) state.SkipWithError(r.errorMessage.c_str());
-    benchmark::DoNotOptimize(r.outputs);
-  }
-  countSets(state);
+  timeBatchCalls(state, {"[1,0,1e9]", "[2,0,1e9]", "[3,-1e9,1e9]", "[1,-1,1e9]"}, 1, 2);
 }
 BENCHMARK(BM_BatchPluginWithoutSteps)->Unit(benchmark::kMillisecond)->UseRealTime();
 

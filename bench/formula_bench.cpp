@@ -1,62 +1,24 @@
 // Updates per second of ModelChecker on typical formulas over 10^3 to 10^6
 // steps, each run ending with its verdict on the final step, and the heap
-// bytes the chain holds per step at its peak, read from glibc's allocator
-// statistics so that allocator overhead counts. The deep nestings of
+// bytes the chain holds per step at its peak (checker_runs.h). The deep nestings of
 // temporal operators at the end are the worst cases known, where every copy
 // of every level stays undecided until the final step.
 
 #include <benchmark/benchmark.h>
-#include <malloc.h>
 
-#include <cstddef>
-#include <functional>
 #include <string>
 
+#include "checker_runs.h"
 #include "formula/model_checker.h"
 
 namespace {
 
-std::size_t heapInUse() {
-  const struct mallinfo2 info = mallinfo2();
-  return info.uordblks + info.hblkhd;
-}
-
 const double kInRange = 0.5;
 const double kOutOfRange = 2;
 
-// The value of element 1 at a step (from 1) of a run of `steps` steps.
-using Trace = std::function<const double*(int step)>;
-
-struct Run {
-  int verdict = -1;
-  std::size_t heapBytes = 0;  // held by the checker after its last update
-};
-
-Run feed(const std::string& formula, int steps, const Trace& trace) {
-  const std::size_t before = heapInUse();
-  ModelChecker checker(formula);
-  Run run;
-  for (int step = 1; step <= steps && run.verdict == -1; ++step) {
-    run.verdict = checker.update(trace(step), step == steps ? 1 : 0);
-  }
-  run.heapBytes = heapInUse() - before;
-  return run;
-}
-
-// Checks `formula` over state.range(0) steps per iteration.
-void benchmarkChain(benchmark::State& state, const std::string& formula, const Trace& trace, int verdict) {
-  const int steps = static_cast<int>(state.range(0));
-  std::size_t heapBytes = 0;
-  for (auto _ : state) {
-    const Run run = feed(formula, steps, trace);
-    if (run.verdict != verdict) {
-      state.SkipWithError(("unexpected verdict " + std::to_string(run.verdict)).c_str());
-      return;
-    }
-    heapBytes = run.heapBytes;
-  }
-  state.SetItemsProcessed(state.iterations() * steps);
-  state.counters["bytes_per_step"] = static_cast<double>(heapBytes) / steps;
+// Every benchmark here checks with the default engine.
+void benchmarkDefault(benchmark::State& state, const std::string& formula, const Trace& trace, int verdict) {
+  benchmarkChain<ModelChecker>(state, formula, trace, verdict);
 }
 
 const double* alwaysInRange(int) { return &kInRange; }
@@ -73,7 +35,7 @@ void BM_Proposition(benchmark::State& state) {
   const int steps = static_cast<int>(state.range(0));
   for (auto _ : state) {
     for (int step = 1; step <= steps; ++step) {
-      const Run run = feed("[1,0,1]", 1, alwaysInRange);
+      const Run run = feed<ModelChecker>("[1,0,1]", 1, alwaysInRange);
       benchmark::DoNotOptimize(run.verdict);
     }
   }
@@ -82,51 +44,51 @@ void BM_Proposition(benchmark::State& state) {
 
 // Eventually within the run: false at its bound, the last step.
 void BM_EventuallyBounded(benchmark::State& state) {
-  benchmarkChain(state, "F{" + std::to_string(state.range(0)) + "}[1,0,1]", alwaysOutOfRange, 0);
+  benchmarkDefault(state, "F{" + std::to_string(state.range(0)) + "}[1,0,1]", alwaysOutOfRange, 0);
 }
 
 // Always without bound: true on the final step.
-void BM_Always(benchmark::State& state) { benchmarkChain(state, "G[1,0,1]", alwaysInRange, 1); }
+void BM_Always(benchmark::State& state) { benchmarkDefault(state, "G[1,0,1]", alwaysInRange, 1); }
 
 // Eventually within half the run, always up to its end: the F copies stay
 // open on open G copies until the final step decides them all.
 void BM_NestedEventuallyAlways(benchmark::State& state) {
   const std::string steps = std::to_string(state.range(0));
   const std::string half = std::to_string(state.range(0) / 2);
-  benchmarkChain(state, "F{" + half + "}G{" + steps + "}[1,0,1]", alwaysInRange, 1);
+  benchmarkDefault(state, "F{" + half + "}G{" + steps + "}[1,0,1]", alwaysInRange, 1);
 }
 
 // Until without bound, right side never true: false on the final step.
 void BM_Until(benchmark::State& state) {
   static const double values[] = {kInRange, kOutOfRange};
-  benchmarkChain(state, "([1,0,1])U([2,0,1])", [](int) { return values; }, 0);
+  benchmarkDefault(state, "([1,0,1])U([2,0,1])", [](int) { return values; }, 0);
 }
 
 // Eventually always, both without bound: every F copy stays open on its
 // open G copy until the final step; the F copies are tied to one another.
 void BM_NestedUnbounded(benchmark::State& state) {
-  benchmarkChain(state, "F(G[1,0,1])", alwaysInRange, 1);
+  benchmarkDefault(state, "F(G[1,0,1])", alwaysInRange, 1);
 }
 
 // Three open levels: the G copies wait on F copies that are tied but not
 // passing through, so each update asks every open G copy again.
 void BM_ThreeLevels(benchmark::State& state) {
-  benchmarkChain(state, "G(F(G[1,0,1]))", alwaysInRange, 1);
+  benchmarkDefault(state, "G(F(G[1,0,1]))", alwaysInRange, 1);
 }
 
 // Six alternating levels over a proposition that never holds.
 void BM_AlternatingSixLevels(benchmark::State& state) {
-  benchmarkChain(state, "GFGFGF[2,2,-1]", bothOne, 0);
+  benchmarkDefault(state, "GFGFGF[2,2,-1]", bothOne, 0);
 }
 
 // Six levels, one of them F, over a proposition that always holds.
 void BM_SixLevelsOneEventually(benchmark::State& state) {
-  benchmarkChain(state, "GGGGFG[2,0,1]", bothOne, 1);
+  benchmarkDefault(state, "GGGGFG[2,0,1]", bothOne, 1);
 }
 
 // Four alternating levels in parentheses.
 void BM_AlternatingFourLevels(benchmark::State& state) {
-  benchmarkChain(state, "G(F(G(F[2,2,-1])))", bothOne, 0);
+  benchmarkDefault(state, "G(F(G(F[2,2,-1])))", bothOne, 0);
 }
 
 // 998 nested F over a proposition that never holds. Every level above the
@@ -134,7 +96,7 @@ void BM_AlternatingFourLevels(benchmark::State& state) {
 // 1000 x steps^2 / 2 looks, and the chain holds about 96 kB per step:
 // 10^4 steps would take a quarter of an hour and 1 GB.
 void BM_DeepEventually(benchmark::State& state) {
-  benchmarkChain(state, std::string(998, 'F') + "[2,2,-1]", bothOne, 0);
+  benchmarkDefault(state, std::string(998, 'F') + "[2,2,-1]", bothOne, 0);
 }
 
 }  // namespace

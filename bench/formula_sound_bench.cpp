@@ -1,42 +1,22 @@
 // Updates per second of the sound dialect's SoundChecker beside the default
 // ModelChecker on the default engine's typical formulas, over 10^3 to 10^6
 // steps, each run ending with its verdict on the final step, and the heap
-// bytes each holds per step at its peak (glibc's allocator statistics).
+// bytes each holds per step at its peak (checker_runs.h).
 
 #include <benchmark/benchmark.h>
-#include <malloc.h>
 
 #include <cstddef>
 #include <string>
 
+#include "checker_runs.h"
 #include "formula/model_checker.h"
 #include "formula/sound/sound_checker.h"
 
 namespace {
 
-std::size_t heapInUse() {
-  const struct mallinfo2 info = mallinfo2();
-  return info.uordblks + info.hblkhd;
-}
-
 const double kInRange[] = {0.5, 2};  // element 1 in [0, 1], element 2 not
 
-struct Run {
-  int verdict = -1;
-  std::size_t heapBytes = 0;
-};
-
-template <class Checker>
-Run feed(const std::string& formula, int steps) {
-  const std::size_t before = heapInUse();
-  Checker checker(formula);
-  Run run;
-  for (int step = 1; step <= steps && run.verdict == -1; ++step) {
-    run.verdict = checker.update(kInRange, step == steps ? 1 : 0);
-  }
-  run.heapBytes = heapInUse() - before;
-  return run;
-}
+const double* inRange(int) { return kInRange; }
 
 // `formula` with state.range(0) in place of every 'N' and half of it in
 // place of every 'H'.
@@ -48,27 +28,15 @@ std::string withSteps(std::string formula, long steps) {
 }
 
 template <class Checker>
-void benchmarkChain(benchmark::State& state, const char* formula, int verdict) {
-  const int steps = static_cast<int>(state.range(0));
-  const std::string text = withSteps(formula, steps);
-  std::size_t heapBytes = 0;
-  for (auto _ : state) {
-    const Run run = feed<Checker>(text, steps);
-    if (run.verdict != verdict) {
-      state.SkipWithError(("unexpected verdict " + std::to_string(run.verdict)).c_str());
-      return;
-    }
-    heapBytes = run.heapBytes;
-  }
-  state.SetItemsProcessed(state.iterations() * steps);
-  state.counters["bytes_per_step"] = static_cast<double>(heapBytes) / steps;
+void benchmarkTemplate(benchmark::State& state, const char* formula, int verdict) {
+  benchmarkChain<Checker>(state, withSteps(formula, state.range(0)), inRange, verdict);
 }
 
 // Each formula runs to the final step in both dialects, with the same verdict.
 // `defaultSteps` caps the default engine's runs where its cost per update grows.
 #define BOTH_DIALECTS(name, formula, verdict, defaultSteps)                                                 \
-  void BM_Default_##name(benchmark::State& state) { benchmarkChain<ModelChecker>(state, formula, verdict); } \
-  void BM_Sound_##name(benchmark::State& state) { benchmarkChain<SoundChecker>(state, formula, verdict); }   \
+  void BM_Default_##name(benchmark::State& state) { benchmarkTemplate<ModelChecker>(state, formula, verdict); } \
+  void BM_Sound_##name(benchmark::State& state) { benchmarkTemplate<SoundChecker>(state, formula, verdict); }   \
   BENCHMARK(BM_Default_##name)->RangeMultiplier(10)->Range(1000, defaultSteps)->Unit(benchmark::kMillisecond); \
   BENCHMARK(BM_Sound_##name)->RangeMultiplier(10)->Range(1000, 1000000)->Unit(benchmark::kMillisecond)
 
@@ -85,7 +53,7 @@ BOTH_DIALECTS(NestedUnbounded, "F(G[1,0,1])", 1, 1000000);
 // Three open levels.
 BOTH_DIALECTS(ThreeLevels, "G(F(G[1,0,1]))", 1, 10000);
 // A window in the second half of the run (sound only reads it as one).
-void BM_Sound_Window(benchmark::State& state) { benchmarkChain<SoundChecker>(state, "G{H,N}(F{H,N}[1,0,1])", 1); }
+void BM_Sound_Window(benchmark::State& state) { benchmarkTemplate<SoundChecker>(state, "G{H,N}(F{H,N}[1,0,1])", 1); }
 BENCHMARK(BM_Sound_Window)->RangeMultiplier(10)->Range(1000, 1000000)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "host/standin/standin_host.h"
+#include "plugin_calls.h"
 
 namespace {
 
@@ -16,22 +17,6 @@ std::vector<double> normals(std::mt19937& generator, int count) {
   std::vector<double> v(static_cast<std::size_t>(count));
   for (double& x : v) x = normal(generator);
   return v;
-}
-
-void runCalls(benchmark::State& state, const standin::Plugin& plugin,
-              const std::vector<const mxArray*>& args) {
-  standin::Host host;
-  host.seed(1);
-  for (auto _ : state) {
-    standin::CallResult r = host.call(plugin, 1, args);
-    if (r.failed) {
-      state.SkipWithError(r.errorMessage.c_str());
-      break;
-    }
-    benchmark::DoNotOptimize(r.out());
-  }
-  state.counters["calls/s"] =
-      benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 
 void penrankCalls(benchmark::State& state) {
@@ -43,7 +28,7 @@ void penrankCalls(benchmark::State& state) {
   standin::Array f = standin::matrix(n, 1, normals(generator, n));
   standin::Array penalties = standin::matrix(n, 1, phi);
   standin::Array pf = standin::scalar(0.45);
-  runCalls(state, plugin, {f.get(), penalties.get(), pf.get()});
+  timePluginCalls(state, plugin, {f.get(), penalties.get(), pf.get()});
 }
 BENCHMARK(penrankCalls)->Arg(30)->Arg(200)->Arg(1000)->Unit(benchmark::kMicrosecond);
 
@@ -53,7 +38,7 @@ void blendstepCalls(benchmark::State& state) {
   const int n = static_cast<int>(state.range(1));
   std::mt19937 generator(8);
   standin::Array eta = standin::matrix(m, n, normals(generator, m * n));
-  runCalls(state, plugin, {eta.get()});
+  timePluginCalls(state, plugin, {eta.get()});
 }
 BENCHMARK(blendstepCalls)->Args({200, 30})->Args({10000, 100})->Unit(benchmark::kMicrosecond);
 

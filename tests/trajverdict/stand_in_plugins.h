@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <utility>
 #include <vector>
 
 #include "host/standin/standin_host.h"
@@ -20,3 +21,13 @@ inline const standin::Plugin& trajverdictBatchPlugin() {
 #endif
 
 inline std::vector<double> filled(int n, double v) { return std::vector<double>(static_cast<std::size_t>(n), v); }
+
+// Appends name/value option pairs to an argument list.
+inline void addPairs(std::vector<standin::Array>&) {}
+
+template <typename... Rest>
+void addPairs(std::vector<standin::Array>& out, const char* name, standin::Array value, Rest&&... rest) {
+  out.push_back(standin::text(name));
+  out.push_back(std::move(value));
+  addPairs(out, std::forward<Rest>(rest)...);
+}

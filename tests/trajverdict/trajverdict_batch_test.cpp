@@ -49,15 +49,6 @@ Array columnsOf(const std::vector<Values>& columns) {
   return standin::matrix(static_cast<int>(columns.front().size()), static_cast<int>(columns.size()), all);
 }
 
-void addPairs(std::vector<Array>&) {}
-
-template <typename... Rest>
-void addPairs(std::vector<Array>& out, const char* name, Array value, Rest&&... rest) {
-  out.push_back(standin::text(name));
-  out.push_back(std::move(value));
-  addPairs(out, std::forward<Rest>(rest)...);
-}
-
 struct BatchCall {
   Array P;
   Array X0;

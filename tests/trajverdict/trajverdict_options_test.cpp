@@ -36,15 +36,6 @@ struct Call {
   }
 };
 
-void addPairs(std::vector<Array>&) {}
-
-template <typename... Rest>
-void addPairs(std::vector<Array>& out, const char* name, Array value, Rest&&... rest) {
-  out.push_back(standin::text(name));
-  out.push_back(std::move(value));
-  addPairs(out, std::forward<Rest>(rest)...);
-}
-
 // Name/value pairs: pairs("quiet", standin::logical(true), ...).
 template <typename... Items>
 std::vector<Array> pairs(Items&&... items) {
