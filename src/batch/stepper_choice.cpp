@@ -23,9 +23,11 @@ Stepper makeStepper(const RunSettings& settings, const double* params, FailureLo
       return flag >= 0;
     };
   }
-  return [params, dt, rhs, &log, stop](const double* from, double* stepRecord) {
+  // One solver memory through the run, reinitialised at each step's start.
+  auto fresh = std::make_shared<solver::FreshStepper>(params, dt, rhs, stop);
+  return [fresh, &log](const double* from, double* stepRecord) {
     solver::SolveFailure failure;
-    const bool solved = solver::freshStep(from, params, dt, stepRecord, &failure, rhs, stop);
+    const bool solved = (*fresh)(from, stepRecord, &failure);
     if (!solved && log.firstFlag == 0) log.firstFlag = failure.flag;
     return solved;
   };

@@ -2,8 +2,12 @@
 // every step: a fresh solver from the step's start over [0, dt].
 #pragma once
 
+#include <memory>
+
 #include "models/model.h"
 #include "solver/cvode_sim.h"
+#include "solver/solver_setup.h"
+#include "solver/watched_model.h"
 
 namespace solver {
 
@@ -13,5 +17,26 @@ namespace solver {
 // set-up throws SetupError; a solve that `stop` ends throws Interrupted.
 bool freshStep(const double* from, const double* params, double dt, double* stepRecord,
                SolveFailure* failure = nullptr, CVRhsFn rhs = odefun, const StopCheck* stop = nullptr);
+
+// freshStep for the steps of one run, with the same numbers to the last bit:
+// the solver is set up once, at the first step, and reinitialised at the
+// start of every later one, which restarts it as a new solver would start
+// (order 1, no history, a new initial step and Jacobian) without creating
+// and freeing its vectors and matrices again. params and stop must outlive
+// the object.
+class FreshStepper {
+ public:
+  FreshStepper(const double* params, double dt, CVRhsFn rhs = odefun, const StopCheck* stop = nullptr);
+  FreshStepper(const FreshStepper&) = delete;  // the solver holds the address of `model`
+  FreshStepper& operator=(const FreshStepper&) = delete;
+
+  // As freshStep(from, params, dt, stepRecord, failure, rhs, stop).
+  bool operator()(const double* from, double* stepRecord, SolveFailure* failure = nullptr);
+
+ private:
+  WatchedModel model;
+  double stepLength;
+  std::unique_ptr<Solver> solver;  // set up by the first step
+};
 
 }  // namespace solver

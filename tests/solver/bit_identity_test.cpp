@@ -1,15 +1,19 @@
 // The plug-in's stepwise simulation gives, bit for bit, the trajectories that
 // the system SUNDIALS gave when the fixture was made: every state after every
-// one of 200 steps, for the default parameters and 20 perturbed sets.
+// one of 200 steps, for the default parameters and 20 perturbed sets. Its
+// reinitialised solver takes every step exactly as a new solver does.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <random>
 #include <string>
 #include <vector>
 
 #include "data_file.h"
 #include "models/model.h"
+#include "solver/fresh_step.h"
 #include "trajectory.h"
 #include "trajectory_fixture.h"
 
@@ -23,15 +27,66 @@ Trajectory stepwiseRun(const Values& params) {
                            solvertest::stepCount);
 }
 
+// The straightforward form: a solver created and freed for every step.
+Trajectory newSolverPerStep(const Values& start, const Values& params, double dt, int steps) {
+  Trajectory run{start};
+  Values record(2 * start.size());
+  for (int k = 1; k <= steps; ++k) {
+    if (!solver::freshStep(run.back().data(), params.data(), dt, record.data())) break;
+    run.emplace_back(record.begin() + STATE_COUNT, record.end());
+  }
+  return run;
+}
+
 TEST(BitIdentity, EveryStateOfEveryStepMatchesTheFixture) {
   const solvertest::Fixture fixture = solvertest::read(FIXTURE_FILE);
   const std::vector<Values> sets = solvertest::parameterSets(support::loadDataFile(PARAMS_FILE));
   ASSERT_EQ(fixture.hashes.size(), sets.size());
   ASSERT_EQ(fixture.hashes[0].size(), static_cast<std::size_t>(solvertest::stepCount))
       << "the default data run all steps";
+  const Values start = support::loadDataFile(START_FILE);
   for (std::size_t s = 0; s < sets.size(); ++s) {
     EXPECT_EQ(solvertest::firstDifference(fixture, static_cast<int>(s), stepwiseRun(sets[s])), "")
         << "parameter set " << s;
+    EXPECT_EQ(solvertest::firstDifference(
+                  fixture, static_cast<int>(s),
+                  newSolverPerStep(start, sets[s], solvertest::stepLength, solvertest::stepCount)),
+              "")
+        << "parameter set " << s << ", a new solver per step";
+  }
+}
+
+// Beyond the fixture: parameters scaled by factors in [0.1, 10) and step
+// lengths from 0.01 to 100 give the same bits in both forms. (Failed solves
+// and steps out of order are held to the same in fresh_step_test.)
+TEST(BitIdentity, TheReinitialisedSolverTakesEveryStepAsANewOne) {
+  const Values start = support::loadDataFile(START_FILE);
+  const Values defaults = support::loadDataFile(PARAMS_FILE);
+  std::mt19937 random(20261221u);
+  const double stepLengths[] = {0.01, 1.0, 100.0};
+  constexpr int runsPerLength = 4;
+  constexpr int steps = 40;
+  for (double dt : stepLengths) {
+    for (int run = 0; run < runsPerLength; ++run) {
+      Values params = defaults;
+      for (double& p : params) p *= std::pow(10.0, 2.0 * static_cast<double>(random()) / 4294967296.0 - 1.0);
+      SCOPED_TRACE("dt " + std::to_string(dt) + ", run " + std::to_string(run));
+
+      solver::FreshStepper reinitialised(params.data(), dt);
+      Values state = start;
+      Values record(2 * start.size()), expected(2 * start.size());
+      for (int k = 1; k <= steps; ++k) {
+        solver::SolveFailure failure, expectedFailure;
+        const bool solved = reinitialised(state.data(), record.data(), &failure);
+        const bool expectedSolved =
+            solver::freshStep(state.data(), params.data(), dt, expected.data(), &expectedFailure);
+        ASSERT_EQ(solved, expectedSolved) << "step " << k;
+        ASSERT_EQ(failure.flag, expectedFailure.flag) << "step " << k;
+        ASSERT_EQ(std::memcmp(record.data(), expected.data(), record.size() * sizeof(double)), 0)
+            << "step " << k;
+        state.assign(record.begin() + STATE_COUNT, record.end());
+      }
+    }
   }
 }
 

@@ -11,8 +11,9 @@ std::vector<std::vector<double>> simulateSteps(const std::vector<double>& start,
   const auto n = static_cast<std::ptrdiff_t>(start.size());
   std::vector<std::vector<double>> states{start};
   std::vector<double> record(2 * start.size());
+  solver::FreshStepper step(params.data(), dt);
   for (int k = 1; k <= steps; ++k) {
-    if (!solver::freshStep(states.back().data(), params.data(), dt, record.data())) break;
+    if (!step(states.back().data(), record.data())) break;
     states.emplace_back(record.begin() + n, record.end());
   }
   return states;

@@ -1,5 +1,5 @@
-// The compiled-in model's trajectory as trajverdict produces it: one fresh
-// solver per output step, each starting from the previous step's end.
+// The compiled-in model's trajectory as trajverdict produces it: every output
+// step solved as by a fresh solver, each starting from the previous step's end.
 #pragma once
 
 #include <vector>

@@ -1,0 +1,33 @@
+// The model as the solver calls it: its right-hand side with the parameters,
+// under a watch over the work of the current output time and the caller's
+// stop check.
+#pragma once
+
+#include <cvodes/cvodes.h>
+
+#include "solver/cvode_sim.h"
+
+namespace solver {
+
+// What the solver's user data points to. The model itself still receives the
+// parameter array as its user data.
+struct WatchedModel {
+  CVRhsFn rhs;
+  const double* params;
+  const StopCheck* stop;
+  long evaluations = 0;  // in the current output time
+  bool stopped = false;
+};
+
+// Calls the model; ends the solve (an unrecoverable right-hand-side failure
+// to the solver) when the work limit is reached or the caller asks to stop.
+int watchedRhs(sunrealtype t, N_Vector y, N_Vector ydot, void* userData);
+
+// Solves on from the solver's current state to `time` (CV_NORMAL: past it,
+// then interpolated there) with a fresh work count, and copies the state
+// reached, even after a failure, to out (STATE_COUNT values). Returns the
+// solver's flag, or workLimitFlag for a solve the work limit ended. Throws
+// Interrupted when the stop check ended it.
+int solveToOutput(Solver& s, WatchedModel& model, double time, double* out);
+
+}  // namespace solver

@@ -1,0 +1,143 @@
+// The reinitialised stepper against a new solver per step, on problems that
+// fail, recover, stop and jump: the same record bits, results and flags.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstddef>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "models/model.h"
+#include "solver/fresh_step.h"
+
+namespace {
+
+const auto n = static_cast<std::size_t>(STATE_COUNT);
+
+// Pairs of states, one fast (rate 1e4) feeding one slow: stiff enough to need
+// the Newton iteration and several Jacobians per step.
+int stiffPairs(sunrealtype, N_Vector y, N_Vector ydot, void* user_data) {
+  const double slowRate = *static_cast<const double*>(user_data);
+  const double* x = NV_DATA_S(y);
+  double* dx = NV_DATA_S(ydot);
+  for (std::size_t i = 0; i + 1 < n; i += 2) {
+    dx[i] = -1e4 * x[i] + x[i + 1];
+    dx[i + 1] = 1e4 * x[i] - (1.0 + slowRate) * x[i + 1];
+  }
+  if (n % 2 == 1) dx[n - 1] = -slowRate * x[n - 1];
+  return 0;
+}
+
+// stiffPairs, with an unrecoverable failure once state 1 rises above 0.9 and
+// a recoverable one (a retry with a shorter step) between 0.6 and 0.61.
+int stiffPairsFailing(sunrealtype t, N_Vector y, N_Vector ydot, void* user_data) {
+  const double first = NV_DATA_S(y)[0];
+  if (first > 0.9) return -1;
+  if (first > 0.6 && first < 0.61) return 1;
+  return stiffPairs(t, y, ydot, user_data);
+}
+
+std::vector<double> uniformStart(double first, double rest) {
+  std::vector<double> s(n, rest);
+  s[0] = first;
+  return s;
+}
+
+struct Step {
+  bool solved = false;
+  int flag = 0;
+  std::vector<double> record;
+};
+
+Step newSolverStep(const std::vector<double>& from, const double* params, double dt, CVRhsFn rhs) {
+  Step s;
+  s.record.assign(2 * n, 0.0);
+  solver::SolveFailure failure;
+  s.solved = solver::freshStep(from.data(), params, dt, s.record.data(), &failure, rhs);
+  s.flag = failure.flag;
+  return s;
+}
+
+Step reinitialisedStep(solver::FreshStepper& stepper, const std::vector<double>& from) {
+  Step s;
+  s.record.assign(2 * n, 0.0);
+  solver::SolveFailure failure;
+  s.solved = stepper(from.data(), s.record.data(), &failure);
+  s.flag = failure.flag;
+  return s;
+}
+
+void expectSameStep(const Step& actual, const Step& expected) {
+  EXPECT_EQ(actual.solved, expected.solved);
+  EXPECT_EQ(actual.flag, expected.flag);
+  EXPECT_EQ(std::memcmp(actual.record.data(), expected.record.data(), 2 * n * sizeof(double)), 0);
+}
+
+// Steps from starts in any order, failed ones among them: each is what a new
+// solver gives from that start, whatever the steps before it did.
+TEST(FreshStepper, EveryStepIsANewSolversStepWhateverCameBefore) {
+  const double slowRate = 0.3;
+  const std::vector<std::vector<double>> starts = {
+      uniformStart(1.0, 2.0),    // fails at once: state 1 is above 0.9
+      uniformStart(0.5, 1.0),    // rises through the recoverable band and fails
+      uniformStart(0.1, 0.05),   // solved
+      uniformStart(1.0, 2.0),    // fails again
+      uniformStart(0.1, 0.05),   // and the solved one again, after a failure
+      uniformStart(0.0, 0.0),    // the zero state
+      uniformStart(0.3, 1e-12),  // near the scale of the absolute tolerance
+  };
+  struct Case {
+    double dt;
+    CVRhsFn rhs;
+    const char* name;
+  };
+  const Case cases[] = {{1.0, stiffPairsFailing, "failing"}, {0.01, stiffPairsFailing, "failing, short"},
+                        {50.0, stiffPairs, "stiff, long"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    solver::FreshStepper stepper(&slowRate, c.dt, c.rhs);
+    int failed = 0;
+    for (std::size_t k = 0; k < starts.size(); ++k) {
+      SCOPED_TRACE("start " + std::to_string(k));
+      const Step expected = newSolverStep(starts[k], &slowRate, c.dt, c.rhs);
+      expectSameStep(reinitialisedStep(stepper, starts[k]), expected);
+      if (!expected.solved) ++failed;
+    }
+    if (c.rhs == stiffPairsFailing) {
+      EXPECT_GE(failed, 2) << "the failing starts fail";
+    }
+  }
+}
+
+// A stop ends the step in progress; the stepper then goes on as new.
+TEST(FreshStepper, AStoppedStepLeavesTheNextOneAsNew) {
+  const double slowRate = 0.3;
+  bool stopNow = true;
+  const solver::StopCheck stop = [&stopNow] { return stopNow; };
+  solver::FreshStepper stepper(&slowRate, 50.0, stiffPairs, &stop);
+  const std::vector<double> from = uniformStart(0.5, 1.0);
+  std::vector<double> record(2 * n);
+  EXPECT_THROW(stepper(from.data(), record.data()), solver::Interrupted);
+  stopNow = false;
+  expectSameStep(reinitialisedStep(stepper, from), newSolverStep(from, &slowRate, 50.0, stiffPairs));
+}
+
+// A set-up the solver refuses throws its message at every step and leaves
+// nothing behind (LeakSanitizer checks).
+TEST(FreshStepper, ARefusedSetUpThrowsEachTime) {
+  const double slowRate = 0.3;
+  solver::FreshStepper stepper(&slowRate, 1.0, nullptr);
+  const std::vector<double> from = uniformStart(0.5, 1.0);
+  std::vector<double> record(2 * n);
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    try {
+      stepper(from.data(), record.data());
+      ADD_FAILURE() << "no SetupError";
+    } catch (const solver::SetupError& e) {
+      EXPECT_STREQ(e.what(), "ERROR: Failed to initialise CVode");
+    }
+  }
+}
+
+}  // namespace
