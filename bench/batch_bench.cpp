@@ -5,6 +5,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstddef>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,7 @@
 #include "data_file.h"
 #include "host/standin/standin_host.h"
 #include "models/model.h"
+#include "scaling_table.h"
 
 namespace {
 
@@ -128,4 +130,34 @@ BENCHMARK(BM_BatchCoreOneThread)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 
-BENCHMARK_MAIN();
+// The benchmarks, three times each in random order unless the command line
+// says otherwise, then the scaling table and the cost of a set besides its
+// simulation.
+int main(int argc, char** argv) {
+  std::string repetitions = "--benchmark_repetitions=3";
+  std::string interleaving = "--benchmark_enable_random_interleaving=true";
+  std::vector<char*> args{argv[0], repetitions.data(), interleaving.data()};
+  for (int i = 1; i < argc; ++i) args.push_back(argv[i]);  // later flags win
+  int count = static_cast<int>(args.size());
+  args.push_back(nullptr);
+  benchmark::Initialize(&count, args.data());
+  if (benchmark::ReportUnrecognizedArguments(count, args.data())) return 1;
+  scaling::RateCollector collector;
+  benchmark::RunSpecifiedBenchmarks(&collector);
+  benchmark::Shutdown();
+
+  const std::string title = std::string("trajverdict_batch on ") + MODEL_NAME_LABEL + ", " + std::to_string(kSets) +
+                            " sets of " + std::to_string(kSteps) + " steps (medians)";
+  const auto& rates = collector.rates();
+  scaling::printTable(rates, "BM_LoopOfSingleCalls", "BM_BatchPlugin/", title.c_str());
+  const auto single = rates.find("BM_LoopOfSingleCalls");
+  const auto bare = rates.find("BM_BatchPluginWithoutSteps");
+  if (single != rates.end() && bare != rates.end() && single->second.setsPerSecond > 0 &&
+      bare->second.setsPerSecond > 0) {
+    const double bareSeconds = 1.0 / bare->second.setsPerSecond;
+    const double callSeconds = 1.0 / single->second.setsPerSecond;
+    std::printf("cost of a set besides its simulation: %.1f us, %.2f %% of a %d-step call\n", 1e6 * bareSeconds,
+                100.0 * bareSeconds / callSeconds, kSteps);
+  }
+  return 0;
+}
