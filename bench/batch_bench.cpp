@@ -1,9 +1,16 @@
 // Parameter sets per second: a loop of single trajverdict calls beside one
-// trajverdict_batch call on 1, 2, 4, 8 and all cores (the "sets/s" counter),
+// trajverdict_batch call on 1, 2, 4, 8 and all cores (the "sets/s" counter)
+// and as many independent processes of single calls, the machine's ceiling;
 // and the batch core without the host, whose difference to the plug-in on
 // one thread is the host's share per set. 100-step calls on the demo's data.
+// Ends with the scaling table.
 #include <benchmark/benchmark.h>
 
+#include <sys/types.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
 #include <cstddef>
 #include <cstdio>
 #include <string>
@@ -53,20 +60,38 @@ void countSets(benchmark::State& state) {
   state.SetLabel(MODEL_NAME_LABEL);
 }
 
+// One trajverdict call per parameter set, the sets in turn, on the stand-in
+// host; a failed call ends the loop with its message.
+class SingleCalls {
+ public:
+  SingleCalls() : plugin_(TRAJVERDICT_PATH) {
+    for (const auto& p : parameterSets()) params_.push_back(standin::row(p));
+  }
+
+  // Calls set `index` modulo the number of sets; empty, or the error.
+  std::string call(std::size_t index) {
+    const standin::Array& p = params_[index % params_.size()];
+    standin::CallResult r = host_.call(plugin_, 1, {p.get(), x0_.get(), nsteps_.get(), formulas_.get(), dt_.get()});
+    benchmark::DoNotOptimize(r.outputs);
+    return r.failed ? r.errorMessage : std::string();
+  }
+
+ private:
+  standin::Plugin plugin_;
+  standin::Host host_;
+  std::vector<standin::Array> params_;
+  standin::Array x0_ = standin::row(initialState());
+  standin::Array nsteps_ = standin::scalar(kSteps);
+  standin::Array formulas_ = standin::strings(kFormulas);
+  standin::Array dt_ = standin::scalar(kStepLength);
+};
+
 void BM_LoopOfSingleCalls(benchmark::State& state) {
-  standin::Plugin plugin(TRAJVERDICT_PATH);
-  standin::Host host;
-  std::vector<standin::Array> params;
-  for (const auto& p : parameterSets()) params.push_back(standin::row(p));
-  standin::Array x0 = standin::row(initialState());
-  standin::Array nsteps = standin::scalar(kSteps);
-  standin::Array formulas = standin::strings(kFormulas);
-  standin::Array dt = standin::scalar(kStepLength);
+  SingleCalls calls;
   for (auto _ : state) {
-    for (const standin::Array& p : params) {
-      standin::CallResult r = host.call(plugin, 1, {p.get(), x0.get(), nsteps.get(), formulas.get(), dt.get()});
-      if (r.failed) state.SkipWithError(r.errorMessage.c_str());
-      benchmark::DoNotOptimize(r.outputs);
+    for (std::size_t k = 0; k < static_cast<std::size_t>(kSets); ++k) {
+      const std::string error = calls.call(k);
+      if (!error.empty()) state.SkipWithError(error.c_str());
     }
   }
   countSets(state);
@@ -111,6 +136,58 @@ void BM_BatchPluginWithoutSteps(benchmark::State& state) {
 }
 BENCHMARK(BM_BatchPluginWithoutSteps)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// What this machine gives to independent work: n processes, each a loop of
+// single calls for the same stretch of time, the sets of all of them per
+// second. A batch on n threads cannot beat it; on a machine whose cores slow
+// down when all are busy it is below n times the loop of single calls.
+void BM_IndependentProcesses(benchmark::State& state) {
+  const int n = state.range(0) == 0 ? batch::availableCores() : static_cast<int>(state.range(0));
+  constexpr double kRoundSeconds = 2.0;
+  double setsDone = 0;
+  for (auto _ : state) {
+    std::vector<pid_t> children;
+    std::vector<int> reports;
+    for (int i = 0; i < n; ++i) {
+      int fds[2];
+      if (pipe(fds) != 0) {
+        state.SkipWithError("no pipe");
+        break;
+      }
+      const pid_t pid = fork();
+      if (pid == 0) {
+        close(fds[0]);
+        SingleCalls calls;
+        const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(kRoundSeconds);
+        double done = 0;
+        while (std::chrono::steady_clock::now() < end && calls.call(static_cast<std::size_t>(done)).empty()) ++done;
+        const ssize_t written = write(fds[1], &done, sizeof done);
+        _exit(written == static_cast<ssize_t>(sizeof done) ? 0 : 1);
+      }
+      close(fds[1]);
+      if (pid < 0) {
+        close(fds[0]);
+        state.SkipWithError("no process");
+        break;
+      }
+      children.push_back(pid);
+      reports.push_back(fds[0]);
+    }
+    for (std::size_t i = 0; i < children.size(); ++i) {
+      double done = 0;
+      if (read(reports[i], &done, sizeof done) == static_cast<ssize_t>(sizeof done)) setsDone += done;
+      close(reports[i]);
+      waitpid(children[i], nullptr, 0);
+    }
+    state.SetIterationTime(kRoundSeconds);
+  }
+  state.counters["sets/s"] =
+      benchmark::Counter(setsDone / (kRoundSeconds * static_cast<double>(state.iterations())));
+  state.counters["threads"] = static_cast<double>(n);
+  state.SetLabel(MODEL_NAME_LABEL);
+}
+BENCHMARK(BM_IndependentProcesses)->Arg(1)->Arg(2)->Arg(4)->Arg(8)->Arg(0)->Iterations(1)->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
 // The core alone, one thread: the plug-in on one thread minus this is the
 // host's share (reading, converting, results).
 void BM_BatchCoreOneThread(benchmark::State& state) {
@@ -149,7 +226,7 @@ int main(int argc, char** argv) {
   const std::string title = std::string("trajverdict_batch on ") + MODEL_NAME_LABEL + ", " + std::to_string(kSets) +
                             " sets of " + std::to_string(kSteps) + " steps (medians)";
   const auto& rates = collector.rates();
-  scaling::printTable(rates, "BM_LoopOfSingleCalls", "BM_BatchPlugin/", title.c_str());
+  scaling::printTable(rates, "BM_LoopOfSingleCalls", "BM_BatchPlugin/", "BM_IndependentProcesses/", title.c_str());
   const auto single = rates.find("BM_LoopOfSingleCalls");
   const auto bare = rates.find("BM_BatchPluginWithoutSteps");
   if (single != rates.end() && bare != rates.end() && single->second.setsPerSecond > 0 &&

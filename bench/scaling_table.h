@@ -50,26 +50,40 @@ class RateCollector : public benchmark::ConsoleReporter {
   std::map<std::string, Rate> rates_;
 };
 
-// Prints one row per batch run (name starting with batchName): its threads,
-// its sets/s, its speed-up over the single calls' sets/s, and that speed-up
-// per thread, the share of perfect scaling it reaches.
+// The runs whose name starts with prefix, by their thread count.
+inline std::map<double, double> ratesByThreads(const std::map<std::string, RateCollector::Rate>& rates,
+                                               const std::string& prefix) {
+  std::map<double, double> rows;
+  for (const auto& [name, rate] : rates) {
+    if (name.rfind(prefix, 0) == 0 && rate.threads > 0) rows[rate.threads] = rate.setsPerSecond;
+  }
+  return rows;
+}
+
+// One row per thread count of the batch runs (names starting with batchName):
+// their sets/s, the speed-up over the single calls' sets/s and that speed-up
+// per thread (the share of perfect scaling); then, where the same count of
+// independent processes ran (names starting with processesName), their
+// sets/s and the batch's share of it.
 inline void printTable(const std::map<std::string, RateCollector::Rate>& rates, const std::string& singleName,
-                       const std::string& batchName, const char* title) {
+                       const std::string& batchName, const std::string& processesName, const char* title) {
   const auto single = rates.find(singleName);
   if (single == rates.end() || single->second.setsPerSecond <= 0) return;
   const double singleRate = single->second.setsPerSecond;
-  std::vector<RateCollector::Rate> rows;
-  for (const auto& [name, rate] : rates) {
-    if (name.rfind(batchName, 0) == 0 && rate.threads > 0) rows.push_back(rate);
-  }
-  if (rows.empty()) return;
+  const std::map<double, double> batch = ratesByThreads(rates, batchName);
+  const std::map<double, double> processes = ratesByThreads(rates, processesName);
+  if (batch.empty()) return;
   std::printf("\n%s\nloop of single calls: %.1f sets/s\n", title, singleRate);
-  std::printf("%8s %10s %10s %11s\n", "threads", "sets/s", "x single", "per thread");
-  std::map<double, RateCollector::Rate> byThreads;
-  for (const RateCollector::Rate& r : rows) byThreads[r.threads] = r;
-  for (const auto& [threads, r] : byThreads) {
-    const double speedUp = r.setsPerSecond / singleRate;
-    std::printf("%8.0f %10.1f %10.2f %11.2f\n", threads, r.setsPerSecond, speedUp, speedUp / threads);
+  std::printf("%8s %10s %10s %11s %12s %12s\n", "threads", "sets/s", "x single", "per thread", "processes",
+              "of processes");
+  for (const auto& [threads, rate] : batch) {
+    const double speedUp = rate / singleRate;
+    std::printf("%8.0f %10.1f %10.2f %11.2f", threads, rate, speedUp, speedUp / threads);
+    const auto independent = processes.find(threads);
+    if (independent != processes.end() && independent->second > 0) {
+      std::printf(" %12.1f %12.2f", independent->second, rate / independent->second);
+    }
+    std::printf("\n");
   }
 }
 

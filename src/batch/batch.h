@@ -36,6 +36,9 @@ struct RunSettings {
   Dialect dialect = Dialect::specified;  // how the formula texts are read and checked
   bool keepTrajectory = false;  // record the trajectory exactly as the formulas read it
   CVRhsFn rhs = odefun;         // the linked model; tests pass their own
+  // The solver library's own reports on standard error; callers that report
+  // failed solves per set turn them off.
+  solver::LibraryReports libraryReports = solver::LibraryReports::toStandardError;
 };
 
 struct SetResult {

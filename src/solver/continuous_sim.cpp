@@ -9,9 +9,9 @@
 
 namespace solver {
 
-ContinuousSim::ContinuousSim(const double* start, const double* params, CVRhsFn rhs) {
+ContinuousSim::ContinuousSim(const double* start, const double* params, CVRhsFn rhs, LibraryReports reports) {
   // The model only reads its parameters.
-  setUpSolver(solver, start, const_cast<double*>(params), rhs);
+  setUpSolver(solver, start, const_cast<double*>(params), rhs, reports);
 }
 
 int ContinuousSim::advanceTo(double t, double* out) {
@@ -23,9 +23,9 @@ int ContinuousSim::advanceTo(double t, double* out) {
   return result;
 }
 
-ContinuousStepper::ContinuousStepper(const double* start, const double* params, CVRhsFn rhs,
-                                     double dt)
-    : sim(start, params, rhs), stepLength(dt), state(start, start + STATE_COUNT) {}
+ContinuousStepper::ContinuousStepper(const double* start, const double* params, CVRhsFn rhs, double dt,
+                                     LibraryReports reports)
+    : sim(start, params, rhs, reports), stepLength(dt), state(start, start + STATE_COUNT) {}
 
 int ContinuousStepper::operator()(double* stepRecord) {
   const auto states = static_cast<std::ptrdiff_t>(STATE_COUNT);

@@ -18,7 +18,8 @@ class ContinuousSim {
  public:
   // Sets up the solver of cvode_sim (method, tolerances, limits) from start
   // at time 0; params must outlive the object. Throws SetupError.
-  ContinuousSim(const double* start, const double* params, CVRhsFn rhs);
+  ContinuousSim(const double* start, const double* params, CVRhsFn rhs,
+                LibraryReports reports = LibraryReports::toStandardError);
 
   // Integrates on to time t, beyond the previous one, with CV_NORMAL, and
   // writes the state interpolated at t into out (STATE_COUNT values).
@@ -36,7 +37,8 @@ class ContinuousSim {
 // solve failed, the record's second half holds what the solver holds).
 class ContinuousStepper {
  public:
-  ContinuousStepper(const double* start, const double* params, CVRhsFn rhs, double dt);
+  ContinuousStepper(const double* start, const double* params, CVRhsFn rhs, double dt,
+                    LibraryReports reports = LibraryReports::toStandardError);
   int operator()(double* stepRecord);
 
  private:

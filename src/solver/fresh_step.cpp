@@ -12,14 +12,15 @@ bool freshStep(const double* from, const double* params, double dt, double* step
   return cvode_sim(grid, 2, from, params, rhs, stepRecord, failure, stop) == 0;
 }
 
-FreshStepper::FreshStepper(const double* params, double dt, CVRhsFn rhs, const StopCheck* stop)
-    : model{rhs, params, stop}, stepLength(dt) {}
+FreshStepper::FreshStepper(const double* params, double dt, CVRhsFn rhs, const StopCheck* stop,
+                           LibraryReports reports)
+    : model{rhs, params, stop}, stepLength(dt), libraryReports(reports) {}
 
 bool FreshStepper::operator()(const double* from, double* stepRecord, SolveFailure* failure) {
   if (!solver) {
     // A refused set-up leaves no solver behind: the next step tries afresh.
     auto fresh = std::make_unique<Solver>();
-    setUpSolver(*fresh, from, &model, model.rhs == nullptr ? nullptr : watchedRhs);
+    setUpSolver(*fresh, from, &model, model.rhs == nullptr ? nullptr : watchedRhs, libraryReports);
     solver = std::move(fresh);
   } else {
     // The vector is the solver's output; it now becomes the step's start.

@@ -26,7 +26,8 @@ bool freshStep(const double* from, const double* params, double dt, double* step
 // the object.
 class FreshStepper {
  public:
-  FreshStepper(const double* params, double dt, CVRhsFn rhs = odefun, const StopCheck* stop = nullptr);
+  FreshStepper(const double* params, double dt, CVRhsFn rhs = odefun, const StopCheck* stop = nullptr,
+               LibraryReports reports = LibraryReports::toStandardError);
   FreshStepper(const FreshStepper&) = delete;  // the solver holds the address of `model`
   FreshStepper& operator=(const FreshStepper&) = delete;
 
@@ -36,6 +37,7 @@ class FreshStepper {
  private:
   WatchedModel model;
   double stepLength;
+  LibraryReports libraryReports;
   std::unique_ptr<Solver> solver;  // set up by the first step
 };
 

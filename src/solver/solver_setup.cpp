@@ -30,7 +30,7 @@ void check(int result, const char* message) {
 
 // A missing context, vector or solver memory is not tested on its own: the
 // call that needs it fails and reports.
-void setUpSolver(Solver& s, const double* start, void* userData, CVRhsFn rhs) {
+void setUpSolver(Solver& s, const double* start, void* userData, CVRhsFn rhs, LibraryReports reports) {
   const auto states = static_cast<std::size_t>(STATE_COUNT);
   s.context = makeContext();
   s.stateCopy.reset(new (std::nothrow) double[states]);
@@ -45,6 +45,8 @@ void setUpSolver(Solver& s, const double* start, void* userData, CVRhsFn rhs) {
 
   check(CVodeInit(s.memory.get(), rhs, startTime, s.vector.get()),
         "ERROR: Failed to initialise CVode");
+  // Without a file the library composes its reports and prints none.
+  if (reports == LibraryReports::none) CVodeSetErrFile(s.memory.get(), nullptr);
   check(CVodeSStolerances(s.memory.get(), relativeTolerance, absoluteTolerance),
         "ERROR: Failed to set tolerances");
   // The limits are best effort: a refused value leaves the library default.

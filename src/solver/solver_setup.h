@@ -21,6 +21,11 @@ class SetupError : public std::runtime_error {
 
 constexpr sunrealtype startTime = 0.0;
 
+// Where the library's own reports of its failures and warnings go: the
+// process's standard error stream (the library's default), or nowhere, for
+// callers that report failed solves themselves.
+enum class LibraryReports { toStandardError, none };
+
 // Everything one integration creates. Members are destroyed in reverse
 // order: the vector, the solver memory, the linear solver, the matrix, the
 // state copy, and the context last.
@@ -38,6 +43,7 @@ struct Solver {
 // the model's own right-hand side takes the parameter array). On a refused
 // call, what was created stays in s for its destructor and SetupError carries
 // the call's message.
-void setUpSolver(Solver& s, const double* start, void* userData, CVRhsFn rhs);
+void setUpSolver(Solver& s, const double* start, void* userData, CVRhsFn rhs,
+                 LibraryReports reports = LibraryReports::toStandardError);
 
 }  // namespace solver

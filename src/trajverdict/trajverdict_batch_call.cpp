@@ -73,6 +73,9 @@ BatchArguments readBatchArguments(const host::Arguments& in, CVRhsFn rhs) {
   args.settings.formulas = arguments::readFormulaTexts(kFunction, in[3]);
   args.settings.dt = arguments::readScalar(kFunction, in[4], "dt", "badStepLength");
   args.settings.rhs = rhs;
+  // Failed solves are reported per set and in one summary line, not by the
+  // library once per failure from every worker.
+  args.settings.libraryReports = solver::LibraryReports::none;
   const options::Given given(kFunction, in, 5,
                              {"threads", "quiet", "integration", "logic", "progress", "trajectory"});
   args.threads = given.whole("threads", 0, 4096, 0);

@@ -1,11 +1,15 @@
 // The batch core on the linked model: one set, many sets on any number of
 // threads, refused sets, stops, failures and the trajectory the formulas read.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <chrono>
 #include <cmath>
 #include <cstddef>
+#include <cstdio>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -186,16 +190,48 @@ TEST(Batch, ContinuousIntegrationFollowsTheFreshOne) {
   EXPECT_EQ(both[1].trajectory, batch::runOneSet(continuous, q.data(), x0.data()).trajectory);
 }
 
-// dt = 0 fails every solve at once: the run goes on and says how.
+// What the process's standard error receives while body runs.
+template <typename Body>
+std::string standardErrorOf(Body body) {
+  char name[] = "/tmp/batch_test_stderr_XXXXXX";
+  const int capture = mkstemp(name);
+  EXPECT_GE(capture, 0);
+  std::fflush(stderr);
+  const int saved = dup(STDERR_FILENO);
+  dup2(capture, STDERR_FILENO);
+  body();
+  std::fflush(stderr);
+  dup2(saved, STDERR_FILENO);
+  close(saved);
+  close(capture);
+  std::ifstream in(name);
+  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::remove(name);
+  return text;
+}
+
+// dt = 0 fails every solve at once: the run goes on and says how, with or
+// without the library's own reports on standard error.
 TEST(Batch, FailedSolvesAreCountedWithTheFirstOne) {
   const Values p = filled(PARAM_COUNT, 1.0);
   const Values x0 = startState();
-  const batch::SetResult r = batch::runOneSet(settingsFor({"G[1,0,-1]"}, 3, 0.0), p.data(), x0.data());
-  EXPECT_EQ(r.verdicts, std::vector<int>{1});
-  EXPECT_EQ(r.failedSteps, 3);
-  EXPECT_EQ(r.firstFailedStep, 1);
-  EXPECT_EQ(r.firstFailedTime, 0.0);
-  EXPECT_EQ(r.firstFailure.rfind("CV_", 0), 0u) << r.firstFailure;
+  for (const auto reports : {solver::LibraryReports::toStandardError, solver::LibraryReports::none}) {
+    const bool reported = reports == solver::LibraryReports::toStandardError;
+    SCOPED_TRACE(reported ? "reported" : "not reported");
+    batch::RunSettings settings = settingsFor({"G[1,0,-1]"}, 3, 0.0);
+    settings.libraryReports = reports;
+    for (const batch::Integration integration : {batch::Integration::fresh, batch::Integration::continuous}) {
+      settings.integration = integration;
+      batch::SetResult r;
+      const std::string errors = standardErrorOf([&] { r = batch::runOneSet(settings, p.data(), x0.data()); });
+      EXPECT_EQ(r.verdicts, std::vector<int>{1});
+      EXPECT_EQ(r.failedSteps, 3);
+      EXPECT_EQ(r.firstFailedStep, 1);
+      EXPECT_EQ(r.firstFailedTime, 0.0);
+      EXPECT_EQ(r.firstFailure.rfind("CV_", 0), 0u) << r.firstFailure;
+      EXPECT_EQ(errors.find("ERROR") != std::string::npos, reported) << errors;
+    }
+  }
 }
 
 // A step length the solver cannot resolve ends at the work limit, not after

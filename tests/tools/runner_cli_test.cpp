@@ -349,9 +349,11 @@ TEST_F(RunnerCli, FailedSolvesAreWarnedAboutAndListed) {
   const Finished f = run({"--params", path("one_set.csv"), "--x0", path("x0.csv"), "--formulas",
                           path("formulas.txt"), "--nsteps", "0", "--dt", "1e300", "--status", path("failed.csv")});
   ASSERT_EQ(f.status, 0) << f.err;
+  EXPECT_EQ(f.err.rfind("trajverdict-run-", 0), 0u) << f.err;
   EXPECT_NE(f.err.find("warning: 1 of 1 sets had failed solver steps (see " + path("failed.csv") + ")"),
             std::string::npos)
       << f.err;
+  EXPECT_EQ(f.err.find('\n'), f.err.size() - 1) << "the warning alone, no report of the library's: " << f.err;
   const std::vector<std::string> rows = dataRows(readFile(path("failed.csv")));
   ASSERT_EQ(rows.size(), 1u);
   // set 1, one step simulated, bound reached, one failed step: simulated step 1 at time 0

@@ -75,6 +75,8 @@ batch::RunSettings settingsFor(const RunnerOptions& options, const Inputs& input
   settings.integration = options.continuous ? batch::Integration::continuous : batch::Integration::fresh;
   settings.dialect = options.sound ? Dialect::sound : Dialect::specified;
   settings.keepTrajectory = false;
+  // Failed solves go to the status file and the summary line.
+  settings.libraryReports = solver::LibraryReports::none;
   return settings;
 }
 

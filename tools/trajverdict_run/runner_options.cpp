@@ -186,7 +186,8 @@ std::string helpText(const std::string& program, const std::string& model, const
          "  130  interrupted by SIGINT (Ctrl-C), 143 by SIGTERM; nothing is written\n"
          "  (under mpirun or srun the launcher reports its own non-zero status)\n"
          "Sets whose solver steps failed or that were refused still count as run; a warning on\n"
-         "standard error gives their number, and --status says which they are.\n";
+         "standard error gives their number, and --status says which they are (the solver\n"
+         "library's own report of each failure is not printed).\n";
 }
 
 }  // namespace runner
