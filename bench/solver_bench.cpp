@@ -30,25 +30,41 @@ void odefunEvaluations(benchmark::State& bench) {
 }
 BENCHMARK(odefunEvaluations);
 
-// Steps as the plug-in takes them at the demo's step length: each a fresh
-// solver over [0, dt] from the previous step's end; the run starts again
-// from the initial state every 100 steps so that every stretch sees the
-// model's early dynamics.
-void freshSteps(benchmark::State& bench) {
-  constexpr double dt = 1.0;
-  const std::vector<double> params = loadDataFile(PARAMS_FILE);
-  const std::vector<double> start = loadDataFile(START_FILE);
+// Steps at the demo's step length, each from the previous step's end; the
+// run starts again from the initial state every 100 steps so that every
+// stretch sees the model's early dynamics. `step` takes one step.
+template <typename TakeStep>
+void timeSteps(benchmark::State& bench, const std::vector<double>& start, TakeStep step) {
   std::vector<double> state = start;
   std::vector<double> record(2 * state.size());
-  int step = 0;
+  int taken = 0;
   for (auto _ : bench) {
-    if (step++ % 100 == 0) state = start;
-    solver::freshStep(state.data(), params.data(), dt, record.data());
+    if (taken++ % 100 == 0) state = start;
+    step(state.data(), record.data());
     std::copy(record.begin() + static_cast<std::ptrdiff_t>(state.size()), record.end(), state.begin());
     benchmark::DoNotOptimize(state.data());
   }
   bench.SetItemsProcessed(bench.iterations());
 }
-BENCHMARK(freshSteps);
+
+constexpr double kStepLength = 1.0;
+
+// A solver created, set up and freed for every step.
+void newSolverSteps(benchmark::State& bench) {
+  const std::vector<double> params = loadDataFile(PARAMS_FILE);
+  timeSteps(bench, loadDataFile(START_FILE), [&params](const double* from, double* record) {
+    solver::freshStep(from, params.data(), kStepLength, record);
+  });
+}
+BENCHMARK(newSolverSteps);
+
+// The same steps, to the last bit, as the plug-in takes them: one solver,
+// reinitialised at every step's start.
+void reinitialisedSteps(benchmark::State& bench) {
+  const std::vector<double> params = loadDataFile(PARAMS_FILE);
+  solver::FreshStepper stepper(params.data(), kStepLength);
+  timeSteps(bench, loadDataFile(START_FILE), [&stepper](const double* from, double* record) { stepper(from, record); });
+}
+BENCHMARK(reinitialisedSteps);
 
 }  // namespace
