@@ -220,7 +220,9 @@ int main(int argc, char** argv) {
   benchmark::Initialize(&count, args.data());
   if (benchmark::ReportUnrecognizedArguments(count, args.data())) return 1;
   scaling::RateCollector collector;
+  const scaling::CpuTicks before = scaling::cpuTicks();
   benchmark::RunSpecifiedBenchmarks(&collector);
+  const scaling::CpuTicks after = scaling::cpuTicks();
   benchmark::Shutdown();
 
   const std::string title = std::string("trajverdict_batch on ") + MODEL_NAME_LABEL + ", " + std::to_string(kSets) +
@@ -236,5 +238,6 @@ int main(int argc, char** argv) {
     std::printf("cost of a set besides its simulation: %.1f us, %.2f %% of a %d-step call\n", 1e6 * bareSeconds,
                 100.0 * bareSeconds / callSeconds, kSteps);
   }
+  scaling::printStolenShare(before, after);
   return 0;
 }

@@ -87,4 +87,35 @@ inline void printTable(const std::map<std::string, RateCollector::Rate>& rates, 
   }
 }
 
+// The machine's CPU time so far (Linux's /proc/stat, in ticks): what ran, and
+// what a hypervisor took from this virtual machine while it had work.
+struct CpuTicks {
+  unsigned long long busy = 0, stolen = 0;
+  bool known = false;
+};
+
+inline CpuTicks cpuTicks() {
+  CpuTicks ticks;
+  std::FILE* stat = std::fopen("/proc/stat", "r");
+  if (stat == nullptr) return ticks;
+  unsigned long long user, nice, system, idle, iowait, irq, softirq, steal;
+  ticks.known = std::fscanf(stat, "cpu %llu %llu %llu %llu %llu %llu %llu %llu", &user, &nice, &system, &idle,
+                            &iowait, &irq, &softirq, &steal) == 8;
+  std::fclose(stat);
+  ticks.busy = user + nice + system + irq + softirq;
+  ticks.stolen = steal;
+  return ticks;
+}
+
+// A line on the share of the time with work that the hypervisor took, when
+// there was any: a machine that loses it under load scales below its cores.
+inline void printStolenShare(const CpuTicks& before, const CpuTicks& after) {
+  if (!before.known || !after.known) return;
+  const double busy = static_cast<double>(after.busy - before.busy);
+  const double stolen = static_cast<double>(after.stolen - before.stolen);
+  if (stolen <= 0 || busy + stolen <= 0) return;
+  std::printf("taken by the hypervisor: %.1f %% of the CPU time with work, during the benchmarks\n",
+              100.0 * stolen / (busy + stolen));
+}
+
 }  // namespace scaling
