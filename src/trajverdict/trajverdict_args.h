@@ -16,7 +16,7 @@ struct TrajverdictArguments {
   int nsteps = 0;                  // truncated toward zero; nsteps + 2 fits an int
   double dt = 0.0;
   std::vector<std::string> formulas;  // in cell order
-  bool quiet = false;                 // no "TF" and no "Error..." lines
+  bool quiet = false;                 // no "TF" or "Error..." lines, no library reports
   batch::Integration integration = batch::Integration::fresh;
   Dialect dialect = Dialect::specified;  // option 'logic'
 };

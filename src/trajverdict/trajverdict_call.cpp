@@ -61,6 +61,9 @@ void runTrajverdict(const host::Arguments& in, host::Results& out, CVRhsFn rhs) 
   settings.dialect = args.dialect;
   settings.rhs = rhs;
   settings.keepTrajectory = out.wanted(1);
+  // Quiet keeps the solver library's own reports of failures off standard
+  // error as well; the warning and the status still tell.
+  if (args.quiet) settings.libraryReports = solver::LibraryReports::none;
   const batch::SetResult result = runSet(settings, args);
 
   reportExtraParams(args.paramCount);

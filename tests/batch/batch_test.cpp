@@ -1,20 +1,17 @@
 // The batch core on the linked model: one set, many sets on any number of
 // threads, refused sets, stops, failures and the trajectory the formulas read.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <atomic>
 #include <chrono>
 #include <cmath>
 #include <cstddef>
-#include <cstdio>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
 #include "batch/batch.h"
 #include "models/model.h"
+#include "standard_error.h"
 #include "trajectory.h"
 
 namespace {
@@ -190,26 +187,6 @@ TEST(Batch, ContinuousIntegrationFollowsTheFreshOne) {
   EXPECT_EQ(both[1].trajectory, batch::runOneSet(continuous, q.data(), x0.data()).trajectory);
 }
 
-// What the process's standard error receives while body runs.
-template <typename Body>
-std::string standardErrorOf(Body body) {
-  char name[] = "/tmp/batch_test_stderr_XXXXXX";
-  const int capture = mkstemp(name);
-  EXPECT_GE(capture, 0);
-  std::fflush(stderr);
-  const int saved = dup(STDERR_FILENO);
-  dup2(capture, STDERR_FILENO);
-  body();
-  std::fflush(stderr);
-  dup2(saved, STDERR_FILENO);
-  close(saved);
-  close(capture);
-  std::ifstream in(name);
-  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  std::remove(name);
-  return text;
-}
-
 // dt = 0 fails every solve at once: the run goes on and says how, with or
 // without the library's own reports on standard error.
 TEST(Batch, FailedSolvesAreCountedWithTheFirstOne) {
@@ -223,7 +200,7 @@ TEST(Batch, FailedSolvesAreCountedWithTheFirstOne) {
     for (const batch::Integration integration : {batch::Integration::fresh, batch::Integration::continuous}) {
       settings.integration = integration;
       batch::SetResult r;
-      const std::string errors = standardErrorOf([&] { r = batch::runOneSet(settings, p.data(), x0.data()); });
+      const std::string errors = support::standardErrorOf([&] { r = batch::runOneSet(settings, p.data(), x0.data()); });
       EXPECT_EQ(r.verdicts, std::vector<int>{1});
       EXPECT_EQ(r.failedSteps, 3);
       EXPECT_EQ(r.firstFailedStep, 1);

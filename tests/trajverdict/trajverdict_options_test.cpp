@@ -11,6 +11,7 @@
 #include "host/standin/standin_host.h"
 #include "stand_in_plugins.h"
 #include "models/model.h"
+#include "standard_error.h"
 
 using standin::Array;
 using standin::CallResult;
@@ -44,9 +45,12 @@ std::vector<Array> pairs(Items&&... items) {
   return out;
 }
 
+// dt = 0 fails every step: "Error..." lines, and the solver library's own
+// reports on standard error, which quiet keeps off too.
 TEST(TrajverdictOptions, QuietDropsTheConsoleLinesButNotTheVerdicts) {
   const Call loud;
-  const CallResult a = loud.run();
+  CallResult a;
+  EXPECT_NE(support::standardErrorOf([&] { a = loud.run(); }).find("ERROR"), std::string::npos);
   ASSERT_FALSE(a.failed) << a.errorMessage;
   EXPECT_NE(a.printed, "");
   std::vector<std::vector<Array>> forms;
@@ -60,7 +64,8 @@ TEST(TrajverdictOptions, QuietDropsTheConsoleLinesButNotTheVerdicts) {
   for (std::vector<Array>& form : forms) {
     Call quiet;
     quiet.options = std::move(form);
-    const CallResult b = quiet.run();
+    CallResult b;
+    EXPECT_EQ(support::standardErrorOf([&] { b = quiet.run(); }), "");
     ASSERT_FALSE(b.failed) << b.errorMessage;
     EXPECT_EQ(standin::values(b.out()), standin::values(a.out()));
     EXPECT_EQ(b.printed, "");
