@@ -20,20 +20,13 @@ using standin::Unwinding;
 
 namespace {
 
-
-struct Call {
-  Array params = standin::row(filled(PARAM_COUNT, 1.0));
-  Array x0 = standin::row(filled(STATE_COUNT, 1.0));
-  Array nsteps = standin::scalar(3);
-  Array formulas = standin::strings({"G[1,0,-1]", "I{9}[1,0,-1]"});
-  Array dt = standin::scalar(0.0);
-  std::vector<Array> options;
+// Two formulas that run every step; dt = 0 fails each one.
+struct Call : TrajverdictInputs {
+  Call() { formulas = standin::strings({"G[1,0,-1]", "I{9}[1,0,-1]"}); }
 
   CallResult run(int nlhs = 1, Host* given = nullptr) const {
-    std::vector<const mxArray*> args = {params.get(), x0.get(), nsteps.get(), formulas.get(), dt.get()};
-    for (const Array& o : options) args.push_back(o.get());
     Host local;
-    return (given != nullptr ? *given : local).call(trajverdictPlugin(), nlhs, args);
+    return (given != nullptr ? *given : local).call(trajverdictPlugin(), nlhs, arguments());
   }
 };
 

@@ -20,22 +20,12 @@ using standin::Unwinding;
 namespace {
 
 
-struct Inputs {
-  Array params = standin::row(filled(PARAM_COUNT, 1.0));
-  Array x0 = standin::row(filled(STATE_COUNT, 1.0));
-  Array nsteps = standin::scalar(3);
-  Array formulas = standin::strings({});
-  Array dt = standin::scalar(0.0);
-
-  std::vector<const mxArray*> all() const {
-    return {params.get(), x0.get(), nsteps.get(), formulas.get(), dt.get()};
-  }
-};
+using Inputs = TrajverdictInputs;
 
 CallResult call(const Inputs& in, Unwinding how = Unwinding::Exception) {
   Host host;
   host.setUnwinding(how);
-  return host.call(trajverdictPlugin(), 1, in.all());
+  return host.call(trajverdictPlugin(), 1, in.arguments());
 }
 
 int count(const std::string& text, const std::string& piece) {
@@ -218,7 +208,7 @@ TEST(TrajverdictRefusals, BadCallsEndWithAClearMessageAndLeakNothing) {
   }
   for (int nrhs : {0, 4}) {
     Inputs in;
-    std::vector<const mxArray*> args = in.all();
+    std::vector<const mxArray*> args = in.arguments();
     args.resize(static_cast<std::size_t>(nrhs), in.params.get());
     Host host;
     const CallResult r = host.call(trajverdictPlugin(), 1, args);
@@ -230,7 +220,7 @@ TEST(TrajverdictRefusals, BadCallsEndWithAClearMessageAndLeakNothing) {
   // A sixth input starts the options: a stray array there is refused.
   {
     Inputs in;
-    std::vector<const mxArray*> args = in.all();
+    std::vector<const mxArray*> args = in.arguments();
     args.push_back(in.params.get());
     Host host;
     const CallResult r = host.call(trajverdictPlugin(), 1, args);
@@ -255,7 +245,7 @@ TEST(TrajverdictRun, AnErrorInTheMiddleOfARunReleasesEverything) {
     in.formulas = standin::strings({"G[1,0,2]", "F{7}(G{9}[1,0,2])", "[1,0,2]"});
     Host host;
     host.setUnwinding(how);
-    const CallResult r = host.call("trajverdict", entryWithoutRhs, 1, in.all());
+    const CallResult r = host.call("trajverdict", entryWithoutRhs, 1, in.arguments());
     EXPECT_TRUE(r.failed);
     EXPECT_EQ(r.errorMessage, "trajverdict: ERROR: Failed to initialise CVode");
     EXPECT_EQ(r.printed, "");
