@@ -19,7 +19,6 @@ using standin::Unwinding;
 
 namespace {
 
-
 using Inputs = TrajverdictInputs;
 
 CallResult call(const Inputs& in, Unwinding how = Unwinding::Exception) {
