@@ -38,6 +38,8 @@ function result = paramsearch (problem, options)
 %              of a set is the sum of the weights of the formulas whose
 %              verdict is not 1 (undecided counts as not 1); a set whose
 %              simulation had failed solver steps gets every weight.
+%   logic      the formula dialect, 'specified' (default) or 'sound' (see
+%              help trajverdict)
 %
 % Options (a struct; every field optional)
 %   mu (10), lambda (60)   parents and offspring per generation
@@ -76,7 +78,8 @@ function result = paramsearch (problem, options)
 %                       bestPenalty and bestObjective of the generation,
 %                       bestFeasibleObjective so far, feasibleShare,
 %                       failedSets, meanStep (geometric mean step size),
-%                       seconds
+%                       seconds, bestParams (the generation's best set,
+%                       one row per generation)
 %   feasibleSets        every feasible set evaluated: params (one column
 %                       each), objective and generation (rows)
 %   problem             the problem as used, with defaults filled in

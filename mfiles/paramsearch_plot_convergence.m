@@ -6,16 +6,25 @@ function paramsearch_plot_convergence (result, file)
 %   Draws, per generation of the paramsearch RESULT, the best penalty of
 %   the generation, its feasible share, and the objective: the best of the
 %   generation and the best feasible one so far. A dashed line marks the
-%   first generation with a feasible set. Works without a display (octave-cli
-%   with gnuplot).
+%   first generation with a feasible set. A fourth panel shows the
+%   parameters that moved: each free parameter's value in the generation's
+%   best set as a ratio to its reference value (problem.params), on a log
+%   axis, for the eight that moved furthest, named as the model names them.
+%   Works without a display (octave-cli with gnuplot).
 %
 % See also PARAMSEARCH, PARAMSEARCH_PLOT_TRAJECTORY.
   who = 'paramsearch_plot_convergence';
   check_plot_arguments (result, file, who);
   h = result.history;
-  [fig, close_it] = hidden_figure (900, 800);
+  if isempty (h.generation)
+    error ('%s: result holds no generation to draw', who);
+  end
+  restore = use_model_build (result.problem.model, who);
+  info = model_info (who);
+  clear restore;
+  [fig, close_it] = plot_figure (900, 1060);
 
-  subplot (3, 1, 1);
+  subplot (4, 1, 1);
   stairs (h.generation, h.bestPenalty, 'linewidth', 2);
   % Room below 0, so that a penalty of 0 does not hide in the axis, and
   % above the curve for the legend.
@@ -27,14 +36,14 @@ function paramsearch_plot_convergence (result, file)
   legend (with_marker ({'best of the generation'}, result), 'location', 'northeast');
   grid on;
 
-  subplot (3, 1, 2);
+  subplot (4, 1, 2);
   plot (h.generation, 100 * h.feasibleShare, 'o-');
   ylim ([0 100]);
   mark_first_feasible (result);
   ylabel ('feasible sets (%)');
   grid on;
 
-  subplot (3, 1, 3);
+  subplot (4, 1, 3);
   objective = h.bestObjective;
   so_far = h.bestFeasibleObjective;
   so_far(isinf (so_far)) = NaN;
@@ -44,13 +53,57 @@ function paramsearch_plot_convergence (result, file)
     plot (h.generation, objective, 'x', h.generation, so_far, '-', 'linewidth', 2);
   end
   mark_first_feasible (result);
-  xlabel ('generation');
   ylabel ('objective');
   legend (with_marker ({'best of the generation', 'best feasible so far'}, result), ...
           'location', 'northeast');
   grid on;
 
-  save_png (fig, file, who);
+  subplot (4, 1, 4);
+  draw_moved_parameters (result, info.param_names);
+  xlabel ('generation');
+
+  plot_save_png (fig, file, who);
+end
+
+% Ratios to the reference of the free parameters that moved most (at most
+% eight, largest excursion on the log scale first).
+function draw_moved_parameters (result, param_names)
+  h = result.history;
+  problem = result.problem;
+  free = problem.free(problem.params(problem.free) ~= 0);
+  if ~isfield (h, 'bestParams') || size (h.bestParams, 1) ~= numel (h.generation) || isempty (free)
+    text (0.5, 0.5, 'no parameter history in this result', 'units', 'normalized', ...
+          'horizontalalignment', 'center');
+    axis off;
+    return;
+  end
+  ratio = h.bestParams(:, free) ./ repmat (problem.params(free)', numel (h.generation), 1);
+  excursion = max (abs (log (abs (ratio))), [], 1);
+  [excursion, order] = sort (excursion, 'descend');
+  shown = order(excursion > 1e-3);
+  shown = shown(1:min (8, end));
+  if isempty (shown)
+    text (0.5, 0.5, 'no free parameter moved from its reference value', 'units', 'normalized', ...
+          'horizontalalignment', 'center');
+    axis off;
+    return;
+  end
+  colours = plot_colours (numel (shown));
+  hold on;
+  for k = 1:numel (shown)
+    plot (h.generation, abs (ratio(:, shown(k))), 'o-', 'color', colours(k, :), 'linewidth', 2, ...
+          'markersize', 4);
+  end
+  plot (h.generation([1 end]), [1 1], 'k:');
+  hold off;
+  set (gca, 'yscale', 'log');
+  grid on;
+  ylabel ('value / reference');
+  names = cellfun (@plot_text, param_names(free(shown)), 'UniformOutput', false);
+  entries = legend (names, 'location', 'eastoutside');
+  set (entries, 'interpreter', 'none');
+  title (sprintf ('the %d free parameters that moved most (best set of each generation)', ...
+                  numel (shown)));
 end
 
 function mark_first_feasible (result)

@@ -5,113 +5,272 @@ function paramsearch_plot_trajectory (result, file, options)
 %   paramsearch_plot_trajectory (result, file, options)
 %
 %   Simulates the best parameter set of the paramsearch RESULT and the
-%   reference set (problem.params) over all problem.nsteps steps and draws,
-%   for every state the formulas mention, both trajectories on the time
-%   axis, each proposition's band [lo, hi] of that state as a shaded strip,
-%   and each operator bound of the formulas that mention it (F{k}, G{k},
-%   I{k}) as a dotted line at the time step k reads: step 1 and step 2 read
-%   the initial state (time 0), step k > 1 the state at time (k - 2) * dt.
-%   Works without a display (octave-cli with gnuplot).
+%   reference set (problem.params) over all problem.nsteps steps and draws
+%   one panel per state: both trajectories on the time axis, and what the
+%   formulas ask of that state, read as the problem's dialect reads them:
+%   - each proposition's band [lo, hi] as a translucent strip, the widest
+%     first; a band reaching past the visible values (hi = -1 or Inf, or a
+%     far-off cap) ends at the axis edge, so the y-range follows the
+%     trajectories and the band limits near them;
+%   - each bound F{k}, G{k}, U{k} as a dotted line at the time step k reads,
+%     each window F{a,b}, G{a,b}, U{a,b} (sound dialect) as a grey span from
+%     step a to step b, and each I{k} as a dotted line; three or more I{k} at
+%     consecutive steps become one span, labelled with its first and last.
+%   Step 1 and step 2 read the initial state (time 0), step k > 1 the
+%   state at time (k - 2) * dt. Each panel's title gives the verdict of
+%   every formula that reads the state, for the reference and the best set.
+%   States in formulas may be given by index or by name. Works without a
+%   display (octave-cli with gnuplot).
 %
-%   options.stateNames  cell array of state names (default: x1, x2, ...)
-%   options.timeUnit    unit of the time axis (default 's')
+%   options.states      which states get a panel: 'formulas' (default: those
+%                       the formulas read), 'all', or the states' names
+%                       (cell array) or indexes
+%   options.stateNames  names to show (default: the model's, from
+%                       trajverdict ('info'))
+%   options.timeUnit    unit of the time axis (default: the model's time
+%                       unit when it has one; the axis says "time" without)
 %
-% See also PARAMSEARCH, PARAMSEARCH_PLOT_CONVERGENCE.
+% See also PARAMSEARCH, PARAMSEARCH_PLOT_CONVERGENCE, PLOT_BAND.
   who = 'paramsearch_plot_trajectory';
+  if nargin < 2
+    error ('%s: usage: paramsearch_plot_trajectory (result, file, options)', who);
+  end
   check_plot_arguments (result, file, who);
   if nargin < 3
     options = struct ();
   end
-  check_fields (options, {'stateNames', 'timeUnit'}, {}, 'options', who);
-  if ~isfield (options, 'timeUnit')
-    options.timeUnit = 's';
-  end
+  check_fields (options, {'states', 'stateNames', 'timeUnit'}, {}, 'options', who);
   problem = result.problem;
-  [atoms, bounds] = formula_marks (problem.formulas);
-  states = unique ([atoms.state]);
-  if ~isfield (options, 'stateNames')
-    options.stateNames = arrayfun (@(i) sprintf ('x%d', i), 1:numel (problem.x0), ...
-                                   'UniformOutput', false);
+  logic = 'specified';
+  if isfield (problem, 'logic')
+    logic = problem.logic;
   end
 
   restore = use_model_build (problem.model, who);
-  [best_times, best] = full_trajectory (problem, result.params);
-  [reference_times, reference] = full_trajectory (problem, problem.params);
+  info = model_info (who);
+  names = state_names (options, info, who);
+  [atoms, marks] = formula_marks (problem.formulas, info.state_names, logic, who);
+  states = panel_states (options, atoms, info.state_names, who);
+  best = full_trajectory (problem, result.params, logic);
+  reference = full_trajectory (problem, problem.params, logic);
   clear restore;
+  time_label = info.time_label;
+  if isfield (options, 'timeUnit')
+    if ~ischar (options.timeUnit) || size (options.timeUnit, 1) > 1
+      error ('%s: options.timeUnit must be text', who);
+    end
+    time_label = sprintf ('time (%s)', options.timeUnit);
+  end
 
-  [fig, close_it] = hidden_figure (900, 260 * numel (states) + 60);
-  bands_drawn = 0;  % each band gets the next colour, across all panels
+  [fig, close_it] = plot_figure (900, 260 * numel (states) + 60);
+  span = [0, max([best.times, reference.times, problem.dt])];
+  colours = plot_colours (numel (atoms), 'light');
   for s = 1:numel (states)
     subplot (numel (states), 1, s);
     state = states(s);
-    on_state = atoms([atoms.state] == state);
+    reads = [atoms.state] == state;
+    formulas = unique ([atoms(reads).formula]);
+    values = [best.trajectory(state, :), reference.trajectory(state, :)];
+    limits = value_range (values, atoms(reads));
     hold on;
-    values = [best(state, :), reference(state, :)];
-    top = max ([values, [on_state.low], [on_state.high]]) * 1.1 + eps;
-    bottom = min ([values, [on_state.low], 0]);
-    span = [0, max([best_times, reference_times])];
-    [band_handles, band_names] = draw_bands (on_state, span, bottom, top, bands_drawn);
-    bands_drawn = bands_drawn + numel (band_handles);
-    lines = [plot(reference_times, reference(state, :), '--', 'color', [0.4 0.4 0.4], 'linewidth', 2), ...
-             plot(best_times, best(state, :), '-', 'color', [0 0.3 0.8], 'linewidth', 2)];
-    draw_bounds (bounds(ismember ([bounds.formula], [on_state.formula])), problem.dt, bottom, top);
+    xlim (span);
+    ylim (limits);
+    [span_handles, span_names] = draw_time_marks (marks(ismember ([marks.formula], formulas)), problem.dt);
+    [band_handles, band_names] = draw_bands (atoms, find (reads), colours, names{state});
+    lines = [plot(reference.times, reference.trajectory(state, :), '--', 'color', [0.4 0.4 0.4], ...
+                  'linewidth', 2), ...
+             plot(best.times, best.trajectory(state, :), '-', 'color', [0 0.3 0.8], 'linewidth', 2)];
     hold off;
     xlim (span);
-    ylim ([bottom top]);
+    ylim (limits);
     grid on;
-    ylabel (options.stateNames{state});
-    title (sprintf ('%s in formula %s', options.stateNames{state}, ...
-                    strjoin (arrayfun (@num2str, unique ([on_state.formula]), ...
-                                       'UniformOutput', false), ', ')));
-    legend ([lines, band_handles], [{'reference parameters', 'best set found'}, band_names], ...
-            'location', 'eastoutside');
+    set (gca, 'layer', 'top');
+    ylabel (plot_text (names{state}), 'interpreter', 'none');
+    title (panel_title (names{state}, formulas, reference.verdicts, best.verdicts), ...
+           'interpreter', 'none');
+    entries = legend ([lines, band_handles, span_handles], ...
+                      cellfun (@plot_text, [{'reference parameters', 'best set found'}, ...
+                                            band_names, span_names], 'UniformOutput', false), ...
+                      'location', 'eastoutside');
+    set (entries, 'interpreter', 'none');
+    % The same plot area in every panel, whatever its legend's width.
+    set (gca, 'position', [0.08, 1 - s / numel(states) + 0.16 / numel(states), ...
+                           0.55, 0.62 / numel(states)]);
   end
-  xlabel (sprintf ('time (%s)', options.timeUnit));
-  save_png (fig, file, who);
+  xlabel (plot_text (time_label), 'interpreter', 'none');
+  plot_save_png (fig, file, who);
 end
 
-% The trajectory over every step up to nsteps: a formula that is true at
-% every step but decided only at the last keeps the simulation going after
-% the problem's own formulas are decided.
-function [times, trajectory] = full_trajectory (problem, params)
-  horizon = sprintf ('G{%d}(([1,0,-1])|(![1,0,-1]))', problem.nsteps);
-  [~, details] = trajverdict (params, problem.x0, problem.nsteps, ...
-                              [problem.formulas, {horizon}], problem.dt, struct ('quiet', true));
-  times = details.times;
-  trajectory = details.trajectory;
+function names = state_names (options, info, who)
+  names = info.state_names;
+  if isfield (options, 'stateNames')
+    given = options.stateNames;
+    if ~iscellstr (given) || numel (given) ~= numel (names)
+      error ('%s: options.stateNames must be a cell array of %d names, one per state', ...
+             who, numel (names));
+    end
+    names = given(:)';
+  end
 end
 
-function [handles, names] = draw_bands (atoms, span, bottom, top, colours_used)
-  colours = [1 0.85 0.6; 0.7 0.9 0.7; 0.85 0.75 0.95; 0.95 0.7 0.7; 0.7 0.85 0.95; 0.9 0.9 0.6];
+function states = panel_states (options, atoms, model_names, who)
+  if ~isfield (options, 'states') || isequal (options.states, 'formulas')
+    states = unique ([atoms.state]);
+    if isempty (states)
+      error ('%s: no formula reads a state; ask for options.states = ''all'' or name them', who);
+    end
+    return;
+  end
+  chosen = options.states;
+  count = numel (model_names);
+  if isequal (chosen, 'all')
+    states = 1:count;
+  elseif iscellstr (chosen) && ~isempty (chosen)
+    states = zeros (1, numel (chosen));
+    for k = 1:numel (chosen)
+      found = find (strcmp (chosen{k}, model_names), 1);
+      if isempty (found)
+        error ('%s: options.states names ''%s'', which the model does not have (its states: %s)', ...
+               who, chosen{k}, strjoin (model_names, ', '));
+      end
+      states(k) = found;
+    end
+  elseif isnumeric (chosen) && isreal (chosen) && ~isempty (chosen) ...
+         && all (chosen(:) == fix (chosen(:))) && all (chosen(:) >= 1 & chosen(:) <= count)
+    states = double (chosen(:))';
+  else
+    error (['%s: options.states must be ''formulas'', ''all'', a cell array of state names ' ...
+            'or state indexes in 1..%d'], who, count);
+  end
+  states = unique (states, 'stable');
+end
+
+% The run over every step up to nsteps: a formula that is true at every step
+% but decided only at the last keeps the simulation going after the
+% problem's own formulas are decided.
+function run = full_trajectory (problem, params, logic)
+  horizon = sprintf ('G{%d}(([1,0,-1])|(!([1,0,-1])))', problem.nsteps);
+  [V, details] = trajverdict (params, problem.x0, problem.nsteps, ...
+                              [problem.formulas, {horizon}], problem.dt, ...
+                              struct ('quiet', true, 'logic', logic));
+  run = struct ('times', details.times, 'trajectory', details.trajectory, ...
+                'verdicts', V(1:end - 1));
+end
+
+% The values the trajectories take, widened to the band limits near them
+% (within one trajectory range) and to the near edge of a band they never
+% reach, so that a far cap or an open end does not flatten the picture.
+function limits = value_range (values, atoms)
+  low = min (values);
+  high = max (values);
+  reach = max (high - low, max (abs ([low high])) * 0.1 + eps);
+  for a = 1:numel (atoms)
+    edges = [atoms(a).low, atoms(a).high];
+    edges = edges(isfinite (edges) & edges >= low - reach & edges <= high + reach);
+    if atoms(a).high < low && isfinite (atoms(a).high)
+      edges(end + 1) = atoms(a).high;
+    elseif atoms(a).low > high
+      edges(end + 1) = atoms(a).low;
+    end
+    low = min ([low, edges]);
+    high = max ([high, edges]);
+  end
+  margin = max (high - low, eps) * 0.08;
+  limits = [low - margin, high + margin];
+end
+
+% The bands of the propositions CHOSEN (indexes into ATOMS), widest first so
+% that narrow ones lie on top; one colour per proposition of the problem.
+function [handles, names] = draw_bands (atoms, chosen, colours, state_name)
+  limits = ylim ();
+  visible = arrayfun (@(a) min (a.high, limits(2)) - max (a.low, limits(1)), atoms(chosen));
+  [~, order] = sort (visible, 'descend');
   handles = [];
   names = {};
   seen = zeros (0, 2);
-  for a = 1:numel (atoms)
-    low = max (atoms(a).low, bottom);
-    high = atoms(a).high;
-    label = sprintf ('band [%g, %g]', atoms(a).low, high);
-    if high == -1
-      high = top;
-      label = sprintf ('band [%g, inf)', atoms(a).low);
-    end
-    if any (seen(:, 1) == atoms(a).low & seen(:, 2) == atoms(a).high)
+  for a = chosen(order)
+    band = [atoms(a).low, atoms(a).high];
+    if any (seen(:, 1) == band(1) & seen(:, 2) == band(2))
       continue;
     end
-    seen(end + 1, :) = [atoms(a).low, atoms(a).high];
-    colour = colours(mod (colours_used + size (seen, 1) - 1, size (colours, 1)) + 1, :);
-    handles(end + 1) = patch ([span(1) span(2) span(2) span(1)], [low low high high], colour, ...
-                              'edgecolor', 'none');
-    names{end + 1} = sprintf ('%s (formula %d)', label, atoms(a).formula);
+    seen(end + 1, :) = band;
+    handles(end + 1) = plot_band ([-Inf Inf], band, colours(a, :));
+    names{end + 1} = sprintf ('%s (formula %d)', band_text (state_name, band), atoms(a).formula);
   end
 end
 
-function draw_bounds (bounds, dt, bottom, top)
-  [~, first] = unique ({bounds.text});
-  bounds = bounds(sort (first));
-  for b = 1:numel (bounds)
-    t = max (bounds(b).step - 2, 0) * dt;
-    plot ([t t], [bottom top], ':', 'color', [0.6 0 0], 'linewidth', 1.5);
-    text (t, top, sprintf (' %s', bounds(b).text), 'verticalalignment', 'top', ...
-          'color', [0.6 0 0], 'interpreter', 'none');
+function text = band_text (name, band)
+  if isinf (band(2))
+    text = sprintf ('%s >= %g', name, band(1));
+  else
+    text = sprintf ('%g <= %s <= %g', band(1), name, band(2));
   end
+end
+
+% Bounds as dotted lines, windows and runs of single steps as grey spans;
+% labels at the top edge while there are few enough to read.
+function [handles, names] = draw_time_marks (marks, dt)
+  step_time = @(k) max (k - 2, 0) * dt;
+  [~, first] = unique ({marks.text});
+  marks = marks(sort (first));
+  spans = marks(strcmp ({marks.kind}, 'window'));
+  lines = marks(strcmp ({marks.kind}, 'bound'));
+  steps = marks(strcmp ({marks.kind}, 'step'));
+  runs = consecutive_runs ([steps.first]);
+  for r = 1:size (runs, 1)
+    if runs(r, 1) == runs(r, 2)
+      lines(end + 1) = steps([steps.first] == runs(r, 1));
+    else
+      spans(end + 1) = struct ('kind', 'window', 'first', runs(r, 1), 'last', runs(r, 2), ...
+                               'text', sprintf ('I{%d} .. I{%d} (%d steps)', runs(r, 1), ...
+                                                runs(r, 2), runs(r, 2) - runs(r, 1) + 1), ...
+                               'formula', 0);
+    end
+  end
+  handles = [];
+  names = {};
+  for w = 1:numel (spans)
+    handles(end + 1) = plot_band ([step_time(spans(w).first), step_time(spans(w).last)], ...
+                                  [-Inf Inf], [0.5 0.4 0.6], 0.18);
+    names{end + 1} = sprintf ('steps of %s', spans(w).text);
+  end
+  limits = ylim ();
+  for b = 1:numel (lines)
+    t = step_time (lines(b).first);
+    plot ([t t], limits, ':', 'color', [0.6 0 0], 'linewidth', 1.5);
+    if numel (lines) <= 12
+      text (t, limits(2), plot_text (sprintf (' %s', lines(b).text)), 'verticalalignment', 'top', ...
+            'color', [0.6 0 0], 'interpreter', 'none');
+    end
+  end
+end
+
+% Runs of consecutive whole numbers in a sorted row, as [first last] rows;
+% a run of fewer than three is split into single steps.
+function runs = consecutive_runs (steps)
+  runs = zeros (0, 2);
+  steps = unique (steps);
+  if isempty (steps)
+    return;
+  end
+  breaks = [0, find(diff (steps) > 1), numel(steps)];
+  for r = 1:numel (breaks) - 1
+    part = steps(breaks(r) + 1:breaks(r + 1));
+    if numel (part) >= 3
+      runs(end + 1, :) = [part(1), part(end)];
+    else
+      runs = [runs; [part(:), part(:)]];
+    end
+  end
+end
+
+function text = panel_title (name, formulas, reference, best)
+  if isempty (formulas)
+    text = plot_text (name, 'no formula reads it');
+    return;
+  end
+  parts = arrayfun (@(k) sprintf ('formula %d: reference %s, best set %s', k, ...
+                                  verdict_word (reference(k)), verdict_word (best(k))), ...
+                    formulas, 'UniformOutput', false);
+  text = plot_text (name, parts{:});
 end

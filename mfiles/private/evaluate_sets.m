@@ -5,7 +5,7 @@ function [penalty, objective, V, failed] = evaluate_sets (problem, options, P, w
   % simulation had failed steps counts every formula, since its verdicts
   % rest on a trajectory the solver could not follow, and so does a set the
   % plug-in refused to simulate.
-  batch = struct ('quiet', true);
+  batch = struct ('quiet', true, 'logic', problem.logic);
   if ~isempty (options.threads)
     batch.threads = options.threads;
   end

@@ -1,20 +1,65 @@
-function [atoms, bounds] = formula_marks (formulas)
-  % What a plot of the formulas shows: every atomic proposition [i,lo,hi]
-  % (state, band, formula number) and every bounded operator such as F{20}
-  % (text, step, formula number), in the order the texts hold them.
+function [atoms, marks] = formula_marks (formulas, state_names, logic, who)
+  % What a plot of the formulas shows, read as the dialect LOGIC reads them:
+  % every atomic proposition [state,lo,hi] (state index, band with Inf for
+  % no upper limit, formula number) and every bound on the time axis:
+  % 'bound' F{k} G{k} U{k} (the operator looks up to step k), 'window'
+  % F{a,b} G{a,b} U{a,b} (the sound dialect's steps a to b; the specified
+  % dialect reads F{a,b} as F{a}) and 'step' I{k}. A state is given by its
+  % index or by one of STATE_NAMES; any other is refused, naming the formula.
   atoms = struct ('state', {}, 'low', {}, 'high', {}, 'formula', {});
-  bounds = struct ('text', {}, 'step', {}, 'formula', {});
+  marks = struct ('kind', {}, 'first', {}, 'last', {}, 'text', {}, 'formula', {});
+  windows = strcmp (logic, 'sound');
   for k = 1:numel (formulas)
-    found = regexp (formulas{k}, '\[\s*(\d+)\s*,([^,\]]+),([^,\]]+)\]', 'tokens');
+    found = regexp (formulas{k}, '\[\s*([A-Za-z_]\w*|\d+)\s*,([^,\]]+),([^,\]]+)\]', 'tokens');
     for a = 1:numel (found)
-      atoms(end + 1) = struct ('state', str2double (found{a}{1}), ...
-                               'low', str2double (found{a}{2}), ...
-                               'high', str2double (found{a}{3}), 'formula', k);
+      state = state_index (found{a}{1}, state_names, k, who);
+      low = limit (found{a}{2}, k, formulas{k}, who);
+      high = limit (found{a}{3}, k, formulas{k}, who);
+      if high == -1
+        high = Inf;
+      end
+      atoms(end + 1) = struct ('state', state, 'low', low, 'high', high, 'formula', k);
     end
-    found = regexp (formulas{k}, '([FGIU])\{(\d+)\}', 'tokens');
+    found = regexp (formulas{k}, '([FGIU])\{\s*(\d+)\s*(?:,\s*(\d+)\s*)?\}', 'tokens');
     for b = 1:numel (found)
-      bounds(end + 1) = struct ('text', [found{b}{1} '{' found{b}{2} '}'], ...
-                                'step', str2double (found{b}{2}), 'formula', k);
+      operator = found{b}{1};
+      first = str2double (found{b}{2});
+      last = NaN;  % Octave leaves an unmatched optional group out
+      if numel (found{b}) > 2 && ~isempty (found{b}{3})
+        last = str2double (found{b}{3});
+      end
+      if operator == 'I'
+        marks(end + 1) = mark ('step', first, first, sprintf ('I{%d}', first), k);
+      elseif windows && ~isnan (last)
+        marks(end + 1) = mark ('window', first, last, sprintf ('%s{%d,%d}', operator, first, last), k);
+      else
+        marks(end + 1) = mark ('bound', first, first, sprintf ('%s{%d}', operator, first), k);
+      end
     end
+  end
+end
+
+function m = mark (kind, first, last, text, formula)
+  m = struct ('kind', kind, 'first', first, 'last', last, 'text', text, 'formula', formula);
+end
+
+function index = state_index (token, state_names, k, who)
+  index = str2double (token);
+  if isnan (index)
+    index = find (strcmp (token, state_names), 1);
+    if isempty (index)
+      error ('%s: formula %d names the state ''%s'', which the model does not have (its states: %s)', ...
+             who, k, token, strjoin (state_names, ', '));
+    end
+  elseif index < 1 || index > numel (state_names)
+    error ('%s: formula %d reads state %d, but the model has %d states', who, k, index, ...
+           numel (state_names));
+  end
+end
+
+function value = limit (token, k, formula, who)
+  value = str2double (token);
+  if isnan (value)
+    error ('%s: formula %d ''%s'': cannot read the limit ''%s''', who, k, formula, strtrim (token));
   end
 end

@@ -7,7 +7,8 @@ function probe_problem (problem, who)
                    'badStepLength', 'dt', 'badFormulas', 'formulas', 'badFormula', 'formulas');
   try
     % evalc keeps the step-limit lines of this probe off the console.
-    evalc ('trajverdict (problem.params, problem.x0, 1, problem.formulas, problem.dt);');
+    evalc (['trajverdict (problem.params, problem.x0, 1, problem.formulas, problem.dt, ' ...
+           '''logic'', problem.logic);']);
   catch err
     reason = regexprep (err.identifier, '^trajverdict:', '');
     text = regexprep (err.message, '^trajverdict: ', '');

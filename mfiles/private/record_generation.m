@@ -48,5 +48,6 @@ function run = record_generation (run, P, failed, seconds, stall_tolerance)
   h.failedSets(end + 1, 1) = nnz (failed);
   h.meanStep(end + 1, 1) = exp (mean (log (run.S(:))));
   h.seconds(end + 1, 1) = seconds;
+  h.bestParams(end + 1, :) = P(:, j)';
   run.history = h;
 end

@@ -2,7 +2,7 @@ function problem = search_problem (problem, who)
   % Checks a search problem field by field and fills in the defaults, so
   % that every mistake is reported before the first simulation.
   known = {'model', 'formulas', 'nsteps', 'dt', 'x0', 'params', 'free', 'lower', 'upper', ...
-           'scale', 'objective', 'weights'};
+           'scale', 'objective', 'weights', 'logic'};
   check_fields (problem, known, {'model', 'formulas', 'nsteps', 'dt', 'x0', 'params', ...
                                  'lower', 'upper'}, 'problem', who);
 
@@ -75,6 +75,11 @@ function problem = search_problem (problem, who)
            who, formula_count);
   end
   problem.weights = double (w(:));
+
+  if ~isfield (problem, 'logic')
+    problem.logic = 'specified';
+  end
+  problem.logic = formula_dialect (problem.logic, 'problem.logic', who);
 end
 
 function value = positive_scalar (value, name, who)

@@ -1,8 +1,10 @@
 function paramsearch_plots_test (model, folder)
   % The plotting helpers write PNG files of the promised size from a
   % headless session, and the pictures hold what they claim: the trajectory
-  % shows the best set's line and each proposition's band, the convergence
-  % plot its curves.
+  % shows the best set's line, each proposition's band, the bounds, windows
+  % and runs of single steps, whether the formulas name states or number
+  % them and in either dialect; the convergence plot its curves and the
+  % parameters that moved. Bad input is refused before any file is written.
   problem = struct ('model', model, 'formulas', {{'F{10}[2,0.85,-1]', 'I{30}[3,0.55,0.6]'}}, ...
                     'nsteps', 30, 'dt', 1, 'x0', [1 0 0], 'params', [0.5 0.1], ...
                     'lower', 0.01, 'upper', 10);
@@ -10,37 +12,125 @@ function paramsearch_plots_test (model, folder)
   result = paramsearch (problem, struct ('mu', 4, 'lambda', 20, 'maxGenerations', 6, 'quiet', true));
 
   convergence = fullfile (folder, 'convergence.png');
+  remove (convergence);
+  paramsearch_plot_convergence (result, convergence);
+  image = imread (convergence);
+  assert (isequal (size (image), [1060 900 3]));
+  assert (has_colour (image, [0 114 189]), 'no penalty curve');  % the first line colour
+  assert (has_colour (image, round (255 * plot_colours (1))), 'no curve of a moved parameter');
+
+  % Band colours as drawn: plot_colours (n, 'light') at opacity 0.35 on white.
+  band = @(k) round (255 * (0.35 * plot_colours (k, 'light')(k, :) + 0.65));
+  bound_mark = [153 0 0];
+  span = round (255 * (0.18 * [0.5 0.4 0.6] + 0.82));  % windows and runs of steps
+  dense = ['(I{12}[1,0,1])&((I{13}[1,0,1])&((I{14}[1,0,1])&((I{15}[1,0,1])&' ...
+           '((I{16}[1,0,1])&(I{17}[1,0,1])))))'];
+  % formulas, logic, options, panels, colours that must be there, and not
+  cases = {
+    {'F{10}[B,0.85,-1]', 'I{30}[C,0.55,0.6]'}, 'specified', struct(), 2, {band(1), band(2), bound_mark}, {span}
+    {'F{10}[2,0.85,-1]', 'I{30}[3,0.55,0.6]'}, 'specified', struct(), 2, {band(1), band(2), bound_mark}, {span}
+    {'F{2,10}[2,0.85,inf]', 'G{20,30}[3,0.5,0.7]'}, 'sound', struct(), 2, {band(1), band(2), span}, {bound_mark}
+    {'G{30}[C,0,5000]', 'F{2,10}[B,0.85,-1]'}, 'specified', struct(), 2, {band(1), band(2), bound_mark}, {span}
+    {dense}, 'specified', struct(), 1, {band(1), span}, {bound_mark}
+    {dense}, 'sound', struct('states', 'all'), 3, {band(1), span}, {bound_mark}
+    {'F{10}[B,0.85,-1]'}, 'specified', struct('states', {{'C', 'B'}}), 2, {band(1), bound_mark}, {span}
+    {'F{10}[B,0.85,-1]'}, 'specified', struct('states', 1), 1, {}, {band(1), bound_mark}
+  };
   trajectory = fullfile (folder, 'trajectory.png');
-  for file = {convergence, trajectory}
-    if exist (file{1}, 'file')
-      delete (file{1});
+  for c = 1:size (cases, 1)
+    [formulas, logic, options, panels, present, absent] = cases{c, :};
+    shown = result;
+    shown.problem.formulas = formulas;
+    shown.problem.logic = logic;
+    remove (trajectory);
+    paramsearch_plot_trajectory (shown, trajectory, options);
+    image = imread (trajectory);
+    where = sprintf ('case %d (%s, %s)', c, strjoin (formulas, ' '), logic);
+    assert (isequal (size (image), [panels * 260 + 60, 900, 3]), '%s: %d panels expected', where, panels);
+    for p = 1:panels
+      rows = 60 + (p - 1) * 260 + (1:180);
+      assert (has_colour (image(rows, 1:500, :), [0 77 204]), '%s: panel %d has no line of the best set', ...
+              where, p);
+    end
+    for k = 1:numel (present)
+      assert (has_colour (image, present{k}), '%s: colour %s missing', where, mat2str (present{k}));
+    end
+    for k = 1:numel (absent)
+      assert (~has_colour (image, absent{k}), '%s: colour %s is there', where, mat2str (absent{k}));
     end
   end
-  paramsearch_plot_convergence (result, convergence);
-  paramsearch_plot_trajectory (result, trajectory, struct ('stateNames', {{'A', 'B', 'C'}}));
 
-  image = imread (convergence);
-  assert (isequal (size (image), [800 900 3]));
-  assert (has_colour (image, [0 114 189]), 'no penalty curve');  % the first line colour
+  % The band the trajectory meets stays visible beside a far-off cap: the
+  % y-range follows the trajectory (C stays below 1), not the cap at 5000.
+  shown = result;
+  shown.problem.formulas = {'G{30}[C,0,5000]', 'F{30}[C,0.2,0.3]'};
+  paramsearch_plot_trajectory (shown, trajectory);
   image = imread (trajectory);
-  % One panel per state the formulas mention: B and C.
-  assert (isequal (size (image), [2 * 260 + 60, 900, 3]));
-  assert (has_colour (image, [0 77 204]), 'no line of the best set');
-  assert (has_colour (image, [255 217 153]), 'no band of the first proposition');
-  assert (has_colour (image, [179 230 179]), 'no band of the second proposition');
+  light = plot_colours (2, 'light');
+  on_cap = round (255 * (0.35 * light(2, :) + 0.65 * (0.35 * light(1, :) + 0.65)));
+  band_rows = find (any (close_to (image, on_cap), 2));
+  assert (numel (band_rows) > 15, 'the narrow band takes only %d rows', numel (band_rows));
 
-  try
-    paramsearch_plot_trajectory (result, trajectory, struct ('timeunit', 'min'));
-    error ('a misspelt option was accepted');
-  catch err
-    assert (strcmp (err.message, ['paramsearch_plot_trajectory: options has no field ' ...
-                                  '''timeunit'' (known fields: stateNames, timeUnit)']), err.message);
+  bad_state = result;
+  bad_state.problem.formulas = {'F{10}[Q,0.85,-1]'};
+  far_state = result;
+  far_state.problem.formulas = {'F{10}[4,0.85,-1]'};
+  mkdir (fullfile (folder, 'a_folder'));
+  link = fullfile (folder, 'a_link.png');
+  remove (link);
+  symlink (convergence, link);
+  missing = fullfile (folder, 'no_such_folder', 'x.png');
+  errors = {
+    @() paramsearch_plot_trajectory (result, trajectory, struct ('timeunit', 'min')), ...
+        'options has no field ''timeunit'' (known fields: states, stateNames, timeUnit)'
+    @() paramsearch_plot_trajectory (bad_state, trajectory), ...
+        'formula 1 names the state ''Q'', which the model does not have (its states: A, B, C)'
+    @() paramsearch_plot_trajectory (far_state, trajectory), 'formula 1 reads state 4, but the model has 3 states'
+    @() paramsearch_plot_trajectory (result, trajectory, struct ('states', {{'B', 'D'}})), ...
+        'options.states names ''D'', which the model does not have'
+    @() paramsearch_plot_trajectory (result, trajectory, struct ('states', 0)), 'options.states must be'
+    @() paramsearch_plot_trajectory (result, trajectory, struct ('stateNames', {{'a'}})), ...
+        'options.stateNames must be a cell array of 3 names'
+    @() paramsearch_plot_trajectory (struct ('a', 1), trajectory), 'result must be the struct paramsearch returns'
+    @() paramsearch_plot_trajectory (result, missing), 'the folder'
+    @() paramsearch_plot_trajectory (result, fullfile (folder, 'a_folder')), 'is not a regular file'
+    @() paramsearch_plot_convergence (result, link), 'is not a regular file'
+    @() paramsearch_plot_convergence (result, 7), 'file must be the name of the PNG file to write'
+  };
+  remove (trajectory);
+  for k = 1:size (errors, 1)
+    try
+      errors{k, 1} ();
+      error ('bad input %d was accepted', k);
+    catch err
+      assert (~isempty (strfind (err.message, errors{k, 2})), 'case %d: %s', k, err.message);
+      assert (strncmp (err.message, 'paramsearch_plot_', 17), 'case %d names no function: %s', k, err.message);
+    end
   end
+  assert (~exist (trajectory, 'file') && ~exist (missing, 'file'), 'a refused call wrote a file');
+  listing = dir (convergence);
+  assert (listing.bytes > 0, 'the link''s target was overwritten');
   disp ('paramsearch plots: all checks passed');
 end
 
-% Whether some pixel has exactly this colour (gnuplot draws lines and
-% patches unblended at their centre).
+function remove (file)
+  if exist (file, 'file') || is_link (file)
+    delete (file);
+  end
+end
+
+function yes = is_link (file)
+  [info, failed] = lstat (file);
+  yes = ~failed && S_ISLNK (info.mode);
+end
+
+% Pixels within 2 of this colour in every channel (blending rounds).
+function mask = close_to (image, rgb)
+  mask = abs (double (image(:, :, 1)) - rgb(1)) <= 2 & abs (double (image(:, :, 2)) - rgb(2)) <= 2 ...
+         & abs (double (image(:, :, 3)) - rgb(3)) <= 2;
+end
+
+% Whether a patch of some 20 pixels has this colour: a line, a mark or a band.
 function found = has_colour (image, rgb)
-  found = any (any (image(:, :, 1) == rgb(1) & image(:, :, 2) == rgb(2) & image(:, :, 3) == rgb(3)));
+  found = nnz (close_to (image, rgb)) >= 20;
 end
