@@ -33,6 +33,7 @@ function plot_save_png (fig, file, who)
   remove_scratch = onCleanup (@() remove_if_there (scratch));
   quiet = warning ('off', 'print:nogs');
   restore = onCleanup (@() warning (quiet));
+  locale = utf8_locale ();
   try
     print (fig, format{:}, scratch);
   catch err

@@ -7,7 +7,7 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 dir=$1; shift
 mkdir -p "$dir"
 log="$dir/build.log"
-echo "Building the plug-ins, tests and benchmarks in $dir (log: $log) ..."
+echo "Building in $dir (log: $log) ..."
 if ! { cmake -S "$root" -B "$dir" -DCMAKE_BUILD_TYPE=Release "$@" &&
        cmake --build "$dir" --parallel "$(nproc)"; } >"$log" 2>&1; then
   echo "build failed; the end of $log:" >&2

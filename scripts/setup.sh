@@ -1,40 +1,64 @@
 #!/usr/bin/env bash
-# Installs what building and testing need on Debian 12, skipping what is present.
-# Shared by demo.sh and test.sh; safe to run again.
+# Installs the Debian 12 packages a purpose needs, skipping what is present:
+#   setup.sh [demo|test]     (default demo)
+# demo: scripts/packages/demo.txt (building and running the plug-ins);
+# test: that and scripts/packages/test.txt (tests, benchmarks, sanitizers,
+# fuzzers). Quiet: apt's output goes to build/setup.log, one line says what
+# went in and how large it is, and the log's end is shown only on failure.
+# Safe to run again.
 set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+purpose=${1:-demo}
+case "$purpose" in
+  demo) lists=("$root/scripts/packages/demo.txt") ;;
+  test) lists=("$root/scripts/packages/demo.txt" "$root/scripts/packages/test.txt") ;;
+  *) echo "setup.sh: unknown purpose '$purpose' (expected demo or test)" >&2; exit 2 ;;
+esac
 
-packages=(
-  build-essential cmake pkg-config
-  googletest libgtest-dev libbenchmark-dev
-  libsundials-dev dpkg-dev
-  clang libclang-rt-14-dev
-  libsbml5-dev libsbml5-examples
-  octave octave-dev
-  libopenmpi-dev openmpi-bin
-  # PNG pictures from octave-cli without a display: gnuplot's cairo terminal
-  # and the font Octave measures text with.
-  gnuplot-nox fonts-freefont-otf
-)
-
-missing=()
-for p in "${packages[@]}"; do
-  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then
-    missing+=("$p")
-  fi
+# One package a line; '#' starts a comment.
+packages=()
+for list in "${lists[@]}"; do
+  while read -r p; do packages+=("$p"); done < <(sed -e 's/#.*//' -e '/^[[:space:]]*$/d' "$list")
 done
 
+installed_packages() {
+  dpkg-query -W -f='${Status} ${Package}\n' 2>/dev/null | awk '$3 == "installed" { print $4 }' | sort
+}
+
+missing=()
+present=$(installed_packages)
+for p in "${packages[@]}"; do
+  if ! grep -qxF "$p" <<<"$present"; then missing+=("$p"); fi
+done
 if [ ${#missing[@]} -eq 0 ]; then
   exit 0
 fi
 
-echo "setup: installing ${missing[*]}"
 if [ "$(id -u)" -eq 0 ]; then
-  apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"
+  as_root=()
 elif command -v sudo >/dev/null 2>&1; then
-  sudo apt-get update -qq
-  sudo DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"
+  as_root=(sudo)
 else
-  echo "setup: please install as root: apt-get install ${missing[*]}" >&2
+  echo "setup: the $purpose needs packages that are not installed; as root, run:" >&2
+  echo "  apt-get update && apt-get install --no-install-recommends ${missing[*]}" >&2
   exit 1
 fi
+
+mkdir -p "$root/build"
+log="$root/build/setup.log"
+echo "setup: installing ${#missing[@]} packages for the $purpose and what they need (log: $log) ..."
+: >"$log"
+if ! { "${as_root[@]}" apt-get update &&
+       "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive \
+         apt-get install -y --no-install-recommends "${missing[@]}"; } </dev/null >>"$log" 2>&1; then
+  echo "setup: installing failed; the end of $log:" >&2
+  tail -n 40 "$log" >&2
+  exit 1
+fi
+
+# What went in: every package that was not installed before, with its size.
+added=$(comm -13 <(echo "$present") <(installed_packages))
+count=$(grep -c . <<<"$added" || true)
+kib=$(dpkg-query -W -f='${Package} ${Installed-Size}\n' $added 2>/dev/null | awk '{ s += $2 } END { print s + 0 }')
+size=$(awk -v k="$kib" 'BEGIN { if (k >= 1024 * 1024) printf "%.1f GB", k / 1024 / 1024; else printf "%d MB", k / 1024 }')
+echo "setup: installed $count packages, $size on disk"
