@@ -5,8 +5,9 @@ foreach(model ${models})
   load_model_facts(${model})
   add_executable(batch_bench_${model} ${CMAKE_CURRENT_LIST_DIR}/batch_bench.cpp)
   target_link_libraries(batch_bench_${model} PRIVATE
-    batch test_support trajverdict_loop formula solver model_${model} mexstandin project_warnings
+    core test_support formula solver mexstandin project_warnings
     benchmark::benchmark)
+  link_chosen_model(batch_bench_${model} ${model})
   add_dependencies(batch_bench_${model} trajverdict_${model}_standin trajverdict_batch_${model}_standin)
   target_compile_definitions(batch_bench_${model} PRIVATE
     MODEL_NAME_LABEL="${model}"

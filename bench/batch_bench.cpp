@@ -16,10 +16,10 @@
 #include <string>
 #include <vector>
 
-#include "batch/batch.h"
+#include "core/batch.h"
 #include "data_file.h"
 #include "host/standin/standin_host.h"
-#include "models/model.h"
+#include "models/chosen_model.h"
 #include "scaling_table.h"
 
 namespace {
@@ -124,7 +124,7 @@ void timeBatchCalls(benchmark::State& state, const std::vector<std::string>& tex
 // range(0): threads, 0 for every available core.
 void BM_BatchPlugin(benchmark::State& state) {
   timeBatchCalls(state, kFormulas, static_cast<int>(state.range(0)), 1);
-  state.counters["threads"] = static_cast<double>(state.range(0) == 0 ? batch::availableCores() : state.range(0));
+  state.counters["threads"] = static_cast<double>(state.range(0) == 0 ? core::availableCores() : state.range(0));
 }
 BENCHMARK(BM_BatchPlugin)->Arg(1)->Arg(2)->Arg(4)->Arg(8)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
 
@@ -141,7 +141,7 @@ BENCHMARK(BM_BatchPluginWithoutSteps)->Unit(benchmark::kMillisecond)->UseRealTim
 // second. A batch on n threads cannot beat it; on a machine whose cores slow
 // down when all are busy it is below n times the loop of single calls.
 void BM_IndependentProcesses(benchmark::State& state) {
-  const int n = state.range(0) == 0 ? batch::availableCores() : static_cast<int>(state.range(0));
+  const int n = state.range(0) == 0 ? core::availableCores() : static_cast<int>(state.range(0));
   constexpr double kRoundSeconds = 2.0;
   double setsDone = 0;
   for (auto _ : state) {
@@ -191,7 +191,8 @@ BENCHMARK(BM_IndependentProcesses)->Arg(1)->Arg(2)->Arg(4)->Arg(8)->Arg(0)->Iter
 // The core alone, one thread: the plug-in on one thread minus this is the
 // host's share (reading, converting, results).
 void BM_BatchCoreOneThread(benchmark::State& state) {
-  batch::RunSettings settings;
+  core::RunSettings settings;
+  settings.model = &chosenModel();
   settings.nsteps = kSteps;
   settings.dt = kStepLength;
   settings.formulas = kFormulas;
@@ -200,7 +201,7 @@ void BM_BatchCoreOneThread(benchmark::State& state) {
     params.push_back(p.data());
     x0s.push_back(initialState().data());
   }
-  for (auto _ : state) benchmark::DoNotOptimize(batch::runBatch(settings, params, x0s, 1));
+  for (auto _ : state) benchmark::DoNotOptimize(core::runBatch(settings, params, x0s, 1));
   countSets(state);
 }
 BENCHMARK(BM_BatchCoreOneThread)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -8,7 +8,8 @@ foreach(model ${models})
   load_model_facts(${model})
   add_executable(solver_bench_${model} ${CMAKE_CURRENT_LIST_DIR}/solver_bench.cpp)
   target_link_libraries(solver_bench_${model} PRIVATE
-    test_support solver model_${model} benchmark::benchmark benchmark::benchmark_main project_warnings)
+    test_support solver benchmark::benchmark benchmark::benchmark_main project_warnings)
+  link_chosen_model(solver_bench_${model} ${model})
   target_compile_definitions(solver_bench_${model} PRIVATE
     PARAMS_FILE="${MODEL_DATA}_params.txt" START_FILE="${MODEL_DATA}_x0.txt")
 
@@ -18,7 +19,8 @@ foreach(model ${models})
   set(target solver_modes_bench_${model})
   add_executable(${target} ${CMAKE_CURRENT_LIST_DIR}/solver_modes_bench.cpp)
   target_link_libraries(${target} PRIVATE
-    trajverdict_run test_support formula solver model_${model} mexstandin project_warnings benchmark::benchmark)
+    trajverdict_run test_support formula solver mexstandin project_warnings benchmark::benchmark)
+  link_chosen_model(${target} ${model})
   add_dependencies(${target} trajverdict_${model}_standin trajverdict_${model}_system_sundials_standin)
   target_compile_definitions(${target} PRIVATE
     MODEL_NAME_LABEL="${model}"

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "data_file.h"
-#include "models/model.h"
+#include "models/chosen_model.h"
 #include "solver/fresh_step.h"
 #include "solver/sundials_handles.h"
 
@@ -20,10 +20,10 @@ void odefunEvaluations(benchmark::State& bench) {
   std::vector<double> state = loadDataFile(START_FILE);
   std::vector<double> slope(state.size());
   solver::Context context = solver::makeContext();
-  solver::Vector y(N_VMake_Serial(STATE_COUNT, state.data(), context.get()));
-  solver::Vector ydot(N_VMake_Serial(STATE_COUNT, slope.data(), context.get()));
+  solver::Vector y(N_VMake_Serial(chosenModel().stateCount, state.data(), context.get()));
+  solver::Vector ydot(N_VMake_Serial(chosenModel().stateCount, slope.data(), context.get()));
   for (auto _ : bench) {
-    benchmark::DoNotOptimize(odefun(0.0, y.get(), ydot.get(), params.data()));
+    benchmark::DoNotOptimize(chosenModel().rhs(0.0, y.get(), ydot.get(), params.data()));
     benchmark::ClobberMemory();
   }
   bench.SetItemsProcessed(bench.iterations());
@@ -53,7 +53,7 @@ constexpr double kStepLength = 1.0;
 void newSolverSteps(benchmark::State& bench) {
   const std::vector<double> params = loadDataFile(PARAMS_FILE);
   timeSteps(bench, loadDataFile(START_FILE), [&params](const double* from, double* record) {
-    solver::freshStep(from, params.data(), kStepLength, record);
+    solver::freshStep(chosenModel(), from, params.data(), kStepLength, record);
   });
 }
 BENCHMARK(newSolverSteps);
@@ -62,7 +62,7 @@ BENCHMARK(newSolverSteps);
 // reinitialised at every step's start.
 void reinitialisedSteps(benchmark::State& bench) {
   const std::vector<double> params = loadDataFile(PARAMS_FILE);
-  solver::FreshStepper stepper(params.data(), kStepLength);
+  solver::FreshStepper stepper(chosenModel(), params.data(), kStepLength);
   timeSteps(bench, loadDataFile(START_FILE), [&stepper](const double* from, double* record) { stepper(from, record); });
 }
 BENCHMARK(reinitialisedSteps);

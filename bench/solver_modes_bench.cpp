@@ -20,11 +20,11 @@
 #include "trajectory.h"
 #include "formula/model_checker.h"
 #include "host/standin/standin_host.h"
-#include "models/model.h"
+#include "models/chosen_model.h"
 #include "plugin_calls.h"
 #include "solver/continuous_sim.h"
 #include "solver/fresh_step.h"
-#include "trajverdict/run_loop.h"
+#include "core/run_loop.h"
 
 namespace {
 
@@ -67,21 +67,21 @@ void trajverdictCalls(benchmark::State& state, const char* pluginPath) {
 std::vector<int> verdicts(const Stepper& step, const std::vector<std::string>& formulas) {
   std::vector<FormulaChecker> checkers;
   for (const std::string& f : formulas) checkers.emplace_back(f, Dialect::specified);
-  return runChecks(checkers, initialState().data(), STATE_COUNT, kSteps, step).verdicts;
+  return runChecks(checkers, initialState().data(), chosenModel().stateCount, kSteps, step).verdicts;
 }
 
 // The plug-in's mode: a fresh solver from the current state per step.
 std::vector<int> freshVerdicts(const Values& params, const std::vector<std::string>& formulas) {
   return verdicts(
       [&params](const double* from, double* stepRecord) {
-        return solver::freshStep(from, params.data(), kStepLength, stepRecord);
+        return solver::freshStep(chosenModel(), from, params.data(), kStepLength, stepRecord);
       },
       formulas);
 }
 
 // One integration over the whole run, read at each output time.
 std::vector<int> continuousVerdicts(const Values& params, const std::vector<std::string>& formulas) {
-  solver::ContinuousStepper continuous(initialState().data(), params.data(), odefun, kStepLength);
+  solver::ContinuousStepper continuous(chosenModel(), initialState().data(), params.data(), kStepLength);
   return verdicts([&continuous](const double*, double* stepRecord) { return continuous(stepRecord) >= 0; },
                   formulas);
 }
@@ -103,7 +103,7 @@ std::string number(double value) {
 // Formulas over the states the default run passes through, so that many
 // thresholds lie where trajectories really go.
 std::vector<std::string> randomFormulas(std::mt19937& generator, const std::vector<Values>& reached) {
-  std::uniform_int_distribution<int> stateIndex(1, STATE_COUNT);
+  std::uniform_int_distribution<int> stateIndex(1, chosenModel().stateCount);
   std::uniform_int_distribution<std::size_t> stepIndex(1, reached.size() - 1);
   std::uniform_int_distribution<int> bound(1, kSteps);
   std::uniform_int_distribution<int> shape(0, 3);
@@ -144,7 +144,7 @@ struct Agreement {
 Agreement measureAgreement() {
   std::mt19937 generator(4242u);
   std::uniform_real_distribution<double> factor(0.5, 1.5);
-  const std::vector<Values> reached = support::simulateSteps(initialState(), defaultParams(), kStepLength, kSteps);
+  const std::vector<Values> reached = support::simulateSteps(chosenModel(), initialState(), defaultParams(), kStepLength, kSteps);
   Agreement a;
   for (int s = 0; s < kAgreementSets; ++s) {
     Values params(defaultParams());

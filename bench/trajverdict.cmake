@@ -5,7 +5,8 @@ foreach(model ${models})
   load_model_facts(${model})
   add_executable(trajverdict_bench_${model} ${CMAKE_CURRENT_LIST_DIR}/trajverdict_bench.cpp)
   target_link_libraries(trajverdict_bench_${model} PRIVATE
-    test_support solver model_${model} mexstandin project_warnings benchmark::benchmark)
+    test_support solver mexstandin project_warnings benchmark::benchmark)
+  link_chosen_model(trajverdict_bench_${model} ${model})
   add_dependencies(trajverdict_bench_${model} trajverdict_${model}_standin)
   target_compile_definitions(trajverdict_bench_${model} PRIVATE
     MODEL_NAME_LABEL="${model}"

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "models/chosen_model.h"
 #include "data_file.h"
 #include "host/standin/standin_host.h"
 #include "models/model.h"
@@ -46,7 +47,7 @@ BENCHMARK(BM_TrajverdictCall)->Unit(benchmark::kMillisecond);
 // The solver's part of one call: the same steps from the same states.
 void BM_SolverStepsOfOneCall(benchmark::State& state) {
   for (auto _ : state) {
-    benchmark::DoNotOptimize(support::simulateSteps(initialState(), params(), kStepLength, kSteps));
+    benchmark::DoNotOptimize(support::simulateSteps(chosenModel(), initialState(), params(), kStepLength, kSteps));
   }
   state.SetLabel(MODEL_NAME_LABEL);
 }

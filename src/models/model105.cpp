@@ -54,6 +54,8 @@
 #include "models/model.h"
 #include "models/model_arrays.h"
 
+namespace model105 {
+
 extern const int STATE_COUNT = 105;
 extern const int PARAM_COUNT = 197;
 
@@ -250,3 +252,5 @@ int odefun(sunrealtype, N_Vector y, N_Vector ydot, void* user_data) {
             ((p(197) * (-10)) * x(96)) * (x(105) - x(58));
   return 0;
 }
+
+}  // namespace model105

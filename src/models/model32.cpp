@@ -10,6 +10,8 @@
 #include "models/model.h"
 #include "models/model_arrays.h"
 
+namespace model32 {
+
 extern const int STATE_COUNT = 32;
 extern const int PARAM_COUNT = 48;
 
@@ -63,3 +65,5 @@ int odefun(sunrealtype, N_Vector y, N_Vector ydot, void* user_data) {
   dx(32) = 0;
   return 0;
 }
+
+}  // namespace model32

@@ -5,13 +5,14 @@
 #include <algorithm>
 #include <cstddef>
 
-#include "models/model.h"
 
 namespace solver {
 
-ContinuousSim::ContinuousSim(const double* start, const double* params, CVRhsFn rhs, LibraryReports reports) {
+ContinuousSim::ContinuousSim(const models::Model& model, const double* start, const double* params,
+                             LibraryReports reports)
+    : stateCount(model.stateCount) {
   // The model only reads its parameters.
-  setUpSolver(solver, start, const_cast<double*>(params), rhs, reports);
+  setUpSolver(solver, model, start, const_cast<double*>(params), model.rhs, reports);
 }
 
 int ContinuousSim::advanceTo(double t, double* out) {
@@ -19,16 +20,16 @@ int ContinuousSim::advanceTo(double t, double* out) {
   // CV_NORMAL: integrate past t and interpolate the state there.
   const int result = CVode(solver.memory.get(), t, solver.vector.get(), &reachedTime, CV_NORMAL);
   const double* const reached = NV_DATA_S(solver.vector.get());
-  std::copy(reached, reached + STATE_COUNT, out);
+  std::copy(reached, reached + stateCount, out);
   return result;
 }
 
-ContinuousStepper::ContinuousStepper(const double* start, const double* params, CVRhsFn rhs, double dt,
-                                     LibraryReports reports)
-    : sim(start, params, rhs, reports), stepLength(dt), state(start, start + STATE_COUNT) {}
+ContinuousStepper::ContinuousStepper(const models::Model& model, const double* start, const double* params,
+                                     double dt, LibraryReports reports)
+    : sim(model, start, params, reports), stepLength(dt), state(start, start + model.stateCount) {}
 
 int ContinuousStepper::operator()(double* stepRecord) {
-  const auto states = static_cast<std::ptrdiff_t>(STATE_COUNT);
+  const auto states = static_cast<std::ptrdiff_t>(state.size());
   std::copy(state.begin(), state.end(), stepRecord);
   ++stepsDone;
   // k dt rather than a running sum, so output times do not drift.

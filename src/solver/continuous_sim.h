@@ -10,24 +10,27 @@
 
 #include <vector>
 
+#include "models/model.h"
 #include "solver/solver_setup.h"
 
 namespace solver {
 
 class ContinuousSim {
  public:
-  // Sets up the solver of cvode_sim (method, tolerances, limits) from start
-  // at time 0; params must outlive the object. Throws SetupError.
-  ContinuousSim(const double* start, const double* params, CVRhsFn rhs,
+  // Sets up the solver of cvode_sim (method, tolerances, limits) for the
+  // model's odefun from start at time 0; model and params must outlive the
+  // object. Throws SetupError.
+  ContinuousSim(const models::Model& model, const double* start, const double* params,
                 LibraryReports reports = LibraryReports::toStandardError);
 
   // Integrates on to time t, beyond the previous one, with CV_NORMAL, and
-  // writes the state interpolated at t into out (STATE_COUNT values).
+  // writes the state interpolated at t into out (stateCount values).
   // Returns CVode's result: negative for a failed solve, after which out
   // holds what the solver holds, as in cvode_sim.
   int advanceTo(double t, double* out);
 
  private:
+  int stateCount;
   Solver solver;
 };
 
@@ -37,7 +40,7 @@ class ContinuousSim {
 // solve failed, the record's second half holds what the solver holds).
 class ContinuousStepper {
  public:
-  ContinuousStepper(const double* start, const double* params, CVRhsFn rhs, double dt,
+  ContinuousStepper(const models::Model& model, const double* start, const double* params, double dt,
                     LibraryReports reports = LibraryReports::toStandardError);
   int operator()(double* stepRecord);
 

@@ -8,7 +8,6 @@
 #include <cstdlib>
 #include <string>
 
-#include "models/model.h"
 #include "solver/solver_setup.h"
 #include "solver/watched_model.h"
 
@@ -24,18 +23,18 @@ std::string solver::solverFlagName(int flag) {
   return copy;
 }
 
-int cvode_sim(const double* grid, int count, const double* start, const double* params, CVRhsFn rhs,
+int cvode_sim(const double* grid, int count, const double* start, const double* params, const models::Model& model,
               double* out, solver::SolveFailure* firstFailure, const solver::StopCheck* stop) {
-  const auto states = static_cast<std::size_t>(STATE_COUNT);
-  solver::WatchedModel model{rhs, params, stop};
+  const auto states = static_cast<std::size_t>(model.stateCount);
+  solver::WatchedModel watched{&model, params, stop};
   // A refused set-up throws SetupError; the Solver frees what it holds first.
   solver::Solver s;
-  solver::setUpSolver(s, start, &model, rhs == nullptr ? nullptr : solver::watchedRhs);
+  solver::setUpSolver(s, model, start, &watched, model.rhs == nullptr ? nullptr : solver::watchedRhs);
   std::copy(start, start + states, out);
   int failures = 0;
   for (int r = 1; r < count; ++r) {
     // Whatever the solver holds, even after a failure, becomes row r.
-    const int flag = solver::solveToOutput(s, model, grid[r], out + static_cast<std::size_t>(r) * states);
+    const int flag = solver::solveToOutput(s, watched, grid[r], out + static_cast<std::size_t>(r) * states);
     if (flag < 0) {
       if (failures == 0 && firstFailure != nullptr) *firstFailure = solver::SolveFailure{r, flag};
       ++failures;

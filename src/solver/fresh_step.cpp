@@ -6,31 +6,32 @@
 
 namespace solver {
 
-bool freshStep(const double* from, const double* params, double dt, double* stepRecord, SolveFailure* failure,
-               CVRhsFn rhs, const StopCheck* stop) {
+bool freshStep(const models::Model& model, const double* from, const double* params, double dt, double* stepRecord,
+               SolveFailure* failure, const StopCheck* stop) {
   const double grid[2] = {0.0, dt};
-  return cvode_sim(grid, 2, from, params, rhs, stepRecord, failure, stop) == 0;
+  return cvode_sim(grid, 2, from, params, model, stepRecord, failure, stop) == 0;
 }
 
-FreshStepper::FreshStepper(const double* params, double dt, CVRhsFn rhs, const StopCheck* stop,
+FreshStepper::FreshStepper(const models::Model& model, const double* params, double dt, const StopCheck* stop,
                            LibraryReports reports)
-    : model{rhs, params, stop}, stepLength(dt), libraryReports(reports) {}
+    : watched{&model, params, stop}, stepLength(dt), libraryReports(reports) {}
 
 bool FreshStepper::operator()(const double* from, double* stepRecord, SolveFailure* failure) {
   if (!solver) {
     // A refused set-up leaves no solver behind: the next step tries afresh.
     auto fresh = std::make_unique<Solver>();
-    setUpSolver(*fresh, from, &model, model.rhs == nullptr ? nullptr : watchedRhs, libraryReports);
+    setUpSolver(*fresh, *watched.model, from, &watched, watched.model->rhs == nullptr ? nullptr : watchedRhs,
+                libraryReports);
     solver = std::move(fresh);
   } else {
     // The vector is the solver's output; it now becomes the step's start.
-    std::copy(from, from + STATE_COUNT, NV_DATA_S(solver->vector.get()));
+    std::copy(from, from + watched.model->stateCount, NV_DATA_S(solver->vector.get()));
     if (CVodeReInit(solver->memory.get(), startTime, solver->vector.get()) != 0) {
       throw SetupError("ERROR: Failed to initialise CVode");
     }
   }
-  std::copy(from, from + STATE_COUNT, stepRecord);
-  const int flag = solveToOutput(*solver, model, stepLength, stepRecord + STATE_COUNT);
+  std::copy(from, from + watched.model->stateCount, stepRecord);
+  const int flag = solveToOutput(*solver, watched, stepLength, stepRecord + watched.model->stateCount);
   if (flag < 0 && failure != nullptr) *failure = SolveFailure{1, flag};
   return flag >= 0;
 }

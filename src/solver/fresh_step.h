@@ -11,31 +11,32 @@
 
 namespace solver {
 
-// Writes the step record: `from` (STATE_COUNT values) followed by the state
-// reached at time dt. Returns false when the solve failed (the record then
-// holds what the solver reached; `failure`, when given, says how). A failed
-// set-up throws SetupError; a solve that `stop` ends throws Interrupted.
-bool freshStep(const double* from, const double* params, double dt, double* stepRecord,
-               SolveFailure* failure = nullptr, CVRhsFn rhs = odefun, const StopCheck* stop = nullptr);
+// Writes the step record: `from` (the model's stateCount values) followed by
+// the state reached at time dt. Returns false when the solve failed (the
+// record then holds what the solver reached; `failure`, when given, says
+// how). A failed set-up throws SetupError; a solve that `stop` ends throws
+// Interrupted.
+bool freshStep(const models::Model& model, const double* from, const double* params, double dt, double* stepRecord,
+               SolveFailure* failure = nullptr, const StopCheck* stop = nullptr);
 
 // freshStep for the steps of one run, with the same numbers to the last bit:
 // the solver is set up once, at the first step, and reinitialised at the
 // start of every later one, which restarts it as a new solver would start
 // (order 1, no history, a new initial step and Jacobian) without creating
-// and freeing its vectors and matrices again. params and stop must outlive
-// the object.
+// and freeing its vectors and matrices again. model, params and stop must
+// outlive the object.
 class FreshStepper {
  public:
-  FreshStepper(const double* params, double dt, CVRhsFn rhs = odefun, const StopCheck* stop = nullptr,
+  FreshStepper(const models::Model& model, const double* params, double dt, const StopCheck* stop = nullptr,
                LibraryReports reports = LibraryReports::toStandardError);
-  FreshStepper(const FreshStepper&) = delete;  // the solver holds the address of `model`
+  FreshStepper(const FreshStepper&) = delete;  // the solver holds the address of `watched`
   FreshStepper& operator=(const FreshStepper&) = delete;
 
-  // As freshStep(from, params, dt, stepRecord, failure, rhs, stop).
+  // As freshStep(model, from, params, dt, stepRecord, failure, stop).
   bool operator()(const double* from, double* stepRecord, SolveFailure* failure = nullptr);
 
  private:
-  WatchedModel model;
+  WatchedModel watched;
   double stepLength;
   LibraryReports libraryReports;
   std::unique_ptr<Solver> solver;  // set up by the first step

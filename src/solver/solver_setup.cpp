@@ -9,13 +9,10 @@
 #include <new>
 #include <string>
 
-#include "models/model.h"
 
 namespace solver {
 namespace {
 
-constexpr sunrealtype relativeTolerance = 1e-6;
-constexpr sunrealtype absoluteTolerance = 1e-10;
 constexpr sunrealtype largestStep = 1e14;
 constexpr sunrealtype smallestStep = 1e-14;
 constexpr int maxConvergenceFailures = 1000000;
@@ -30,16 +27,18 @@ void check(int result, const char* message) {
 
 // A missing context, vector or solver memory is not tested on its own: the
 // call that needs it fails and reports.
-void setUpSolver(Solver& s, const double* start, void* userData, CVRhsFn rhs, LibraryReports reports) {
-  const auto states = static_cast<std::size_t>(STATE_COUNT);
+void setUpSolver(Solver& s, const models::Model& model, const double* start, void* userData, CVRhsFn rhs,
+                 LibraryReports reports) {
+  const int stateCount = model.stateCount;
+  const auto states = static_cast<std::size_t>(stateCount);
   s.context = makeContext();
   s.stateCopy.reset(new (std::nothrow) double[states]);
   if (!s.stateCopy) {
     throw SetupError("ERROR: Failed to allocate the solver state (" +
-                           std::to_string(STATE_COUNT) + " values)");
+                           std::to_string(stateCount) + " values)");
   }
   std::copy(start, start + states, s.stateCopy.get());
-  s.vector.reset(N_VMake_Serial(STATE_COUNT, s.stateCopy.get(), s.context.get()));
+  s.vector.reset(N_VMake_Serial(stateCount, s.stateCopy.get(), s.context.get()));
   // BDF with Newton iteration: CVodeInit attaches the library's Newton solver.
   s.memory.reset(CVodeCreate(CV_BDF, s.context.get()));
 
@@ -47,7 +46,7 @@ void setUpSolver(Solver& s, const double* start, void* userData, CVRhsFn rhs, Li
         "ERROR: Failed to initialise CVode");
   // Without a file the library composes its reports and prints none.
   if (reports == LibraryReports::none) CVodeSetErrFile(s.memory.get(), nullptr);
-  check(CVodeSStolerances(s.memory.get(), relativeTolerance, absoluteTolerance),
+  check(CVodeSStolerances(s.memory.get(), model.solver.relativeTolerance, model.solver.absoluteTolerance),
         "ERROR: Failed to set tolerances");
   // The limits are best effort: a refused value leaves the library default.
   CVodeSetMaxStep(s.memory.get(), largestStep);
@@ -57,7 +56,7 @@ void setUpSolver(Solver& s, const double* start, void* userData, CVRhsFn rhs, Li
   CVodeSetMaxErrTestFails(s.memory.get(), maxErrorTestFailures);
   // Dense direct solver; without a Jacobian function the Jacobian is formed
   // by difference quotients of rhs.
-  s.matrix.reset(SUNDenseMatrix(STATE_COUNT, STATE_COUNT, s.context.get()));
+  s.matrix.reset(SUNDenseMatrix(stateCount, stateCount, s.context.get()));
   s.linearSolver.reset(SUNLinSol_Dense(s.vector.get(), s.matrix.get(), s.context.get()));
   check(CVodeSetLinearSolver(s.memory.get(), s.linearSolver.get(), s.matrix.get()),
         "ERROR: Failed to attach linear solver module");

@@ -8,6 +8,7 @@
 #include <memory>
 #include <stdexcept>
 
+#include "models/model.h"
 #include "solver/sundials_handles.h"
 
 namespace solver {
@@ -38,12 +39,13 @@ struct Solver {
   Vector vector;
 };
 
-// Creates and configures s for an integration of rhs from start (STATE_COUNT
-// values, copied) at startTime, with userData as rhs's user data (uncopied;
-// the model's own right-hand side takes the parameter array). On a refused
-// call, what was created stays in s for its destructor and SetupError carries
-// the call's message.
-void setUpSolver(Solver& s, const double* start, void* userData, CVRhsFn rhs,
+// Creates and configures s for an integration of rhs from start (the
+// model's stateCount values, copied) at startTime with the model's
+// tolerances, with userData as rhs's user data (uncopied; the model's own
+// right-hand side takes the parameter array). On a refused call, what was
+// created stays in s for its destructor and SetupError carries the call's
+// message.
+void setUpSolver(Solver& s, const models::Model& model, const double* start, void* userData, CVRhsFn rhs,
                  LibraryReports reports = LibraryReports::toStandardError);
 
 }  // namespace solver

@@ -4,7 +4,6 @@
 
 #include <algorithm>
 
-#include "models/model.h"
 
 namespace solver {
 namespace {
@@ -15,14 +14,14 @@ constexpr long evaluationsPerStopCheck = 256;
 }  // namespace
 
 int watchedRhs(sunrealtype t, N_Vector y, N_Vector ydot, void* userData) {
-  auto* model = static_cast<WatchedModel*>(userData);
-  ++model->evaluations;
-  if (model->evaluations > maxEvaluationsPerOutput) return -1;
-  if (model->stop != nullptr && model->evaluations % evaluationsPerStopCheck == 0 && (*model->stop)()) {
-    model->stopped = true;
+  auto* watched = static_cast<WatchedModel*>(userData);
+  ++watched->evaluations;
+  if (watched->evaluations > maxEvaluationsPerOutput) return -1;
+  if (watched->stop != nullptr && watched->evaluations % evaluationsPerStopCheck == 0 && (*watched->stop)()) {
+    watched->stopped = true;
     return -1;
   }
-  return model->rhs(t, y, ydot, const_cast<double*>(model->params));
+  return watched->model->rhs(t, y, ydot, const_cast<double*>(watched->params));
 }
 
 int solveToOutput(Solver& s, WatchedModel& model, double time, double* out) {
@@ -33,7 +32,7 @@ int solveToOutput(Solver& s, WatchedModel& model, double time, double* out) {
   if (model.stopped) throw Interrupted();
   if (flag < 0 && model.evaluations > maxEvaluationsPerOutput) flag = workLimitFlag;
   const double* const reached = NV_DATA_S(s.vector.get());
-  std::copy(reached, reached + STATE_COUNT, out);
+  std::copy(reached, reached + model.model->stateCount, out);
   return flag;
 }
 

@@ -5,6 +5,7 @@
 
 #include <cvodes/cvodes.h>
 
+#include "models/model.h"
 #include "solver/cvode_sim.h"
 
 namespace solver {
@@ -12,7 +13,7 @@ namespace solver {
 // What the solver's user data points to. The model itself still receives the
 // parameter array as its user data.
 struct WatchedModel {
-  CVRhsFn rhs;
+  const models::Model* model;
   const double* params;
   const StopCheck* stop;
   long evaluations = 0;  // in the current output time
@@ -25,7 +26,7 @@ int watchedRhs(sunrealtype t, N_Vector y, N_Vector ydot, void* userData);
 
 // Solves on from the solver's current state to `time` (CV_NORMAL: past it,
 // then interpolated there) with a fresh work count, and copies the state
-// reached, even after a failure, to out (STATE_COUNT values). Returns the
+// reached, even after a failure, to out (the model's stateCount values). Returns the
 // solver's flag, or workLimitFlag for a solve the work limit ended. Throws
 // Interrupted when the stop check ended it.
 int solveToOutput(Solver& s, WatchedModel& model, double time, double* out);

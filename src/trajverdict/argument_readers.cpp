@@ -4,7 +4,7 @@
 #include <cmath>
 #include <optional>
 
-#include "batch/batch.h"
+#include "core/batch.h"
 #include "host/error.h"
 
 namespace arguments {
@@ -35,7 +35,7 @@ const double* readValues(const char* function, host::ArrayView a, const char* na
 
 void requireFinite(const char* function, const double* values, std::size_t count, const char* name,
                    const char* reason) {
-  const std::string bad = batch::firstNonFinite(name, values, count);
+  const std::string bad = core::firstNonFinite(name, values, count);
   if (!bad.empty()) failArgument(function, reason, std::string(name) + " must be finite (" + bad + ")");
 }
 

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstddef>
 
-#include "models/model.h"
 
 namespace details {
 namespace {
@@ -15,7 +14,7 @@ host::OwnedArray matrixOf(const std::vector<double>& values, int rows) {
   return m;
 }
 
-host::OwnedArray status(const batch::SetResult& r, bool withRefusal) {
+host::OwnedArray status(const core::SetResult& r, bool withRefusal) {
   std::vector<std::string> names = {"failedSteps", "firstFailedStep", "firstFailedTime", "firstFailure"};
   if (withRefusal) {
     names.emplace_back("refused");
@@ -53,9 +52,10 @@ std::vector<std::string> fieldNames(Fields fields) {
   return names;
 }
 
-void fill(host::OwnedArray& details, std::size_t index, const batch::SetResult& result, Fields fields) {
+void fill(host::OwnedArray& details, std::size_t index, const core::SetResult& result, Fields fields,
+          int stateCount) {
   if (fields.trajectory) {
-    details.setField(index, "trajectory", matrixOf(result.trajectory, STATE_COUNT));
+    details.setField(index, "trajectory", matrixOf(result.trajectory, stateCount));
     details.setField(index, "times", matrixOf(result.times, 1));
   }
   details.setField(index, "decisionSteps", row(result.decisionSteps));

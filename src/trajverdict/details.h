@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "batch/batch.h"
+#include "core/batch.h"
 #include "host/owned_array.h"
 
 namespace details {
@@ -21,7 +21,8 @@ struct Fields {
 std::vector<std::string> fieldNames(Fields fields);
 
 // Fills element `index` of a struct made with fieldNames(fields): trajectory
-// (STATE_COUNT x k), times (1 x k), decisionSteps (1 x n_f) and status.
-void fill(host::OwnedArray& details, std::size_t index, const batch::SetResult& result, Fields fields);
+// (stateCount x k), times (1 x k), decisionSteps (1 x n_f) and status.
+void fill(host::OwnedArray& details, std::size_t index, const core::SetResult& result, Fields fields,
+          int stateCount);
 
 }  // namespace details

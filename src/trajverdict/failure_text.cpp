@@ -12,12 +12,12 @@ std::string timeText(double t) {
   return text;
 }
 
-std::string firstFailureText(const batch::SetResult& result) {
+std::string firstFailureText(const core::SetResult& result) {
   return "step " + std::to_string(result.firstFailedStep) + ", t = " + timeText(result.firstFailedTime) + ": " +
          result.firstFailure;
 }
 
-std::string solverFailureText(const batch::SetResult& result) {
+std::string solverFailureText(const core::SetResult& result) {
   return std::to_string(result.failedSteps) + " of " + std::to_string(result.stepsSimulated) +
          " simulated steps failed (first: " + firstFailureText(result) +
          "); the verdicts read the states the solver reached";

@@ -3,14 +3,14 @@
 
 #include <string>
 
-#include "batch/batch.h"
+#include "core/batch.h"
 
 // "3 of 12 simulated steps failed (first: step 4, t = 3: CV_CONV_FAILURE);
 // the verdicts read the states the solver reached".
-std::string solverFailureText(const batch::SetResult& result);
+std::string solverFailureText(const core::SetResult& result);
 
 // "step 4, t = 3: CV_CONV_FAILURE"
-std::string firstFailureText(const batch::SetResult& result);
+std::string firstFailureText(const core::SetResult& result);
 
 // A time as a user would write it: the shortest text that reads back exactly.
 std::string timeText(double t);

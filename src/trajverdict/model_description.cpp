@@ -3,13 +3,12 @@
 #include <optional>
 #include <string>
 
-#include "models/model.h"
 
 namespace {
 
-host::OwnedArray textRow(const char* const* names, int count) {
-  host::OwnedArray row = host::OwnedArray::cellRow(count);
-  for (int i = 0; i < count; ++i) row.setCell(i, host::OwnedArray::charRow(names[i]));
+host::OwnedArray textRow(const std::vector<std::string>& names) {
+  host::OwnedArray row = host::OwnedArray::cellRow(static_cast<int>(names.size()));
+  for (std::size_t i = 0; i < names.size(); ++i) row.setCell(static_cast<int>(i), host::OwnedArray::charRow(names[i]));
   return row;
 }
 
@@ -21,14 +20,14 @@ bool isDescriptionRequest(const host::Arguments& in) {
   return text && *text == "info";
 }
 
-host::OwnedArray describeModel() {
+host::OwnedArray describeModel(const models::Model& model) {
   host::OwnedArray info = host::OwnedArray::structMatrix(
       1, 1, {"name", "description", "state_count", "param_count", "state_names", "param_names"});
-  info.setField(0, "name", host::OwnedArray::charRow(MODEL_NAME));
-  info.setField(0, "description", host::OwnedArray::charRow(MODEL_DESCRIPTION));
-  info.setField(0, "state_count", host::OwnedArray::scalar(STATE_COUNT));
-  info.setField(0, "param_count", host::OwnedArray::scalar(PARAM_COUNT));
-  info.setField(0, "state_names", textRow(STATE_NAMES, STATE_COUNT));
-  info.setField(0, "param_names", textRow(PARAM_NAMES, PARAM_COUNT));
+  info.setField(0, "name", host::OwnedArray::charRow(model.name));
+  info.setField(0, "description", host::OwnedArray::charRow(model.description));
+  info.setField(0, "state_count", host::OwnedArray::scalar(model.stateCount));
+  info.setField(0, "param_count", host::OwnedArray::scalar(model.paramCount));
+  info.setField(0, "state_names", textRow(model.stateNames));
+  info.setField(0, "param_names", textRow(model.paramNames));
   return info;
 }

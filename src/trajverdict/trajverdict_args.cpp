@@ -1,7 +1,6 @@
 #include "trajverdict/trajverdict_args.h"
 
 #include "host/error.h"
-#include "models/model.h"
 #include "trajverdict/argument_readers.h"
 #include "trajverdict/options.h"
 
@@ -11,20 +10,20 @@ constexpr const char* kFunction = "trajverdict";
 
 }  // namespace
 
-batch::Integration integrationNamed(const std::string& name) {
-  return name == "continuous" ? batch::Integration::continuous : batch::Integration::fresh;
+core::Integration integrationNamed(const std::string& name) {
+  return name == "continuous" ? core::Integration::continuous : core::Integration::fresh;
 }
 
 Dialect dialectNamed(const std::string& name) { return name == "sound" ? Dialect::sound : Dialect::specified; }
 
-TrajverdictArguments readArguments(const host::Arguments& in) {
+TrajverdictArguments readArguments(const host::Arguments& in, const models::Model& model) {
   if (in.count() < 5) {
     host::fail("trajverdict:usage",
                "expected 5 inputs (params, x0, nsteps, formulas, dt), got " + std::to_string(in.count()));
   }
   TrajverdictArguments args;
-  const auto paramCount = static_cast<std::size_t>(PARAM_COUNT);
-  const auto stateCount = static_cast<std::size_t>(STATE_COUNT);
+  const auto paramCount = static_cast<std::size_t>(model.paramCount);
+  const auto stateCount = static_cast<std::size_t>(model.stateCount);
   args.params = arguments::readValues(kFunction, in[0], "params", "badParams", paramCount, false);
   args.paramCount = in[0].count();
   arguments::requireFinite(kFunction, args.params, paramCount, "params", "badParams");

@@ -5,27 +5,28 @@
 #include <string>
 #include <vector>
 
-#include "batch/batch.h"
+#include "core/batch.h"
 #include "host/plugin.h"
+#include "models/model.h"
 
 // The inputs of a well-formed call; the arrays are the host's, read in place.
 struct TrajverdictArguments {
-  const double* params = nullptr;  // at least PARAM_COUNT finite values
+  const double* params = nullptr;  // at least the model's paramCount finite values
   std::size_t paramCount = 0;      // as given
-  const double* x0 = nullptr;      // exactly STATE_COUNT finite values
+  const double* x0 = nullptr;      // exactly stateCount finite values
   int nsteps = 0;                  // truncated toward zero; nsteps + 2 fits an int
   double dt = 0.0;
   std::vector<std::string> formulas;  // in cell order
   bool quiet = false;                 // no "TF" or "Error..." lines, no library reports
-  batch::Integration integration = batch::Integration::fresh;
+  core::Integration integration = core::Integration::fresh;
   Dialect dialect = Dialect::specified;  // option 'logic'
 };
 
 // Refuses a call that is not well formed through host::fail, naming what is
 // wrong, before anything is simulated.
-TrajverdictArguments readArguments(const host::Arguments& in);
+TrajverdictArguments readArguments(const host::Arguments& in, const models::Model& model);
 
 // The integration setting named by an option value ("fresh", "continuous").
-batch::Integration integrationNamed(const std::string& name);
+core::Integration integrationNamed(const std::string& name);
 // The dialect named by an option value ("specified", "sound").
 Dialect dialectNamed(const std::string& name);

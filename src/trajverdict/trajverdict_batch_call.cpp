@@ -6,12 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "batch/batch.h"
+#include "core/batch.h"
 #include "host/console.h"
 #include "host/error.h"
 #include "host/interrupt.h"
 #include "host/warning.h"
-#include "models/model.h"
 #include "trajverdict/argument_readers.h"
 #include "trajverdict/details.h"
 #include "trajverdict/failure_text.h"
@@ -26,7 +25,7 @@ constexpr const char* kFunction = "trajverdict_batch";
 struct BatchArguments {
   std::vector<const double*> params;  // one column of P per set
   std::vector<const double*> x0s;     // one column of X0 per set (the same one when X0 has one column)
-  batch::RunSettings settings;
+  core::RunSettings settings;
   int threads = 0;
   bool progress = false;
 };
@@ -52,14 +51,15 @@ std::vector<const double*> columns(host::ArrayView a, const char* name, const ch
   return out;
 }
 
-BatchArguments readBatchArguments(const host::Arguments& in, CVRhsFn rhs) {
+BatchArguments readBatchArguments(const host::Arguments& in, const models::Model& model) {
   if (in.count() < 5) {
     failArgument("usage", "expected 5 inputs (P, X0, nsteps, formulas, dt) and options, got " +
                               std::to_string(in.count()));
   }
   BatchArguments args;
-  args.params = columns(in[0], "P", "badParams", static_cast<std::size_t>(PARAM_COUNT), false);
-  std::vector<const double*> starts = columns(in[1], "X0", "badState", static_cast<std::size_t>(STATE_COUNT), true);
+  args.params = columns(in[0], "P", "badParams", static_cast<std::size_t>(model.paramCount), false);
+  std::vector<const double*> starts =
+      columns(in[1], "X0", "badState", static_cast<std::size_t>(model.stateCount), true);
   const std::size_t sets = args.params.size();
   if (starts.size() == 1) {
     args.x0s.assign(sets, starts[0]);
@@ -72,7 +72,7 @@ BatchArguments readBatchArguments(const host::Arguments& in, CVRhsFn rhs) {
   args.settings.nsteps = arguments::readSteps(kFunction, in[2]);
   args.settings.formulas = arguments::readFormulaTexts(kFunction, in[3]);
   args.settings.dt = arguments::readScalar(kFunction, in[4], "dt", "badStepLength");
-  args.settings.rhs = rhs;
+  args.settings.model = &model;
   // Failed solves are reported per set and in one summary line, not by the
   // library once per failure from every worker.
   args.settings.libraryReports = solver::LibraryReports::none;
@@ -90,9 +90,9 @@ BatchArguments readBatchArguments(const host::Arguments& in, CVRhsFn rhs) {
   return args;
 }
 
-std::vector<batch::SetResult> runSets(const BatchArguments& args) {
+std::vector<core::SetResult> runSets(const BatchArguments& args) {
   ProgressLine line(kFunction);
-  batch::Monitor monitor;
+  core::Monitor monitor;
   monitor.interruptRequested = [] { return host::interruptRequested(); };
   if (args.progress) {
     monitor.progress = [&line](std::size_t done, std::size_t total) {
@@ -100,14 +100,14 @@ std::vector<batch::SetResult> runSets(const BatchArguments& args) {
       if (!text.empty()) host::print(text);
     };
   }
-  std::vector<batch::SetResult> results;
+  std::vector<core::SetResult> results;
   try {
-    results = batch::runBatch(args.settings, args.params, args.x0s, args.threads, monitor);
+    results = core::runBatch(args.settings, args.params, args.x0s, args.threads, monitor);
   } catch (const solver::SetupError& e) {
     host::fail("", e.what());
-  } catch (const batch::Interrupted&) {
+  } catch (const core::Interrupted&) {
     host::fail(std::string(kFunction) + ":interrupted", "interrupted");
-  } catch (const batch::BadFormula& e) {
+  } catch (const core::BadFormula& e) {
     host::fail(std::string(kFunction) + ":badFormula", e.what());
   }
   if (args.progress) host::print(line.finish(results.size()));
@@ -115,7 +115,7 @@ std::vector<batch::SetResult> runSets(const BatchArguments& args) {
 }
 
 // One warning for all sets with failed solves, one for all refused sets.
-void reportSummary(const std::vector<batch::SetResult>& results) {
+void reportSummary(const std::vector<core::SetResult>& results) {
   std::size_t failed = 0, refused = 0, firstFailed = 0, firstRefused = 0;
   for (std::size_t j = 0; j < results.size(); ++j) {
     if (results[j].failedSteps > 0 && failed++ == 0) firstFailed = j;
@@ -134,7 +134,7 @@ void reportSummary(const std::vector<batch::SetResult>& results) {
   }
 }
 
-host::OwnedArray verdictMatrix(const std::vector<batch::SetResult>& results, std::size_t formulas) {
+host::OwnedArray verdictMatrix(const std::vector<core::SetResult>& results, std::size_t formulas) {
   host::OwnedArray v = host::OwnedArray::doubleMatrix(static_cast<int>(formulas), static_cast<int>(results.size()));
   double* out = v.doubles();
   for (std::size_t j = 0; j < results.size(); ++j) {
@@ -145,16 +145,16 @@ host::OwnedArray verdictMatrix(const std::vector<batch::SetResult>& results, std
 
 }  // namespace
 
-void runTrajverdictBatch(const host::Arguments& in, host::Results& out, CVRhsFn rhs) {
-  const BatchArguments args = readBatchArguments(in, rhs);
-  const std::vector<batch::SetResult> results = runSets(args);
+void runTrajverdictBatch(const host::Arguments& in, host::Results& out, const models::Model& model) {
+  const BatchArguments args = readBatchArguments(in, model);
+  const std::vector<core::SetResult> results = runSets(args);
   reportSummary(results);
   out.set(0, verdictMatrix(results, args.settings.formulas.size()));
   if (out.wanted(1)) {
     const details::Fields fields{args.settings.keepTrajectory, true};
     host::OwnedArray more =
         host::OwnedArray::structMatrix(1, static_cast<int>(results.size()), details::fieldNames(fields));
-    for (std::size_t j = 0; j < results.size(); ++j) details::fill(more, j, results[j], fields);
+    for (std::size_t j = 0; j < results.size(); ++j) details::fill(more, j, results[j], fields, model.stateCount);
     out.set(1, std::move(more));
   }
 }

@@ -5,12 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "batch/batch.h"
+#include "core/batch.h"
 #include "host/console.h"
 #include "host/error.h"
 #include "host/interrupt.h"
 #include "host/warning.h"
-#include "models/model.h"
 #include "trajverdict/details.h"
 #include "trajverdict/failure_text.h"
 #include "trajverdict/trajverdict_args.h"
@@ -27,46 +26,46 @@ void printSummary(const std::vector<int>& verdicts) {
 // more values than the build reads: a longer vector is accepted, as it always
 // was, but is often one meant for another model. This flag is the plug-in's
 // only state that outlives a call.
-void reportExtraParams(std::size_t given) {
+void reportExtraParams(std::size_t given, const models::Model& model) {
   static std::atomic<bool> reported{false};
-  if (given <= static_cast<std::size_t>(PARAM_COUNT) || reported.exchange(true)) return;
+  if (given <= static_cast<std::size_t>(model.paramCount) || reported.exchange(true)) return;
   host::warn("trajverdict:extraParams", "params holds " + std::to_string(given) + " values; this build (" +
-                                            std::string(MODEL_NAME) + ") reads the first " +
-                                            std::to_string(PARAM_COUNT) + " (said once per session)");
+                                            model.name + ") reads the first " + std::to_string(model.paramCount) +
+                                            " (said once per session)");
 }
 
-batch::SetResult runSet(const batch::RunSettings& settings, const TrajverdictArguments& args) {
+core::SetResult runSet(const core::RunSettings& settings, const TrajverdictArguments& args) {
   // The run is on the host's thread, so it may ask the host directly.
   const solver::StopCheck interrupted = [] { return host::interruptRequested(); };
   try {
-    return batch::runOneSet(settings, args.params, args.x0, interrupted);
+    return core::runOneSet(settings, args.params, args.x0, interrupted);
   } catch (const solver::SetupError& e) {
     host::fail("", e.what());
-  } catch (const batch::Interrupted&) {
+  } catch (const core::Interrupted&) {
     host::fail("trajverdict:interrupted", "interrupted");
-  } catch (const batch::BadFormula& e) {
+  } catch (const core::BadFormula& e) {
     host::fail("trajverdict:badFormula", e.what());
   }
 }
 
 }  // namespace
 
-void runTrajverdict(const host::Arguments& in, host::Results& out, CVRhsFn rhs) {
-  const TrajverdictArguments args = readArguments(in);
-  batch::RunSettings settings;
+void runTrajverdict(const host::Arguments& in, host::Results& out, const models::Model& model) {
+  const TrajverdictArguments args = readArguments(in, model);
+  core::RunSettings settings;
   settings.nsteps = args.nsteps;
   settings.dt = args.dt;
   settings.formulas = args.formulas;
   settings.integration = args.integration;
   settings.dialect = args.dialect;
-  settings.rhs = rhs;
+  settings.model = &model;
   settings.keepTrajectory = out.wanted(1);
   // Quiet keeps the solver library's own reports of failures off standard
   // error as well; the warning and the status still tell.
   if (args.quiet) settings.libraryReports = solver::LibraryReports::none;
-  const batch::SetResult result = runSet(settings, args);
+  const core::SetResult result = runSet(settings, args);
 
-  reportExtraParams(args.paramCount);
+  reportExtraParams(args.paramCount, model);
   // Every failed solve says so on the console, and the run went on from
   // what was reached.
   if (!args.quiet) {
@@ -78,7 +77,7 @@ void runTrajverdict(const host::Arguments& in, host::Results& out, CVRhsFn rhs) 
   if (out.wanted(1)) {
     const details::Fields fields{true, false};
     host::OwnedArray more = host::OwnedArray::structMatrix(1, 1, details::fieldNames(fields));
-    details::fill(more, 0, result, fields);
+    details::fill(more, 0, result, fields, model.stateCount);
     out.set(1, std::move(more));
   }
 }

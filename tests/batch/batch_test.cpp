@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "batch/batch.h"
-#include "models/model.h"
+#include "core/batch.h"
+#include "models/chosen_model.h"
 #include "standard_error.h"
 #include "trajectory.h"
 
@@ -21,20 +21,21 @@ using Values = std::vector<double>;
 Values filled(int n, double v) { return Values(static_cast<std::size_t>(n), v); }
 
 Values startState() {
-  Values x0 = filled(STATE_COUNT, 1.0);
-  for (int i = 0; i < STATE_COUNT; ++i) x0[static_cast<std::size_t>(i)] = 1.0 + 0.01 * i;
+  Values x0 = filled(chosenModel().stateCount, 1.0);
+  for (int i = 0; i < chosenModel().stateCount; ++i) x0[static_cast<std::size_t>(i)] = 1.0 + 0.01 * i;
   return x0;
 }
 
 // Parameter sets that differ enough to give different verdicts.
 std::vector<Values> parameterSets(int count) {
   std::vector<Values> sets;
-  for (int k = 0; k < count; ++k) sets.push_back(filled(PARAM_COUNT, 0.25 + 0.15 * k));
+  for (int k = 0; k < count; ++k) sets.push_back(filled(chosenModel().paramCount, 0.25 + 0.15 * k));
   return sets;
 }
 
-batch::RunSettings settingsFor(std::vector<std::string> formulas, int nsteps = 8, double dt = 0.5) {
-  batch::RunSettings s;
+core::RunSettings settingsFor(std::vector<std::string> formulas, int nsteps = 8, double dt = 0.5) {
+  core::RunSettings s;
+  s.model = &chosenModel();
   s.nsteps = nsteps;
   s.dt = dt;
   s.formulas = std::move(formulas);
@@ -44,7 +45,7 @@ batch::RunSettings settingsFor(std::vector<std::string> formulas, int nsteps = 8
 const std::vector<std::string> kFormulas = {"F{6}[1,0,0.9]", "G{5}[1,0.95,-1]", "I{4}[1,0,1]", "G[1,0,-1]",
                                             "([1,0,2])U([1,0,0.8])"};
 
-void expectSame(const batch::SetResult& a, const batch::SetResult& b) {
+void expectSame(const core::SetResult& a, const core::SetResult& b) {
   EXPECT_EQ(a.verdicts, b.verdicts);
   EXPECT_EQ(a.decisionSteps, b.decisionSteps);
   EXPECT_EQ(a.stepsSimulated, b.stepsSimulated);
@@ -56,10 +57,10 @@ void expectSame(const batch::SetResult& a, const batch::SetResult& b) {
 TEST(Batch, EveryThreadCountGivesTheResultsOfSingleSets) {
   const std::vector<Values> sets = parameterSets(13);
   const Values x0 = startState();
-  batch::RunSettings settings = settingsFor(kFormulas);
+  core::RunSettings settings = settingsFor(kFormulas);
   settings.keepTrajectory = true;
-  std::vector<batch::SetResult> single;
-  for (const Values& p : sets) single.push_back(batch::runOneSet(settings, p.data(), x0.data()));
+  std::vector<core::SetResult> single;
+  for (const Values& p : sets) single.push_back(core::runOneSet(settings, p.data(), x0.data()));
   std::vector<const double*> params, x0s;
   for (const Values& p : sets) {
     params.push_back(p.data());
@@ -67,7 +68,7 @@ TEST(Batch, EveryThreadCountGivesTheResultsOfSingleSets) {
   }
   for (int threads : {1, 2, 4, 0, 32}) {
     SCOPED_TRACE(testing::Message() << threads << " threads");
-    const std::vector<batch::SetResult> results = batch::runBatch(settings, params, x0s, threads);
+    const std::vector<core::SetResult> results = core::runBatch(settings, params, x0s, threads);
     ASSERT_EQ(results.size(), sets.size());
     for (std::size_t j = 0; j < sets.size(); ++j) expectSame(results[j], single[j]);
   }
@@ -76,18 +77,18 @@ TEST(Batch, EveryThreadCountGivesTheResultsOfSingleSets) {
 // Step 1 reads x0 at time 0; step s > 1 the start of simulated step s - 1,
 // at time (s - 2) * dt.
 TEST(Batch, TheTrajectoryIsWhatTheFormulasRead) {
-  const Values p = filled(PARAM_COUNT, 1.0);
+  const Values p = filled(chosenModel().paramCount, 1.0);
   const Values x0 = startState();
-  batch::RunSettings settings = settingsFor({"I{5}[1,0,-1]"}, 10, 0.5);
+  core::RunSettings settings = settingsFor({"I{5}[1,0,-1]"}, 10, 0.5);
   settings.keepTrajectory = true;
-  const batch::SetResult r = batch::runOneSet(settings, p.data(), x0.data());
+  const core::SetResult r = core::runOneSet(settings, p.data(), x0.data());
   ASSERT_EQ(r.verdicts, std::vector<int>{1});
   EXPECT_EQ(r.decisionSteps, std::vector<int>{5});
   ASSERT_EQ(r.stepsSimulated, 4);
-  const auto n = static_cast<std::size_t>(STATE_COUNT);
+  const auto n = static_cast<std::size_t>(chosenModel().stateCount);
   ASSERT_EQ(r.trajectory.size(), 5 * n);
   EXPECT_EQ(r.times, (Values{0, 0, 0.5, 1.0, 1.5}));
-  const auto x = support::simulateSteps(x0, p, 0.5, 3);
+  const auto x = support::simulateSteps(chosenModel(), x0, p, 0.5, 3);
   ASSERT_EQ(x.size(), 4u);
   const std::size_t expectedState[] = {0, 0, 1, 2, 3};
   for (std::size_t column = 0; column < 5; ++column) {
@@ -96,7 +97,7 @@ TEST(Batch, TheTrajectoryIsWhatTheFormulasRead) {
     EXPECT_EQ(got, x[expectedState[column]]) << "column " << column + 1;
   }
   // Without asking, nothing is kept.
-  const batch::SetResult bare = batch::runOneSet(settingsFor({"I{5}[1,0,-1]"}, 10, 0.5), p.data(), x0.data());
+  const core::SetResult bare = core::runOneSet(settingsFor({"I{5}[1,0,-1]"}, 10, 0.5), p.data(), x0.data());
   EXPECT_TRUE(bare.trajectory.empty());
   EXPECT_TRUE(bare.times.empty());
 }
@@ -107,26 +108,26 @@ TEST(Batch, NonFiniteValuesRefuseTheirSetOnly) {
     double value;
     std::string refusal;
   };
-  const int middle = PARAM_COUNT / 2;
+  const int middle = chosenModel().paramCount / 2;
   const Case cases[] = {
       {middle, -1, NAN, "params(" + std::to_string(middle + 1) + ") is NaN"},
       {0, -1, INFINITY, "params(1) is Inf"},
-      {PARAM_COUNT - 1, -1, -INFINITY, "params(" + std::to_string(PARAM_COUNT) + ") is -Inf"},
+      {chosenModel().paramCount - 1, -1, -INFINITY, "params(" + std::to_string(chosenModel().paramCount) + ") is -Inf"},
       {-1, 0, NAN, "x0(1) is NaN"},
-      {-1, STATE_COUNT - 1, INFINITY, "x0(" + std::to_string(STATE_COUNT) + ") is Inf"},
+      {-1, chosenModel().stateCount - 1, INFINITY, "x0(" + std::to_string(chosenModel().stateCount) + ") is Inf"},
   };
-  const batch::RunSettings settings = settingsFor({"G[1,0,-1]", "[1,0,2]"}, 3);
+  const core::RunSettings settings = settingsFor({"G[1,0,-1]", "[1,0,2]"}, 3);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.refusal);
-    Values p = filled(PARAM_COUNT + 2, 1.0);
-    p[static_cast<std::size_t>(PARAM_COUNT)] = NAN;  // past what the model reads: ignored
+    Values p = filled(chosenModel().paramCount + 2, 1.0);
+    p[static_cast<std::size_t>(chosenModel().paramCount)] = NAN;  // past what the model reads: ignored
     Values good = p;
     Values x0 = startState();
     if (c.paramAt >= 0) p[static_cast<std::size_t>(c.paramAt)] = c.value;
     if (c.stateAt >= 0) x0[static_cast<std::size_t>(c.stateAt)] = c.value;
     const Values cleanStart = startState();
-    const std::vector<batch::SetResult> r =
-        batch::runBatch(settings, {good.data(), p.data(), good.data()}, {cleanStart.data(), x0.data(), cleanStart.data()}, 2);
+    const std::vector<core::SetResult> r =
+        core::runBatch(settings, {good.data(), p.data(), good.data()}, {cleanStart.data(), x0.data(), cleanStart.data()}, 2);
     EXPECT_TRUE(r[1].refused);
     EXPECT_EQ(r[1].refusal, c.refusal);
     EXPECT_EQ(r[1].verdicts, (std::vector<int>{-1, -1}));
@@ -139,9 +140,9 @@ TEST(Batch, NonFiniteValuesRefuseTheirSetOnly) {
 }
 
 TEST(Batch, BadFormulasAndUnavailableIntegrationAreRefusedBeforeAnyWork) {
-  const Values p = filled(PARAM_COUNT, 1.0);
+  const Values p = filled(chosenModel().paramCount, 1.0);
   const Values x0 = startState();
-  const std::string past = std::to_string(STATE_COUNT + 1);
+  const std::string past = std::to_string(chosenModel().stateCount + 1);
   struct Case {
     std::vector<std::string> formulas;
     std::string message;
@@ -149,13 +150,13 @@ TEST(Batch, BadFormulasAndUnavailableIntegrationAreRefusedBeforeAnyWork) {
   const Case cases[] = {
       {{"[1,0,1]", "F{0}[1,0,1]"}, "formula 2 'F{0}[1,0,1]' is refused: "},
       {{"G[" + past + ",0,1]"}, "formula 1 'G[" + past + ",0,1]' reads state " + past + ", but the model has " +
-                                    std::to_string(STATE_COUNT) + " states"},
+                                    std::to_string(chosenModel().stateCount) + " states"},
   };
   for (const Case& c : cases) {
     try {
-      batch::runBatch(settingsFor(c.formulas), {p.data()}, {x0.data()}, 1);
+      core::runBatch(settingsFor(c.formulas), {p.data()}, {x0.data()}, 1);
       ADD_FAILURE() << "not refused";
-    } catch (const batch::BadFormula& e) {
+    } catch (const core::BadFormula& e) {
       EXPECT_EQ(std::string(e.what()).rfind(c.message, 0), 0u) << e.what();
     }
   }
@@ -164,14 +165,14 @@ TEST(Batch, BadFormulasAndUnavailableIntegrationAreRefusedBeforeAnyWork) {
 // One solver through the run reads the same trajectory as fresh solvers per
 // step, within the tolerances, and a batch of such runs equals single runs.
 TEST(Batch, ContinuousIntegrationFollowsTheFreshOne) {
-  const Values p = filled(PARAM_COUNT, 1.0);
+  const Values p = filled(chosenModel().paramCount, 1.0);
   const Values x0 = startState();
-  batch::RunSettings fresh = settingsFor({"G[1,-1e300,-1]"}, 20, 0.5);
+  core::RunSettings fresh = settingsFor({"G[1,-1e300,-1]"}, 20, 0.5);
   fresh.keepTrajectory = true;
-  batch::RunSettings continuous = fresh;
-  continuous.integration = batch::Integration::continuous;
-  const batch::SetResult a = batch::runOneSet(fresh, p.data(), x0.data());
-  const batch::SetResult b = batch::runOneSet(continuous, p.data(), x0.data());
+  core::RunSettings continuous = fresh;
+  continuous.integration = core::Integration::continuous;
+  const core::SetResult a = core::runOneSet(fresh, p.data(), x0.data());
+  const core::SetResult b = core::runOneSet(continuous, p.data(), x0.data());
   ASSERT_EQ(a.trajectory.size(), b.trajectory.size());
   EXPECT_EQ(a.verdicts, b.verdicts);
   EXPECT_EQ(b.failedSteps, 0);
@@ -181,26 +182,26 @@ TEST(Batch, ContinuousIntegrationFollowsTheFreshOne) {
     EXPECT_NEAR(b.trajectory[i], a.trajectory[i], 2e-3 * std::max(std::fabs(a.trajectory[i]), 1e-3 * largest))
         << "value " << i;
   }
-  const Values q = filled(PARAM_COUNT, 0.7);
-  const std::vector<batch::SetResult> both = batch::runBatch(continuous, {p.data(), q.data()}, {x0.data(), x0.data()}, 2);
+  const Values q = filled(chosenModel().paramCount, 0.7);
+  const std::vector<core::SetResult> both = core::runBatch(continuous, {p.data(), q.data()}, {x0.data(), x0.data()}, 2);
   EXPECT_EQ(both[0].trajectory, b.trajectory);
-  EXPECT_EQ(both[1].trajectory, batch::runOneSet(continuous, q.data(), x0.data()).trajectory);
+  EXPECT_EQ(both[1].trajectory, core::runOneSet(continuous, q.data(), x0.data()).trajectory);
 }
 
 // dt = 0 fails every solve at once: the run goes on and says how, with or
 // without the library's own reports on standard error.
 TEST(Batch, FailedSolvesAreCountedWithTheFirstOne) {
-  const Values p = filled(PARAM_COUNT, 1.0);
+  const Values p = filled(chosenModel().paramCount, 1.0);
   const Values x0 = startState();
   for (const auto reports : {solver::LibraryReports::toStandardError, solver::LibraryReports::none}) {
     const bool reported = reports == solver::LibraryReports::toStandardError;
     SCOPED_TRACE(reported ? "reported" : "not reported");
-    batch::RunSettings settings = settingsFor({"G[1,0,-1]"}, 3, 0.0);
+    core::RunSettings settings = settingsFor({"G[1,0,-1]"}, 3, 0.0);
     settings.libraryReports = reports;
-    for (const batch::Integration integration : {batch::Integration::fresh, batch::Integration::continuous}) {
+    for (const core::Integration integration : {core::Integration::fresh, core::Integration::continuous}) {
       settings.integration = integration;
-      batch::SetResult r;
-      const std::string errors = support::standardErrorOf([&] { r = batch::runOneSet(settings, p.data(), x0.data()); });
+      core::SetResult r;
+      const std::string errors = support::standardErrorOf([&] { r = core::runOneSet(settings, p.data(), x0.data()); });
       EXPECT_EQ(r.verdicts, std::vector<int>{1});
       EXPECT_EQ(r.failedSteps, 3);
       EXPECT_EQ(r.firstFailedStep, 1);
@@ -214,11 +215,11 @@ TEST(Batch, FailedSolvesAreCountedWithTheFirstOne) {
 // A step length the solver cannot resolve ends at the work limit, not after
 // minutes or hours.
 TEST(Batch, UnresolvableStepLengthsEndAtTheWorkLimit) {
-  const Values p = filled(PARAM_COUNT, 1.0);
+  const Values p = filled(chosenModel().paramCount, 1.0);
   const Values x0 = startState();
   for (double dt : {5e-324, 1e300}) {
     SCOPED_TRACE(dt);
-    const batch::SetResult r = batch::runOneSet(settingsFor({"G[1,0,-1]"}, 1, dt), p.data(), x0.data());
+    const core::SetResult r = core::runOneSet(settingsFor({"G[1,0,-1]"}, 1, dt), p.data(), x0.data());
     EXPECT_EQ(r.failedSteps, r.stepsSimulated);
     EXPECT_EQ(r.firstFailedStep, 1);
     EXPECT_FALSE(r.firstFailure.empty());
@@ -226,12 +227,12 @@ TEST(Batch, UnresolvableStepLengthsEndAtTheWorkLimit) {
 }
 
 TEST(Batch, AStopEndsLongRunsPromptly) {
-  const Values p = filled(PARAM_COUNT, 1.0);
+  const Values p = filled(chosenModel().paramCount, 1.0);
   const Values x0 = startState();
   // Undecided until its final step, a billion steps away.
-  const batch::RunSettings settings = settingsFor({"G[1,0,-1]"}, 1000000000, 0.5);
+  const core::RunSettings settings = settingsFor({"G[1,0,-1]"}, 1000000000, 0.5);
   std::atomic<bool> stop{true};
-  EXPECT_THROW(batch::runOneSet(settings, p.data(), x0.data(), &stop), batch::Interrupted);
+  EXPECT_THROW(core::runOneSet(settings, p.data(), x0.data(), &stop), core::Interrupted);
 
   const std::vector<Values> sets = parameterSets(8);
   std::vector<const double*> params, x0s;
@@ -241,14 +242,14 @@ TEST(Batch, AStopEndsLongRunsPromptly) {
   }
   int polls = 0;
   std::size_t lastTotal = 0;
-  batch::Monitor monitor;
+  core::Monitor monitor;
   monitor.interruptRequested = [&polls] { return ++polls == 3; };
   monitor.progress = [&lastTotal](std::size_t done, std::size_t total) {
     EXPECT_LE(done, total);
     lastTotal = total;
   };
   const auto start = std::chrono::steady_clock::now();
-  EXPECT_THROW(batch::runBatch(settings, params, x0s, 4, monitor), batch::Interrupted);
+  EXPECT_THROW(core::runBatch(settings, params, x0s, 4, monitor), core::Interrupted);
   const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   EXPECT_EQ(polls, 3);  // not polled again once it asked to stop
   EXPECT_EQ(lastTotal, sets.size());

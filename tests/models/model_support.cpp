@@ -18,7 +18,7 @@ Values evaluate(const Values& x, const Values& p, double t, int* result) {
   Values params(p);
   solver::Vector y(N_VMake_Serial(static_cast<sunindextype>(state.size()), state.data(), context.get()));
   solver::Vector ydot(N_VMake_Serial(static_cast<sunindextype>(slope.size()), slope.data(), context.get()));
-  const int r = odefun(t, y.get(), ydot.get(), params.data());
+  const int r = chosenModel().rhs(t, y.get(), ydot.get(), params.data());
   if (result != nullptr) *result = r;
   return slope;
 }
@@ -57,8 +57,8 @@ std::vector<Point> samplePoints(const std::vector<unsigned>& seeds) {
   std::vector<Point> all;
   for (unsigned seed : seeds) {
     std::mt19937 generator(seed);
-    Values x = spread(static_cast<std::size_t>(STATE_COUNT), generator);
-    Values p = spread(static_cast<std::size_t>(PARAM_COUNT), generator);
+    Values x = spread(static_cast<std::size_t>(chosenModel().stateCount), generator);
+    Values p = spread(static_cast<std::size_t>(chosenModel().paramCount), generator);
     all.push_back({x, p});
   }
   return all;
@@ -74,7 +74,7 @@ std::vector<Values> continuousRun(const Values& start, const Values& params, dou
   solver::SolverMemory memory(CVodeCreate(CV_BDF, context.get()));
   solver::Matrix matrix(SUNDenseMatrix(n, n, context.get()));
   solver::LinearSolver solver(SUNLinSol_Dense(y.get(), matrix.get(), context.get()));
-  if (CVodeInit(memory.get(), odefun, 0.0, y.get()) != 0 ||
+  if (CVodeInit(memory.get(), chosenModel().rhs, 0.0, y.get()) != 0 ||
       CVodeSStolerances(memory.get(), relativeTolerance, absoluteTolerance) != 0 ||
       CVodeSetMaxNumSteps(memory.get(), 1000000) != 0 ||
       CVodeSetLinearSolver(memory.get(), solver.get(), matrix.get()) != 0 ||

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "models/model.h"
+#include "models/chosen_model.h"
 
 namespace odetest {
 

@@ -13,7 +13,7 @@
 #include "data_file.h"
 #include "formula/state_names.h"
 #include "model_support.h"
-#include "models/model.h"
+#include "models/chosen_model.h"
 #include "solver/sundials_handles.h"
 
 // Counts every allocation of this test program, so that a test can see
@@ -32,31 +32,33 @@ void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
-int countNames(const char* const* names) {
-  int n = 0;
-  while (names[n] != nullptr) ++n;
-  return n;
-}
-
 TEST(ModelTables, DefaultDataFitsTheModel) {
-  EXPECT_EQ(support::loadDataFile(PARAMS_FILE).size(), static_cast<std::size_t>(PARAM_COUNT));
-  EXPECT_EQ(support::loadDataFile(START_FILE).size(), static_cast<std::size_t>(STATE_COUNT));
+  EXPECT_EQ(support::loadDataFile(PARAMS_FILE).size(), static_cast<std::size_t>(chosenModel().paramCount));
+  EXPECT_EQ(support::loadDataFile(START_FILE).size(), static_cast<std::size_t>(chosenModel().stateCount));
 }
 
 TEST(ModelTables, OneNamePerStateAndParameter) {
-  EXPECT_EQ(countNames(STATE_NAMES), STATE_COUNT);
-  EXPECT_EQ(countNames(PARAM_NAMES), PARAM_COUNT);
+  EXPECT_EQ(chosenModel().stateNames.size(), static_cast<std::size_t>(chosenModel().stateCount));
+  EXPECT_EQ(chosenModel().paramNames.size(), static_cast<std::size_t>(chosenModel().paramCount));
+}
+
+// The model's value carries its default data exactly as the data files give it.
+TEST(ModelTables, TheValueCarriesTheDefaultData) {
+  EXPECT_EQ(chosenModel().defaultParams, support::loadDataFile(PARAMS_FILE));
+  EXPECT_EQ(chosenModel().defaultX0, support::loadDataFile(START_FILE));
 }
 
 TEST(ModelTables, StateNamesAreDistinctIdentifiers) {
   std::set<std::string> seen;
-  for (int i = 0; STATE_NAMES[i] != nullptr; ++i) {
-    EXPECT_TRUE(StateNames::isIdentifier(STATE_NAMES[i])) << "state " << i + 1 << " '" << STATE_NAMES[i] << "'";
-    EXPECT_TRUE(seen.insert(STATE_NAMES[i]).second) << "state " << i + 1 << " '" << STATE_NAMES[i] << "' again";
+  const std::vector<std::string>& states = chosenModel().stateNames;
+  for (std::size_t i = 0; i < states.size(); ++i) {
+    EXPECT_TRUE(StateNames::isIdentifier(states[i])) << "state " << i + 1 << " '" << states[i] << "'";
+    EXPECT_TRUE(seen.insert(states[i]).second) << "state " << i + 1 << " '" << states[i] << "' again";
   }
   std::set<std::string> params;
-  for (int j = 0; PARAM_NAMES[j] != nullptr; ++j) {
-    EXPECT_TRUE(params.insert(PARAM_NAMES[j]).second) << "parameter " << j + 1 << " '" << PARAM_NAMES[j] << "' again";
+  const std::vector<std::string>& paramNames = chosenModel().paramNames;
+  for (std::size_t j = 0; j < paramNames.size(); ++j) {
+    EXPECT_TRUE(params.insert(paramNames[j]).second) << "parameter " << j + 1 << " '" << paramNames[j] << "' again";
   }
 }
 
@@ -78,7 +80,7 @@ TEST(ModelTables, OdefunIsPureAndAllocatesNothing) {
   solver::Vector y(N_VMake_Serial(static_cast<sunindextype>(state.size()), state.data(), context.get()));
   solver::Vector ydot(N_VMake_Serial(static_cast<sunindextype>(slope.size()), slope.data(), context.get()));
   const std::size_t before = allocationCount;
-  for (int k = 0; k < 100; ++k) odefun(0.0, y.get(), ydot.get(), params.data());
+  for (int k = 0; k < 100; ++k) chosenModel().rhs(0.0, y.get(), ydot.get(), params.data());
   EXPECT_EQ(allocationCount, before);
 }
 

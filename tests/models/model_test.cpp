@@ -56,12 +56,12 @@ Values referenceRows(const Values& x, const Values& p) {
 }
 
 TEST(Model, SizesAreTheRegisteredOnes) {
-  EXPECT_EQ(STATE_COUNT, MODEL_STATES);
-  EXPECT_EQ(PARAM_COUNT, MODEL_PARAMS);
-  EXPECT_STREQ(MODEL_NAME, MODEL_NAME_REGISTERED);
+  EXPECT_EQ(chosenModel().stateCount, MODEL_STATES);
+  EXPECT_EQ(chosenModel().paramCount, MODEL_PARAMS);
+  EXPECT_EQ(chosenModel().name, MODEL_NAME_REGISTERED);
   const ModelFacts& f = modelFacts();
   if (!f.designedReads.empty()) {
-    EXPECT_EQ(f.designedReads.size(), static_cast<std::size_t>(STATE_COUNT));
+    EXPECT_EQ(f.designedReads.size(), static_cast<std::size_t>(chosenModel().stateCount));
   }
   EXPECT_FALSE(f.referenceRows.empty());
 }
@@ -88,7 +88,7 @@ TEST(Model, EveryRowReadsWhatItsFactsSay) {
     EXPECT_EQ(model.params[row], reference.params[k]) << "dx" << row + 1;
   }
   std::set<int> statesRead, paramsRead;
-  for (int i = 1; i <= STATE_COUNT; ++i) {
+  for (int i = 1; i <= chosenModel().stateCount; ++i) {
     const auto row = static_cast<std::size_t>(i - 1);
     statesRead.insert(model.states[row].begin(), model.states[row].end());
     paramsRead.insert(model.params[row].begin(), model.params[row].end());
@@ -97,10 +97,10 @@ TEST(Model, EveryRowReadsWhatItsFactsSay) {
     EXPECT_EQ(model.states[row], designed.states) << "dx" << i;
     EXPECT_EQ(model.params[row], designed.params) << "dx" << i;
   }
-  EXPECT_EQ(paramsRead.size(), static_cast<std::size_t>(PARAM_COUNT));  // every parameter is read
+  EXPECT_EQ(paramsRead.size(), static_cast<std::size_t>(chosenModel().paramCount));  // every parameter is read
   if (!f.designedReads.empty()) {
     std::set<int> unread;
-    for (int i = 1; i <= STATE_COUNT; ++i) {
+    for (int i = 1; i <= chosenModel().stateCount; ++i) {
       if (statesRead.count(i) == 0) unread.insert(i);
     }
     EXPECT_EQ(unread, f.readByNoRow);
@@ -113,10 +113,10 @@ TEST(Model, EveryRowReadsWhatItsFactsSay) {
 
 TEST(Model, ZeroRowsStayZeroForAnyInput) {
   const double inf = std::numeric_limits<double>::infinity();
-  const auto n = static_cast<std::size_t>(STATE_COUNT);
+  const auto n = static_cast<std::size_t>(chosenModel().stateCount);
   const Values specials[] = {Values(n, NAN), Values(n, inf), Values(n, -1.0), Values(n, 0.0)};
   for (const Values& x : specials) {
-    const Values d = modelRows(x, Values(static_cast<std::size_t>(PARAM_COUNT), NAN));
+    const Values d = modelRows(x, Values(static_cast<std::size_t>(chosenModel().paramCount), NAN));
     for (int i : modelFacts().zeroRows) EXPECT_EQ(at(d, i), 0.0) << "dx" << i;
   }
 }
@@ -167,7 +167,7 @@ TEST(Model, IgnoresTimeAndAlwaysAnswersZero) {
   };
   const Point pt = points().front();
   std::vector<Case> cases = {{"random", pt.x, pt.p},
-                             {"all states 0", Values(static_cast<std::size_t>(STATE_COUNT), 0.0), pt.p}};
+                             {"all states 0", Values(static_cast<std::size_t>(chosenModel().stateCount), 0.0), pt.p}};
   for (const modeltest::NonFinitePoint& q : modelFacts().nonFinitePoints) {
     cases.push_back({"non-finite dx" + std::to_string(q.row), q.x, q.p});
   }
@@ -187,7 +187,7 @@ TEST(Model, IgnoresTimeAndAlwaysAnswersZero) {
     EXPECT_TRUE(std::isnan(at(odetest::evaluate(q.x, q.p), q.row))) << "dx" << q.row;
   }
   // No term without a state: with every state 0 nothing moves.
-  for (double v : odetest::evaluate(Values(static_cast<std::size_t>(STATE_COUNT), 0.0), pt.p)) EXPECT_EQ(v, 0.0);
+  for (double v : odetest::evaluate(Values(static_cast<std::size_t>(chosenModel().stateCount), 0.0), pt.p)) EXPECT_EQ(v, 0.0);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <vector>
 
+#include "models/chosen_model.h"
 #include "data_file.h"
 #include "model_facts.h"
 #include "trajectory.h"
@@ -28,7 +29,7 @@ const Trajectories& trajectories() {
   static const Trajectories t = [] {
     const Values params = support::loadDataFile(PARAMS_FILE);
     const Values start = support::loadDataFile(START_FILE);
-    return Trajectories{support::simulateSteps(start, params, dt, steps),
+    return Trajectories{support::simulateSteps(chosenModel(), start, params, dt, steps),
                         odetest::continuousRun(start, params, dt, steps, 1e-11, 1e-15)};
   }();
   return t;

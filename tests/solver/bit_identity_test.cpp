@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "data_file.h"
-#include "models/model.h"
+#include "models/chosen_model.h"
 #include "solver/fresh_step.h"
 #include "trajectory.h"
 #include "trajectory_fixture.h"
@@ -23,7 +23,7 @@ using solvertest::Trajectory;
 using solvertest::Values;
 
 Trajectory stepwiseRun(const Values& params) {
-  return support::simulateSteps(support::loadDataFile(START_FILE), params, solvertest::stepLength,
+  return support::simulateSteps(chosenModel(), support::loadDataFile(START_FILE), params, solvertest::stepLength,
                            solvertest::stepCount);
 }
 
@@ -32,8 +32,8 @@ Trajectory newSolverPerStep(const Values& start, const Values& params, double dt
   Trajectory run{start};
   Values record(2 * start.size());
   for (int k = 1; k <= steps; ++k) {
-    if (!solver::freshStep(run.back().data(), params.data(), dt, record.data())) break;
-    run.emplace_back(record.begin() + STATE_COUNT, record.end());
+    if (!solver::freshStep(chosenModel(), run.back().data(), params.data(), dt, record.data())) break;
+    run.emplace_back(record.begin() + chosenModel().stateCount, record.end());
   }
   return run;
 }
@@ -72,19 +72,19 @@ TEST(BitIdentity, TheReinitialisedSolverTakesEveryStepAsANewOne) {
       for (double& p : params) p *= std::pow(10.0, 2.0 * static_cast<double>(random()) / 4294967296.0 - 1.0);
       SCOPED_TRACE("dt " + std::to_string(dt) + ", run " + std::to_string(run));
 
-      solver::FreshStepper reinitialised(params.data(), dt);
+      solver::FreshStepper reinitialised(chosenModel(), params.data(), dt);
       Values state = start;
       Values record(2 * start.size()), expected(2 * start.size());
       for (int k = 1; k <= steps; ++k) {
         solver::SolveFailure failure, expectedFailure;
         const bool solved = reinitialised(state.data(), record.data(), &failure);
         const bool expectedSolved =
-            solver::freshStep(state.data(), params.data(), dt, expected.data(), &expectedFailure);
+            solver::freshStep(chosenModel(), state.data(), params.data(), dt, expected.data(), &expectedFailure);
         ASSERT_EQ(solved, expectedSolved) << "step " << k;
         ASSERT_EQ(failure.flag, expectedFailure.flag) << "step " << k;
         ASSERT_EQ(std::memcmp(record.data(), expected.data(), record.size() * sizeof(double)), 0)
             << "step " << k;
-        state.assign(record.begin() + STATE_COUNT, record.end());
+        state.assign(record.begin() + chosenModel().stateCount, record.end());
       }
     }
   }
@@ -102,11 +102,11 @@ TEST(BitIdentity, OneUlpAnywhereIsReported) {
     std::string report;
   };
   const std::size_t last = exact.size() - 1;
-  const std::string lastState = std::to_string(STATE_COUNT);
+  const std::string lastState = std::to_string(chosenModel().stateCount);
   const Case cases[] = {
       {1, 0, "first differing step 1; at step 1 state 1 is "},
       {57, 3, "first differing step 57"},
-      {last, static_cast<std::size_t>(STATE_COUNT) - 1,
+      {last, static_cast<std::size_t>(chosenModel().stateCount) - 1,
        "first differing step 200; at step 200 state " + lastState + " is "},
   };
   for (const Case& c : cases) {

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "data_file.h"
-#include "models/model.h"
+#include "models/chosen_model.h"
 #include "trajectory.h"
 #include "solver/continuous_sim.h"
 #include "trajectory_fixture.h"
@@ -20,18 +20,18 @@ namespace {
 using solvertest::Trajectory;
 using solvertest::Values;
 
-const auto states = static_cast<std::size_t>(STATE_COUNT);
+const auto states = static_cast<std::size_t>(chosenModel().stateCount);
 
 // The states after each of steps continuous steps; stops at a failed one.
 Trajectory continuousRun(const Values& start, const Values& params, int steps) {
-  solver::ContinuousStepper stepper(start.data(), params.data(), odefun, solvertest::stepLength);
+  solver::ContinuousStepper stepper(chosenModel(), start.data(), params.data(), solvertest::stepLength);
   Trajectory run{start};
   Values record(2 * states);
   for (int k = 1; k <= steps; ++k) {
     if (stepper(record.data()) < 0) break;
-    EXPECT_TRUE(std::equal(record.begin(), record.begin() + STATE_COUNT, run.back().begin()))
+    EXPECT_TRUE(std::equal(record.begin(), record.begin() + chosenModel().stateCount, run.back().begin()))
         << "record " << k << " starts where the previous one ended";
-    run.emplace_back(record.begin() + STATE_COUNT, record.end());
+    run.emplace_back(record.begin() + chosenModel().stateCount, record.end());
   }
   return run;
 }
@@ -45,7 +45,7 @@ TEST(ContinuousSim, FollowsTheFreshModeWithinTolerance) {
   const std::vector<Values> sets = solvertest::parameterSets(support::loadDataFile(PARAMS_FILE));
   for (std::size_t s = 0; s < 4; ++s) {
     SCOPED_TRACE("parameter set " + std::to_string(s));
-    const Trajectory fresh = support::simulateSteps(start, sets[s], solvertest::stepLength, solvertest::stepCount);
+    const Trajectory fresh = support::simulateSteps(chosenModel(), start, sets[s], solvertest::stepLength, solvertest::stepCount);
     const Trajectory continuous = continuousRun(start, sets[s], solvertest::stepCount);
     ASSERT_EQ(continuous.size(), fresh.size());
     double worst = 0;
@@ -71,16 +71,18 @@ TEST(ContinuousSim, FailedSolvesAreReturned) {
   const Values params = support::loadDataFile(PARAMS_FILE);
   struct Case {
     const char* name;
-    CVRhsFn rhs;
+    models::OdeFunction rhs;
     double time;
   };
   const Case cases[] = {
-      {"an output time equal to the start", odefun, 0.0},
+      {"an output time equal to the start", chosenModel().rhs, 0.0},
       {"a right-hand side that fails", failingRhs, 1.0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    solver::ContinuousSim sim(start.data(), params.data(), c.rhs);
+    models::Model model = chosenModel();
+    model.rhs = c.rhs;
+    solver::ContinuousSim sim(model, start.data(), params.data());
     Values out(states, -1.0);
     EXPECT_LT(sim.advanceTo(c.time, out.data()), 0);
     EXPECT_EQ(out, start);
@@ -91,7 +93,9 @@ TEST(ContinuousSim, SetUpFailureThrowsTheDriversMessage) {
   const Values start = support::loadDataFile(START_FILE);
   const Values params = support::loadDataFile(PARAMS_FILE);
   try {
-    solver::ContinuousSim sim(start.data(), params.data(), nullptr);
+    models::Model model = chosenModel();
+    model.rhs = nullptr;
+    solver::ContinuousSim sim(model, start.data(), params.data());
     FAIL() << "no right-hand side was accepted";
   } catch (const solver::SetupError& e) {
     EXPECT_STREQ(e.what(), "ERROR: Failed to initialise CVode");

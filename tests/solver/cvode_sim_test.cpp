@@ -8,8 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "models/model.h"
+#include "models/chosen_model.h"
 #include "solver/cvode_sim.h"
+#include "system_model.h"
 
 namespace {
 
@@ -30,7 +31,7 @@ void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
 
 namespace {
 
-const auto n = static_cast<std::size_t>(STATE_COUNT);
+const auto n = static_cast<std::size_t>(chosenModel().stateCount);
 
 // out starts filled with guard so that untouched places show.
 constexpr double guard = -12345.0;
@@ -39,17 +40,18 @@ struct Simulation {
   int failures = 0;
   solver::SolveFailure firstFailure;
   std::string setupError;   // what() of the set-up error, if one was thrown
-  std::vector<double> out;  // count rows of STATE_COUNT values, then one guard row
+  std::vector<double> out;  // count rows of chosenModel().stateCount values, then one guard row
   bool inputsUnchanged = false;  // grid, start and params as they were before the call
 };
 
-Simulation simulate(CVRhsFn rhs, const std::vector<double>& grid, int count, const std::vector<double>& start,
-                    const std::vector<double>& params) {
+Simulation simulate(models::OdeFunction rhs, const std::vector<double>& grid, int count,
+                    const std::vector<double>& start, const std::vector<double>& params) {
+  const models::Model model = support::systemModel(rhs, static_cast<int>(n), static_cast<int>(params.size()));
   Simulation s;
   const std::vector<double> gridCopy(grid), startCopy(start), paramsCopy(params);
   s.out.assign(n * static_cast<std::size_t>(std::max(count, 1) + 1), guard);
   try {
-    s.failures = cvode_sim(gridCopy.data(), count, startCopy.data(), paramsCopy.data(), rhs, s.out.data(),
+    s.failures = cvode_sim(gridCopy.data(), count, startCopy.data(), paramsCopy.data(), model, s.out.data(),
                            &s.firstFailure);
   } catch (const solver::SetupError& e) {
     s.setupError = e.what();

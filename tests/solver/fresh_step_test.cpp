@@ -8,12 +8,13 @@
 #include <string>
 #include <vector>
 
-#include "models/model.h"
+#include "models/chosen_model.h"
 #include "solver/fresh_step.h"
+#include "system_model.h"
 
 namespace {
 
-const auto n = static_cast<std::size_t>(STATE_COUNT);
+const auto n = static_cast<std::size_t>(chosenModel().stateCount);
 
 // Pairs of states, one fast (rate 1e4) feeding one slow: stiff enough to need
 // the Newton iteration and several Jacobians per step.
@@ -50,11 +51,13 @@ struct Step {
   std::vector<double> record;
 };
 
-Step newSolverStep(const std::vector<double>& from, const double* params, double dt, CVRhsFn rhs) {
+models::Model stiffModel(models::OdeFunction rhs) { return support::systemModel(rhs, static_cast<int>(n), 1); }
+
+Step newSolverStep(const std::vector<double>& from, const double* params, double dt, models::OdeFunction rhs) {
   Step s;
   s.record.assign(2 * n, 0.0);
   solver::SolveFailure failure;
-  s.solved = solver::freshStep(from.data(), params, dt, s.record.data(), &failure, rhs);
+  s.solved = solver::freshStep(stiffModel(rhs), from.data(), params, dt, s.record.data(), &failure);
   s.flag = failure.flag;
   return s;
 }
@@ -89,14 +92,15 @@ TEST(FreshStepper, EveryStepIsANewSolversStepWhateverCameBefore) {
   };
   struct Case {
     double dt;
-    CVRhsFn rhs;
+    models::OdeFunction rhs;
     const char* name;
   };
   const Case cases[] = {{1.0, stiffPairsFailing, "failing"}, {0.01, stiffPairsFailing, "failing, short"},
                         {50.0, stiffPairs, "stiff, long"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    solver::FreshStepper stepper(&slowRate, c.dt, c.rhs);
+    const models::Model model = stiffModel(c.rhs);
+    solver::FreshStepper stepper(model, &slowRate, c.dt);
     int failed = 0;
     for (std::size_t k = 0; k < starts.size(); ++k) {
       SCOPED_TRACE("start " + std::to_string(k));
@@ -115,7 +119,8 @@ TEST(FreshStepper, AStoppedStepLeavesTheNextOneAsNew) {
   const double slowRate = 0.3;
   bool stopNow = true;
   const solver::StopCheck stop = [&stopNow] { return stopNow; };
-  solver::FreshStepper stepper(&slowRate, 50.0, stiffPairs, &stop);
+  const models::Model model = stiffModel(stiffPairs);
+  solver::FreshStepper stepper(model, &slowRate, 50.0, &stop);
   const std::vector<double> from = uniformStart(0.5, 1.0);
   std::vector<double> record(2 * n);
   EXPECT_THROW(stepper(from.data(), record.data()), solver::Interrupted);
@@ -127,7 +132,8 @@ TEST(FreshStepper, AStoppedStepLeavesTheNextOneAsNew) {
 // nothing behind (LeakSanitizer checks).
 TEST(FreshStepper, ARefusedSetUpThrowsEachTime) {
   const double slowRate = 0.3;
-  solver::FreshStepper stepper(&slowRate, 1.0, nullptr);
+  const models::Model model = stiffModel(nullptr);
+  solver::FreshStepper stepper(model, &slowRate, 1.0);
   const std::vector<double> from = uniformStart(0.5, 1.0);
   std::vector<double> record(2 * n);
   for (int attempt = 0; attempt < 2; ++attempt) {

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "models/chosen_model.h"
 #include "data_file.h"
 #include "models/model.h"
 #include "trajectory.h"
@@ -21,7 +22,7 @@ int main(int argc, char** argv) {
   const solvertest::Values start = support::loadDataFile(START_FILE);
   std::vector<solvertest::Trajectory> trajectories;
   for (const solvertest::Values& params : solvertest::parameterSets(support::loadDataFile(PARAMS_FILE))) {
-    trajectories.push_back(support::simulateSteps(start, params, solvertest::stepLength, solvertest::stepCount));
+    trajectories.push_back(support::simulateSteps(chosenModel(), start, params, solvertest::stepLength, solvertest::stepCount));
   }
   std::ofstream out(argv[1]);
   solvertest::write(out, solvertest::record(trajectories),

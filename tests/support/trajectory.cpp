@@ -6,12 +6,12 @@
 
 namespace support {
 
-std::vector<std::vector<double>> simulateSteps(const std::vector<double>& start, const std::vector<double>& params,
-                                               double dt, int steps) {
+std::vector<std::vector<double>> simulateSteps(const models::Model& model, const std::vector<double>& start,
+                                               const std::vector<double>& params, double dt, int steps) {
   const auto n = static_cast<std::ptrdiff_t>(start.size());
   std::vector<std::vector<double>> states{start};
   std::vector<double> record(2 * start.size());
-  solver::FreshStepper step(params.data(), dt);
+  solver::FreshStepper step(model, params.data(), dt);
   for (int k = 1; k <= steps; ++k) {
     if (!step(states.back().data(), record.data())) break;
     states.emplace_back(record.begin() + n, record.end());

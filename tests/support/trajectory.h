@@ -1,14 +1,16 @@
-// The compiled-in model's trajectory as trajverdict produces it: every output
+// A model's trajectory as trajverdict produces it: every output
 // step solved as by a fresh solver, each starting from the previous step's end.
 #pragma once
 
 #include <vector>
 
+#include "models/model.h"
+
 namespace support {
 
 // Row 0 is start, row k the state after k steps of length dt. Stops early,
 // before the first step whose solve failed.
-std::vector<std::vector<double>> simulateSteps(const std::vector<double>& start, const std::vector<double>& params,
-                                               double dt, int steps);
+std::vector<std::vector<double>> simulateSteps(const models::Model& model, const std::vector<double>& start,
+                                               const std::vector<double>& params, double dt, int steps);
 
 }  // namespace support

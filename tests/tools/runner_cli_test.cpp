@@ -21,7 +21,7 @@
 
 #include "data_file.h"
 #include "host/standin/standin_host.h"
-#include "models/model.h"
+#include "models/chosen_model.h"
 
 namespace {
 
@@ -153,10 +153,10 @@ std::string bounds(int index, double lower, double upper) {
 // set's initial state; they end true, false and (with the step bound) in
 // between depending on the set.
 std::vector<std::string> mixedFormulas(const std::vector<double>& x0) {
-  const int second = STATE_COUNT >= 2 ? 2 : 1;
+  const int second = chosenModel().stateCount >= 2 ? 2 : 1;
   return {"F{6}" + bounds(1, x0[0] * 1.1, -1),
           "G{6}" + bounds(1, 0, x0[0] * 1.05),
-          "(" + bounds(second, 0, x0[1 % STATE_COUNT] * 1.5 + 0.1) + ")U(" + bounds(1, x0[0] * 0.8 + 0.05, -1) + ")",
+          "(" + bounds(second, 0, x0[1 % chosenModel().stateCount] * 1.5 + 0.1) + ")U(" + bounds(1, x0[0] * 0.8 + 0.05, -1) + ")",
           "G" + bounds(1, -1e300, -1),
           "F" + bounds(second, 1e300, -1),
           "X" + bounds(1, 0, x0[0])};
@@ -294,13 +294,13 @@ TEST_F(RunnerCli, ShardsReassembleIntoTheWholeRun) {
 }
 
 TEST_F(RunnerCli, BadInputsExitWithTheirStatusAndPlace) {
-  writeFile("short.csv", csvRow(sets.params[0].data(), PARAM_COUNT) + csvRow(sets.params[1].data(), PARAM_COUNT - 1));
-  std::string firstValues = csvRow(sets.params[0].data(), PARAM_COUNT - 1);
+  writeFile("short.csv", csvRow(sets.params[0].data(), chosenModel().paramCount) + csvRow(sets.params[1].data(), chosenModel().paramCount - 1));
+  std::string firstValues = csvRow(sets.params[0].data(), chosenModel().paramCount - 1);
   firstValues.pop_back();  // the line break
-  writeFile("word.csv", "# sets\n" + firstValues + (PARAM_COUNT > 1 ? ",x\n" : "x\n"));
+  writeFile("word.csv", "# sets\n" + firstValues + (chosenModel().paramCount > 1 ? ",x\n" : "x\n"));
   writeFile("x0_two.csv", csvRows({sets.x0s[0], sets.x0s[1]}));
   writeFile("refused.txt", "# ok\nG[1,0,1]\nF{0}[1,0,1]\n");
-  writeFile("beyond.txt", "G[" + std::to_string(STATE_COUNT + 1) + ",0,1]\n");
+  writeFile("beyond.txt", "G[" + std::to_string(chosenModel().stateCount + 1) + ",0,1]\n");
   const std::string p = path("params.csv");
   const std::string x = path("x0.csv");
   const std::string fs = path("formulas.txt");
@@ -310,14 +310,14 @@ TEST_F(RunnerCli, BadInputsExitWithTheirStatusAndPlace) {
     int status;
     std::string message;
   };
-  const std::string width = std::to_string(PARAM_COUNT);
+  const std::string width = std::to_string(chosenModel().paramCount);
   const Case cases[] = {
       {{"--params", path("short.csv"), "--x0", x, "--formulas", fs},
        3,
        path("short.csv") + ":2:"},
       {{"--params", path("short.csv"), "--x0", x, "--formulas", fs},
        3,
-       "row has " + std::to_string(PARAM_COUNT - 1) + " values, expected " + width},
+       "row has " + std::to_string(chosenModel().paramCount - 1) + " values, expected " + width},
       {{"--params", path("word.csv"), "--x0", x, "--formulas", fs}, 3, path("word.csv") + ":2:"},
       {{"--params", path("word.csv"), "--x0", x, "--formulas", fs},
        3,
@@ -345,7 +345,7 @@ TEST_F(RunnerCli, BadInputsExitWithTheirStatusAndPlace) {
 // A step far beyond the model's time scales exhausts the solver's work limit:
 // the run goes on, the set is counted in a warning and listed in the status.
 TEST_F(RunnerCli, FailedSolvesAreWarnedAboutAndListed) {
-  writeFile("one_set.csv", csvRow(sets.params[0].data(), PARAM_COUNT));
+  writeFile("one_set.csv", csvRow(sets.params[0].data(), chosenModel().paramCount));
   const Finished f = run({"--params", path("one_set.csv"), "--x0", path("x0.csv"), "--formulas",
                           path("formulas.txt"), "--nsteps", "0", "--dt", "1e300", "--status", path("failed.csv")});
   ASSERT_EQ(f.status, 0) << f.err;
@@ -365,7 +365,7 @@ TEST_F(RunnerCli, HelpDocumentsTheModelAndExitStatuses) {
   const Finished f = run({"--help"});
   EXPECT_EQ(f.status, 0);
   EXPECT_NE(f.out.find(MODEL_NAME_TEXT), std::string::npos);
-  EXPECT_NE(f.out.find("exactly " + std::to_string(PARAM_COUNT) + " values"), std::string::npos);
+  EXPECT_NE(f.out.find("exactly " + std::to_string(chosenModel().paramCount) + " values"), std::string::npos);
   EXPECT_NE(f.out.find("Exit status"), std::string::npos);
   EXPECT_EQ(f.err, "");
 }

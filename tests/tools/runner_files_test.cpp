@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "system_model.h"
 #include "formula_file.h"
 #include "number_table.h"
 #include "pending_output.h"
@@ -163,6 +164,7 @@ TEST(FormulaFile, LinesCommentsAndRefusals) {
   EXPECT_EQ(formulas[1].text, "G[2,0,1]");
   EXPECT_EQ(formulas[1].line, 6);
 
+  const models::Model threeStates = support::systemModel(nullptr, 3, 0);
   struct Case {
     const char* text;
     const char* messageStart;
@@ -175,7 +177,7 @@ TEST(FormulaFile, LinesCommentsAndRefusals) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
     try {
-      runner::checkFormulas(runner::parseFormulaLines(c.text, "f.txt"), "f.txt", 3);
+      runner::checkFormulas(runner::parseFormulaLines(c.text, "f.txt"), "f.txt", threeStates);
       ADD_FAILURE() << "accepted";
     } catch (const InputError& e) {
       EXPECT_EQ(std::string(e.what()).rfind(c.messageStart, 0), 0u) << e.what();
@@ -301,12 +303,12 @@ TEST(SetSelection, RankPartsAreContiguousAndBalanced) {
 }
 
 TEST(ResultRows, VerdictAndStatusRows) {
-  batch::SetResult fine{};
+  core::SetResult fine{};
   fine.verdicts = {1, 0, -1};
   fine.decisionSteps = {3, 1, 0};
   fine.stepsSimulated = 4;
   fine.stepBoundReached = true;
-  batch::SetResult troubled = fine;
+  core::SetResult troubled = fine;
   troubled.verdicts = {-1, -1, -1};
   troubled.failedSteps = 2;
   troubled.firstFailedStep = 3;

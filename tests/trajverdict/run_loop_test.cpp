@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "solver/cvode_sim.h"
-#include "trajverdict/run_loop.h"
+#include "core/run_loop.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "host/standin/standin_host.h"
-#include "models/model.h"
+#include "models/chosen_model.h"
 
 inline const standin::Plugin& trajverdictPlugin() {
   static const standin::Plugin plugin(TRAJVERDICT_PATH);
@@ -26,8 +26,8 @@ inline std::vector<double> filled(int n, double v) { return std::vector<double>(
 // The inputs of one trajverdict call, each replaceable; by default dt = 0,
 // so that every simulated step fails at once and the state stays x0.
 struct TrajverdictInputs {
-  standin::Array params = standin::row(filled(PARAM_COUNT, 1.0));
-  standin::Array x0 = standin::row(filled(STATE_COUNT, 1.0));
+  standin::Array params = standin::row(filled(chosenModel().paramCount, 1.0));
+  standin::Array x0 = standin::row(filled(chosenModel().stateCount, 1.0));
   standin::Array nsteps = standin::scalar(3);
   standin::Array formulas = standin::strings({});
   standin::Array dt = standin::scalar(0.0);

@@ -11,7 +11,7 @@
 
 #include "host/standin/standin_host.h"
 #include "stand_in_plugins.h"
-#include "models/model.h"
+#include "models/chosen_model.h"
 
 using standin::Array;
 using standin::CallResult;
@@ -26,8 +26,8 @@ using Values = std::vector<double>;
 const std::vector<std::string> kFormulas = {"F{6}[1,0,0.9]", "G{5}[1,0.95,-1]", "I{4}[1,0,1]", "G[1,0,-1]"};
 
 Values startState(double shift) {
-  Values x0(static_cast<std::size_t>(STATE_COUNT));
-  for (int i = 0; i < STATE_COUNT; ++i) x0[static_cast<std::size_t>(i)] = 1.0 + 0.01 * i + shift;
+  Values x0(static_cast<std::size_t>(chosenModel().stateCount));
+  for (int i = 0; i < chosenModel().stateCount; ++i) x0[static_cast<std::size_t>(i)] = 1.0 + 0.01 * i + shift;
   return x0;
 }
 
@@ -35,7 +35,7 @@ Values startState(double shift) {
 // sets, set 2 is negated (its solves fail) and set 4 holds a NaN.
 std::vector<Values> parameterSets(int count) {
   std::vector<Values> sets;
-  for (int k = 0; k < count; ++k) sets.push_back(Values(static_cast<std::size_t>(PARAM_COUNT), 0.25 + 0.15 * k));
+  for (int k = 0; k < count; ++k) sets.push_back(Values(static_cast<std::size_t>(chosenModel().paramCount), 0.25 + 0.15 * k));
   if (count >= 5) {
     for (double& v : sets[2]) v = -v;
     sets[4][0] = NAN;
@@ -99,7 +99,7 @@ TEST(TrajverdictBatch, EveryColumnIsTheSingleCallForEveryThreadCount) {
       SCOPED_TRACE(testing::Message() << threads << " threads" << (sharedStart ? ", one X0" : ""));
       BatchCall call;
       call.P = columnsOf(sets);
-      call.X0 = sharedStart ? standin::matrix(STATE_COUNT, 1, starts[0]) : columnsOf(starts);
+      call.X0 = sharedStart ? standin::matrix(chosenModel().stateCount, 1, starts[0]) : columnsOf(starts);
       call.with("threads", standin::scalar(threads));
       Host host;
       const CallResult r = call.run(host);
@@ -124,7 +124,7 @@ TEST(TrajverdictBatch, TroubleIsSummedUpOnceAndRefusedSetsSayWhy) {
   const std::vector<Values> sets = parameterSets(6);
   BatchCall call;
   call.P = columnsOf(sets);
-  call.X0 = standin::matrix(STATE_COUNT, 1, startState(0));
+  call.X0 = standin::matrix(chosenModel().stateCount, 1, startState(0));
   call.dt = standin::scalar(0.0);  // every solve fails
   call.with("threads", standin::scalar(3));
   Host host;
@@ -152,18 +152,18 @@ TEST(TrajverdictBatch, TrajectoriesOnRequestAndEmptyBatches) {
   const std::vector<Values> sets = parameterSets(3);
   BatchCall call;
   call.P = columnsOf(sets);
-  call.X0 = standin::matrix(STATE_COUNT, 1, startState(0));
+  call.X0 = standin::matrix(chosenModel().stateCount, 1, startState(0));
   call.formulas = standin::strings({"I{4}[1,0,-1]"});
   call.with("trajectory", standin::logical(true), "progress", standin::logical(false));
   Host host;
   const CallResult r = call.run(host);
   ASSERT_FALSE(r.failed) << r.errorMessage;
-  EXPECT_EQ(standin::dims(field(r.out(1), 0, "trajectory")), (std::vector<int>{STATE_COUNT, 4}));
+  EXPECT_EQ(standin::dims(field(r.out(1), 0, "trajectory")), (std::vector<int>{chosenModel().stateCount, 4}));
   EXPECT_EQ(standin::values(field(r.out(1), 1, "times")), (Values{0, 0, 0.5, 1.0}));
 
   BatchCall none;
-  none.P = standin::empty(PARAM_COUNT, 0);
-  none.X0 = standin::matrix(STATE_COUNT, 1, startState(0));
+  none.P = standin::empty(chosenModel().paramCount, 0);
+  none.X0 = standin::matrix(chosenModel().stateCount, 1, startState(0));
   const CallResult e = none.run(host);
   ASSERT_FALSE(e.failed) << e.errorMessage;
   EXPECT_EQ(standin::dims(e.out(0)), (std::vector<int>{static_cast<int>(kFormulas.size()), 0}));
@@ -172,7 +172,7 @@ TEST(TrajverdictBatch, TrajectoriesOnRequestAndEmptyBatches) {
 }
 
 TEST(TrajverdictBatch, BadCallsAreRefusedCleanly) {
-  const std::string p = std::to_string(PARAM_COUNT), s = std::to_string(STATE_COUNT);
+  const std::string p = std::to_string(chosenModel().paramCount), s = std::to_string(chosenModel().stateCount);
   struct Case {
     const char* what;
     void (*spoil)(BatchCall&);
@@ -180,14 +180,14 @@ TEST(TrajverdictBatch, BadCallsAreRefusedCleanly) {
     std::string message;
   };
   const Case cases[] = {
-      {"P too short", [](BatchCall& c) { c.P = standin::empty(PARAM_COUNT - 1, 2); }, "trajverdict_batch:badParams",
-       "P must have at least " + p + " rows, one column per set (got " + std::to_string(PARAM_COUNT - 1) + ")"},
+      {"P too short", [](BatchCall& c) { c.P = standin::empty(chosenModel().paramCount - 1, 2); }, "trajverdict_batch:badParams",
+       "P must have at least " + p + " rows, one column per set (got " + std::to_string(chosenModel().paramCount - 1) + ")"},
       {"P of three dimensions", [](BatchCall& c) {
-         c.P = standin::array({PARAM_COUNT, 1, 2}, Values(static_cast<std::size_t>(2 * PARAM_COUNT), 1.0));
+         c.P = standin::array({chosenModel().paramCount, 1, 2}, Values(static_cast<std::size_t>(2 * chosenModel().paramCount), 1.0));
        }, "trajverdict_batch:badParams", "P must be a real, full double matrix"},
-      {"X0 rows", [](BatchCall& c) { c.X0 = standin::empty(STATE_COUNT + 1, 1); }, "trajverdict_batch:badState",
-       "X0 must have exactly " + s + " rows, one column per set (got " + std::to_string(STATE_COUNT + 1) + ")"},
-      {"X0 columns", [](BatchCall& c) { c.X0 = standin::empty(STATE_COUNT, 3); }, "trajverdict_batch:badState",
+      {"X0 rows", [](BatchCall& c) { c.X0 = standin::empty(chosenModel().stateCount + 1, 1); }, "trajverdict_batch:badState",
+       "X0 must have exactly " + s + " rows, one column per set (got " + std::to_string(chosenModel().stateCount + 1) + ")"},
+      {"X0 columns", [](BatchCall& c) { c.X0 = standin::empty(chosenModel().stateCount, 3); }, "trajverdict_batch:badState",
        "X0 must have 1 column or one per set (2), got 3"},
       {"threads negative", [](BatchCall& c) { c.with("threads", standin::scalar(-1)); }, "trajverdict_batch:badOption",
        "option 'threads' must be a whole number from 0 to 4096"},
@@ -206,8 +206,8 @@ TEST(TrajverdictBatch, BadCallsAreRefusedCleanly) {
     for (const Case& c : cases) {
       SCOPED_TRACE(c.what);
       BatchCall call;
-      call.P = standin::matrix(PARAM_COUNT, 2, Values(static_cast<std::size_t>(2 * PARAM_COUNT), 1.0));
-      call.X0 = standin::matrix(STATE_COUNT, 1, startState(0));
+      call.P = standin::matrix(chosenModel().paramCount, 2, Values(static_cast<std::size_t>(2 * chosenModel().paramCount), 1.0));
+      call.X0 = standin::matrix(chosenModel().stateCount, 1, startState(0));
       c.spoil(call);
       Host host;
       host.setUnwinding(how);
@@ -223,8 +223,8 @@ TEST(TrajverdictBatch, BadCallsAreRefusedCleanly) {
 TEST(TrajverdictBatch, CtrlCStopsEveryWorkerPromptly) {
   for (Unwinding how : {Unwinding::Exception, Unwinding::LongJump}) {
     BatchCall call;
-    call.P = columnsOf(std::vector<Values>(6, Values(static_cast<std::size_t>(PARAM_COUNT), 1.0)));
-    call.X0 = standin::matrix(STATE_COUNT, 1, startState(0));
+    call.P = columnsOf(std::vector<Values>(6, Values(static_cast<std::size_t>(chosenModel().paramCount), 1.0)));
+    call.X0 = standin::matrix(chosenModel().stateCount, 1, startState(0));
     call.nsteps = standin::scalar(1e9);
     call.formulas = standin::strings({"G[1,0,-1]"});
     call.with("threads", standin::scalar(3), "progress", standin::logical(true));

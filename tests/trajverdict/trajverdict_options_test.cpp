@@ -10,7 +10,7 @@
 
 #include "host/standin/standin_host.h"
 #include "stand_in_plugins.h"
-#include "models/model.h"
+#include "models/chosen_model.h"
 #include "standard_error.h"
 
 using standin::Array;
@@ -132,10 +132,10 @@ TEST(TrajverdictDetails, TheSecondOutputShowsWhatTheFormulasRead) {
   const mxArray* d = r.out(1);
   ASSERT_NE(d, nullptr);
   EXPECT_EQ(standin::fieldNames(d), (std::vector<std::string>{"trajectory", "times", "decisionSteps", "status"}));
-  EXPECT_EQ(standin::dims(standin::field(d, 0, "trajectory")), (std::vector<int>{STATE_COUNT, 5}));
+  EXPECT_EQ(standin::dims(standin::field(d, 0, "trajectory")), (std::vector<int>{chosenModel().stateCount, 5}));
   const std::vector<double> trajectory = numbers(d, "trajectory");
   // Columns 1 and 2 are both x0.
-  for (int i = 0; i < 2 * STATE_COUNT; ++i) EXPECT_EQ(trajectory[static_cast<std::size_t>(i)], 1.0);
+  for (int i = 0; i < 2 * chosenModel().stateCount; ++i) EXPECT_EQ(trajectory[static_cast<std::size_t>(i)], 1.0);
   EXPECT_EQ(numbers(d, "times"), (std::vector<double>{0, 0, 0.5, 1.0, 1.5}));
   EXPECT_EQ(numbers(d, "decisionSteps"), (std::vector<double>{5, 1}));
   const mxArray* status = standin::field(d, 0, "status");
@@ -173,15 +173,15 @@ TEST(TrajverdictFailures, LongerParamsAreAcceptedAndSaidOncePerSession) {
   EXPECT_TRUE(exact.run().warnings.empty());
   Call longer;
   longer.formulas = standin::strings({"[1,0,2]"});
-  longer.params = standin::row(filled(PARAM_COUNT + 7, 1.0));
+  longer.params = standin::row(filled(chosenModel().paramCount + 7, 1.0));
   const CallResult first = longer.run();
   ASSERT_FALSE(first.failed) << first.errorMessage;
   EXPECT_EQ(standin::values(first.out()), std::vector<double>{1});
   ASSERT_EQ(first.warnings.size(), 1u);
   EXPECT_EQ(first.warnings[0].first, "trajverdict:extraParams");
-  EXPECT_EQ(first.warnings[0].second, "trajverdict: params holds " + std::to_string(PARAM_COUNT + 7) +
-                                          " values; this build (" + MODEL_NAME + ") reads the first " +
-                                          std::to_string(PARAM_COUNT) + " (said once per session)");
+  EXPECT_EQ(first.warnings[0].second, "trajverdict: params holds " + std::to_string(chosenModel().paramCount + 7) +
+                                          " values; this build (" + chosenModel().name + ") reads the first " +
+                                          std::to_string(chosenModel().paramCount) + " (said once per session)");
   EXPECT_TRUE(longer.run().warnings.empty());
 }
 

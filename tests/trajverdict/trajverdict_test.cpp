@@ -8,7 +8,7 @@
 #include "host/entry.h"
 #include "host/standin/standin_host.h"
 #include "stand_in_plugins.h"
-#include "models/model.h"
+#include "models/chosen_model.h"
 #include "trajectory.h"
 #include "trajverdict/trajverdict_call.h"
 
@@ -86,15 +86,15 @@ std::string exactly(int index, double v) {
 // Update s reads the state at the start of simulated step s - 1: updates 1
 // and 2 both see x0, update 3 the state after one step.
 TEST(TrajverdictRun, PropositionsReadTheStateAtTheStepStart) {
-  const std::vector<double> params = filled(PARAM_COUNT, 1.0);
-  std::vector<double> x0 = filled(STATE_COUNT, 1.0);
-  for (int i = 0; i < STATE_COUNT; ++i) x0[static_cast<std::size_t>(i)] = 1.0 + 0.01 * i;
+  const std::vector<double> params = filled(chosenModel().paramCount, 1.0);
+  std::vector<double> x0 = filled(chosenModel().stateCount, 1.0);
+  for (int i = 0; i < chosenModel().stateCount; ++i) x0[static_cast<std::size_t>(i)] = 1.0 + 0.01 * i;
   // The states the formulas see, simulated directly.
-  const auto x = support::simulateSteps(x0, params, 0.5, 3);
+  const auto x = support::simulateSteps(chosenModel(), x0, params, 0.5, 3);
   ASSERT_EQ(x.size(), 4u);
   int moving = 0;  // a state that changes in every step
-  while (moving < STATE_COUNT && (x[1][moving] == x[0][moving] || x[2][moving] == x[1][moving])) ++moving;
-  ASSERT_LT(moving, STATE_COUNT);
+  while (moving < chosenModel().stateCount && (x[1][moving] == x[0][moving] || x[2][moving] == x[1][moving])) ++moving;
+  ASSERT_LT(moving, chosenModel().stateCount);
   const int k = moving + 1;
 
   Inputs in;
@@ -118,22 +118,22 @@ TEST(TrajverdictRefusals, BadCallsEndWithAClearMessageAndLeakNothing) {
     const char* id;
     std::string message;
   };
-  const std::string p = std::to_string(PARAM_COUNT);
-  const std::string s = std::to_string(STATE_COUNT);
+  const std::string p = std::to_string(chosenModel().paramCount);
+  const std::string s = std::to_string(chosenModel().stateCount);
   const Case cases[] = {
-      {"params of another class", [](Inputs& in) { in.params = standin::ofKind(standin::Kind::Single, 1, PARAM_COUNT); },
+      {"params of another class", [](Inputs& in) { in.params = standin::ofKind(standin::Kind::Single, 1, chosenModel().paramCount); },
        "trajverdict:badParams", "params must be a real, full double array"},
-      {"complex params", [](Inputs& in) { in.params = standin::complexMatrix(1, PARAM_COUNT); },
+      {"complex params", [](Inputs& in) { in.params = standin::complexMatrix(1, chosenModel().paramCount); },
        "trajverdict:badParams", "params must be a real, full double array"},
-      {"sparse params", [](Inputs& in) { in.params = standin::sparseMatrix(1, PARAM_COUNT, {1}); },
+      {"sparse params", [](Inputs& in) { in.params = standin::sparseMatrix(1, chosenModel().paramCount, {1}); },
        "trajverdict:badParams", "params must be a real, full double array"},
-      {"short params", [](Inputs& in) { in.params = standin::row(filled(PARAM_COUNT - 1, 1.0)); },
-       "trajverdict:badParams", "params must hold at least " + p + " values (got " + std::to_string(PARAM_COUNT - 1) + ")"},
-      {"short x0", [](Inputs& in) { in.x0 = standin::row(filled(STATE_COUNT - 1, 1.0)); },
-       "trajverdict:badState", "x0 must hold exactly " + s + " values (got " + std::to_string(STATE_COUNT - 1) + ")"},
-      {"long x0", [](Inputs& in) { in.x0 = standin::row(filled(STATE_COUNT + 1, 1.0)); },
-       "trajverdict:badState", "x0 must hold exactly " + s + " values (got " + std::to_string(STATE_COUNT + 1) + ")"},
-      {"char x0", [](Inputs& in) { in.x0 = standin::text(std::string(static_cast<std::size_t>(STATE_COUNT), 'a')); },
+      {"short params", [](Inputs& in) { in.params = standin::row(filled(chosenModel().paramCount - 1, 1.0)); },
+       "trajverdict:badParams", "params must hold at least " + p + " values (got " + std::to_string(chosenModel().paramCount - 1) + ")"},
+      {"short x0", [](Inputs& in) { in.x0 = standin::row(filled(chosenModel().stateCount - 1, 1.0)); },
+       "trajverdict:badState", "x0 must hold exactly " + s + " values (got " + std::to_string(chosenModel().stateCount - 1) + ")"},
+      {"long x0", [](Inputs& in) { in.x0 = standin::row(filled(chosenModel().stateCount + 1, 1.0)); },
+       "trajverdict:badState", "x0 must hold exactly " + s + " values (got " + std::to_string(chosenModel().stateCount + 1) + ")"},
+      {"char x0", [](Inputs& in) { in.x0 = standin::text(std::string(static_cast<std::size_t>(chosenModel().stateCount), 'a')); },
        "trajverdict:badState", "x0 must be a real, full double array"},
       {"nsteps not scalar", [](Inputs& in) { in.nsteps = standin::row({1, 2}); },
        "trajverdict:badSteps", "nsteps must be a real finite scalar"},
@@ -150,12 +150,12 @@ TEST(TrajverdictRefusals, BadCallsEndWithAClearMessageAndLeakNothing) {
       {"nsteps too small", [](Inputs& in) { in.nsteps = standin::scalar(-3e9); },
        "trajverdict:badSteps", "nsteps must lie between -2147483648 and 2147483645"},
       {"NaN in params", [](Inputs& in) {
-         std::vector<double> values = filled(PARAM_COUNT, 1.0);
-         values[static_cast<std::size_t>(PARAM_COUNT - 1)] = NAN;
+         std::vector<double> values = filled(chosenModel().paramCount, 1.0);
+         values[static_cast<std::size_t>(chosenModel().paramCount - 1)] = NAN;
          in.params = standin::row(values);
        }, "trajverdict:badParams", "params must be finite (params(" + p + ") is NaN)"},
       {"Inf in x0", [](Inputs& in) {
-         std::vector<double> x = filled(STATE_COUNT, 1.0);
+         std::vector<double> x = filled(chosenModel().stateCount, 1.0);
          x[0] = -INFINITY;
          in.x0 = standin::row(x);
        }, "trajverdict:badState", "x0 must be finite (x0(1) is -Inf)"},
@@ -186,10 +186,10 @@ TEST(TrajverdictRefusals, BadCallsEndWithAClearMessageAndLeakNothing) {
       {"an empty formula", [](Inputs& in) { in.formulas = standin::strings({""}); },
        "trajverdict:badFormula", "formula 1 '' is refused: "},
       {"an index past the model", [](Inputs& in) {
-         in.formulas = standin::strings({"F[" + std::to_string(STATE_COUNT + 1) + ",0,1]"});
+         in.formulas = standin::strings({"F[" + std::to_string(chosenModel().stateCount + 1) + ",0,1]"});
        }, "trajverdict:badFormula",
-       "formula 1 'F[" + std::to_string(STATE_COUNT + 1) + ",0,1]' reads state " +
-           std::to_string(STATE_COUNT + 1) + ", but the model has " + s + " states"},
+       "formula 1 'F[" + std::to_string(chosenModel().stateCount + 1) + ",0,1]' reads state " +
+           std::to_string(chosenModel().stateCount + 1) + ", but the model has " + s + " states"},
   };
   for (Unwinding how : {Unwinding::Exception, Unwinding::LongJump}) {
     for (const Case& c : cases) {
@@ -231,7 +231,11 @@ TEST(TrajverdictRefusals, BadCallsEndWithAClearMessageAndLeakNothing) {
 
 // The same call, with a right-hand side the solver refuses, so that the
 // driver ends the call after the checkers have grown their chains.
-void runWithoutRhs(const host::Arguments& in, host::Results& out) { runTrajverdict(in, out, nullptr); }
+void runWithoutRhs(const host::Arguments& in, host::Results& out) {
+  models::Model model = chosenModel();
+  model.rhs = nullptr;
+  runTrajverdict(in, out, model);
+}
 
 void entryWithoutRhs(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
   static constexpr host::PluginDefinition withoutRhs{"trajverdict", runWithoutRhs};
@@ -273,12 +277,6 @@ std::vector<std::string> textsOf(const mxArray* cells) {
   return texts;
 }
 
-std::vector<std::string> namesOf(const char* const* names) {
-  std::vector<std::string> texts;
-  for (int i = 0; names[i] != nullptr; ++i) texts.emplace_back(names[i]);
-  return texts;
-}
-
 // trajverdict('info') describes the compiled-in model, leak-free; any other
 // single argument is still the usage error.
 TEST(TrajverdictInfo, DescribesTheCompiledInModel) {
@@ -289,13 +287,13 @@ TEST(TrajverdictInfo, DescribesTheCompiledInModel) {
   EXPECT_TRUE(r.clean());
   const mxArray* info = r.out();
   ASSERT_TRUE(mxIsStruct(info));
-  EXPECT_EQ(textOf(mxGetField(info, 0, "name")), MODEL_NAME);
-  EXPECT_EQ(textOf(mxGetField(info, 0, "description")), MODEL_DESCRIPTION);
-  EXPECT_EQ(mxGetScalar(mxGetField(info, 0, "state_count")), STATE_COUNT);
-  EXPECT_EQ(mxGetScalar(mxGetField(info, 0, "param_count")), PARAM_COUNT);
-  EXPECT_EQ(textsOf(mxGetField(info, 0, "state_names")), namesOf(STATE_NAMES));
-  EXPECT_EQ(textsOf(mxGetField(info, 0, "param_names")), namesOf(PARAM_NAMES));
-  EXPECT_EQ(textsOf(mxGetField(info, 0, "state_names")).size(), static_cast<std::size_t>(STATE_COUNT));
+  EXPECT_EQ(textOf(mxGetField(info, 0, "name")), chosenModel().name);
+  EXPECT_EQ(textOf(mxGetField(info, 0, "description")), chosenModel().description);
+  EXPECT_EQ(mxGetScalar(mxGetField(info, 0, "state_count")), chosenModel().stateCount);
+  EXPECT_EQ(mxGetScalar(mxGetField(info, 0, "param_count")), chosenModel().paramCount);
+  EXPECT_EQ(textsOf(mxGetField(info, 0, "state_names")), chosenModel().stateNames);
+  EXPECT_EQ(textsOf(mxGetField(info, 0, "param_names")), chosenModel().paramNames);
+  EXPECT_EQ(textsOf(mxGetField(info, 0, "state_names")).size(), static_cast<std::size_t>(chosenModel().stateCount));
 
   const Array other = standin::text("inf");
   const CallResult refused = host.call(trajverdictPlugin(), 1, {other.get()});
@@ -306,8 +304,8 @@ TEST(TrajverdictInfo, DescribesTheCompiledInModel) {
 // A formula that names a state reads the state of that index.
 TEST(TrajverdictNames, ANamedStateReadsItsIndex) {
   Inputs in;
-  const int last = STATE_COUNT;
-  const std::string name = STATE_NAMES[last - 1];
+  const int last = chosenModel().stateCount;
+  const std::string name = chosenModel().stateNames[static_cast<std::size_t>(last - 1)];
   in.formulas = standin::strings({"[" + std::to_string(last) + ",0.5,1.5]", "[" + name + ",0.5,1.5]",
                                   "[" + std::to_string(last) + ",2,3]", "[" + name + ",2,3]"});
   const CallResult r = call(in);

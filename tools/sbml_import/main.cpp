@@ -1,6 +1,7 @@
 // sbml_import <model.xml> <output prefix> [<model name>]
 //
-// Writes <prefix>.cpp (a model unit: odefun, STATE_COUNT, PARAM_COUNT), <prefix>_params.txt, <prefix>_x0.txt and
+// Writes <prefix>.cpp (a model unit: odefun, STATE_COUNT, PARAM_COUNT in the
+// namespace <model name>), <prefix>_params.txt, <prefix>_x0.txt and
 // <prefix>_names.txt. A model it cannot honour is refused with a message
 // naming the element, and nothing is written.
 //
@@ -63,7 +64,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "sbml_import: %s: the model is refused: it has no state that changes in time\n", input.c_str());
     return 1;
   }
-  const bool written = writeFile(prefix + ".cpp", sbml_import::modelSource(system, baseName(input))) &&
+  const bool written = writeFile(prefix + ".cpp", sbml_import::modelSource(system, baseName(input), name)) &&
                        writeFile(prefix + "_params.txt", sbml_import::parameterFile(system, name)) &&
                        writeFile(prefix + "_x0.txt", sbml_import::initialStateFile(system, name)) &&
                        writeFile(prefix + "_names.txt", sbml_import::nameFile(system, name));

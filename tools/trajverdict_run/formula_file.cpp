@@ -1,5 +1,7 @@
 #include "formula_file.h"
 
+#include "core/checked_formulas.h"
+#include "core/model_names.h"
 #include "formula/sound/formula_checker.h"
 #include "number_table.h"
 #include "runner_errors.h"
@@ -39,22 +41,18 @@ std::vector<FormulaLine> parseFormulaLines(const std::string& text, const std::s
   return formulas;
 }
 
-void checkFormulas(const std::vector<FormulaLine>& formulas, const std::string& name, int stateCount,
+void checkFormulas(const std::vector<FormulaLine>& formulas, const std::string& name, const models::Model& model,
                    Dialect dialect) {
+  const StateNames names = modelStateNames(model);
   for (const FormulaLine& formula : formulas) {
-    const FormulaChecker checker(formula.text, dialect);
-    if (!checker.accepted()) failAt(name, formula.line, "formula is refused: " + checker.refusal());
-    if (checker.maxIndex() > stateCount) {
-      failAt(name, formula.line,
-             "formula reads state " + std::to_string(checker.maxIndex()) + ", but the model has " +
-                 std::to_string(stateCount) + " states");
-    }
+    const std::string problem = core::formulaProblem(FormulaChecker(formula.text, dialect, &names), model);
+    if (!problem.empty()) failAt(name, formula.line, "formula " + problem);
   }
 }
 
-std::vector<FormulaLine> readFormulaFile(const std::string& path, int stateCount, Dialect dialect) {
+std::vector<FormulaLine> readFormulaFile(const std::string& path, const models::Model& model, Dialect dialect) {
   std::vector<FormulaLine> formulas = parseFormulaLines(readWholeFile(path), path);
-  checkFormulas(formulas, path, stateCount, dialect);
+  checkFormulas(formulas, path, model, dialect);
   return formulas;
 }
 

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "formula/sound/dialect.h"
+#include "models/model.h"
 
 namespace runner {
 
@@ -18,11 +19,13 @@ struct FormulaLine {
 // Throws InputError when nothing is left.
 std::vector<FormulaLine> parseFormulaLines(const std::string& text, const std::string& name);
 
-// Throws InputError naming the file and line of the first formula the parser
-// refuses or that reads a state beyond stateCount.
-void checkFormulas(const std::vector<FormulaLine>& formulas, const std::string& name, int stateCount,
+// Throws InputError naming the file and line of the first formula the run
+// could not check on the model: refused by the dialect's parser (states may
+// be named), or reading a state the model lacks.
+void checkFormulas(const std::vector<FormulaLine>& formulas, const std::string& name, const models::Model& model,
                    Dialect dialect = Dialect::specified);
 
-std::vector<FormulaLine> readFormulaFile(const std::string& path, int stateCount, Dialect dialect = Dialect::specified);
+std::vector<FormulaLine> readFormulaFile(const std::string& path, const models::Model& model,
+                                         Dialect dialect = Dialect::specified);
 
 }  // namespace runner

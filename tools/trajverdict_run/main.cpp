@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "models/chosen_model.h"
 #include "process_group.h"
 #include "run_command.h"
 
@@ -23,7 +24,7 @@ int main(int argc, char** argv) {
   try {
     const runner::ProcessGroup group(argc, argv);
     const std::vector<std::string> args(argv + 1, argv + argc);
-    return runner::runCommand(args, program, group);
+    return runner::runCommand(args, program, group, chosenModel());
   } catch (const std::exception& e) {
     std::fprintf(stderr, "%s: %s\n", program.c_str(), e.what());
     return runner::exitRunFailed;

@@ -49,13 +49,13 @@ std::string quotedField(const std::string& text) {
   return field + "\"";
 }
 
-void appendVerdictRow(std::string& out, std::size_t setIndex, const batch::SetResult& result) {
+void appendVerdictRow(std::string& out, std::size_t setIndex, const core::SetResult& result) {
   out += std::to_string(setIndex + 1);
   appendInts(out, result.verdicts);
   out += '\n';
 }
 
-void appendStatusRow(std::string& out, std::size_t setIndex, const batch::SetResult& result) {
+void appendStatusRow(std::string& out, std::size_t setIndex, const core::SetResult& result) {
   const bool failed = result.failedSteps > 0;
   out += std::to_string(setIndex + 1);
   out += ',' + std::to_string(result.stepsSimulated);

@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <string>
 
-#include "batch/batch.h"
+#include "core/batch.h"
 
 namespace runner {
 
@@ -15,9 +15,9 @@ std::string verdictHeader(std::size_t formulaCount);
 std::string statusHeader(std::size_t formulaCount);
 
 // setIndex is 0-based; the row shows it 1-based.
-void appendVerdictRow(std::string& out, std::size_t setIndex, const batch::SetResult& result);
+void appendVerdictRow(std::string& out, std::size_t setIndex, const core::SetResult& result);
 // The first-failure fields are empty when no step failed.
-void appendStatusRow(std::string& out, std::size_t setIndex, const batch::SetResult& result);
+void appendStatusRow(std::string& out, std::size_t setIndex, const core::SetResult& result);
 
 // A CSV field: quoted, with inner quotes doubled, and line breaks as spaces
 // so that every record stays on one line.

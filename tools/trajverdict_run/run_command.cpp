@@ -7,10 +7,9 @@
 #include <memory>
 #include <new>
 
-#include "batch/batch.h"
+#include "core/batch.h"
 #include "formula_file.h"
 #include "interrupt_watch.h"
-#include "models/model.h"
 #include "number_table.h"
 #include "pending_output.h"
 #include "progress_bar.h"
@@ -51,14 +50,14 @@ int agreedStatus(const ProcessGroup& group, const Outcome& own, const std::strin
   return worst;
 }
 
-Inputs readInputs(const RunnerOptions& options, const StopCheck& stop) {
-  const std::string model = MODEL_NAME;
+Inputs readInputs(const RunnerOptions& options, const models::Model& model, const StopCheck& stop) {
   Inputs inputs;
-  inputs.formulas = readFormulaFile(options.formulasPath, STATE_COUNT, options.sound ? Dialect::sound : Dialect::specified);
-  inputs.params = readNumberTable(options.paramsPath, static_cast<std::size_t>(PARAM_COUNT),
-                                  "(the parameters of " + model + ")", stop);
-  inputs.x0 = readNumberTable(options.x0Path, static_cast<std::size_t>(STATE_COUNT),
-                              "(the initial state of " + model + ")", stop);
+  inputs.formulas =
+      readFormulaFile(options.formulasPath, model, options.sound ? Dialect::sound : Dialect::specified);
+  inputs.params = readNumberTable(options.paramsPath, static_cast<std::size_t>(model.paramCount),
+                                  "(the parameters of " + model.name + ")", stop);
+  inputs.x0 = readNumberTable(options.x0Path, static_cast<std::size_t>(model.stateCount),
+                              "(the initial state of " + model.name + ")", stop);
   if (inputs.x0.rows != 1 && inputs.x0.rows != inputs.params.rows) {
     throw InputError(options.x0Path + ": holds " + std::to_string(inputs.x0.rows) +
                      " initial states; expected 1 (shared by every set) or " + std::to_string(inputs.params.rows) +
@@ -67,12 +66,13 @@ Inputs readInputs(const RunnerOptions& options, const StopCheck& stop) {
   return inputs;
 }
 
-batch::RunSettings settingsFor(const RunnerOptions& options, const Inputs& inputs) {
-  batch::RunSettings settings{};
+core::RunSettings settingsFor(const RunnerOptions& options, const Inputs& inputs, const models::Model& model) {
+  core::RunSettings settings{};
+  settings.model = &model;
   settings.nsteps = options.nsteps;
   settings.dt = options.dt;
   for (const FormulaLine& formula : inputs.formulas) settings.formulas.push_back(formula.text);
-  settings.integration = options.continuous ? batch::Integration::continuous : batch::Integration::fresh;
+  settings.integration = options.continuous ? core::Integration::continuous : core::Integration::fresh;
   settings.dialect = options.sound ? Dialect::sound : Dialect::specified;
   settings.keepTrajectory = false;
   // Failed solves go to the status file and the summary line.
@@ -88,7 +88,7 @@ struct Rows {
   long long refusedSets = 0;
 };
 
-Rows formatRows(const std::vector<std::size_t>& sets, const std::vector<batch::SetResult>& results, bool withStatus) {
+Rows formatRows(const std::vector<std::size_t>& sets, const std::vector<core::SetResult>& results, bool withStatus) {
   Rows rows;
   for (std::size_t k = 0; k < sets.size(); ++k) {
     appendVerdictRow(rows.verdicts, sets[k], results[k]);
@@ -102,8 +102,8 @@ Rows formatRows(const std::vector<std::size_t>& sets, const std::vector<batch::S
 // Runs this rank's sets (indices into the inputs) and formats their rows;
 // an interrupt leaves the rows empty and the outcome fine, for the caller
 // to settle with the other ranks.
-Outcome runSets(const RunnerOptions& options, const Inputs& inputs, const std::vector<std::size_t>& sets,
-                bool showsProgress, const InterruptWatch& watch, Rows& rows) {
+Outcome runSets(const RunnerOptions& options, const models::Model& model, const Inputs& inputs,
+                const std::vector<std::size_t>& sets, bool showsProgress, const InterruptWatch& watch, Rows& rows) {
   std::vector<const double*> params;
   std::vector<const double*> x0s;
   for (std::size_t s : sets) {
@@ -111,14 +111,14 @@ Outcome runSets(const RunnerOptions& options, const Inputs& inputs, const std::v
     x0s.push_back(inputs.x0.row(inputs.x0.rows == 1 ? 0 : s));
   }
   ProgressBar bar(showsProgress && ::isatty(STDERR_FILENO) == 1, stderr);
-  batch::Monitor monitor;
+  core::Monitor monitor;
   monitor.interruptRequested = [&watch] { return watch.requested(); };
   monitor.progress = [&bar](std::size_t done, std::size_t total) { bar.update(done, total); };
   try {
-    const std::vector<batch::SetResult> results =
-        batch::runBatch(settingsFor(options, inputs), params, x0s, options.threads, monitor);
+    const std::vector<core::SetResult> results =
+        core::runBatch(settingsFor(options, inputs, model), params, x0s, options.threads, monitor);
     rows = formatRows(sets, results, !options.statusPath.empty());
-  } catch (const batch::Interrupted&) {
+  } catch (const core::Interrupted&) {
     return {};
   } catch (const std::bad_alloc&) {
     return {exitRunFailed, "out of memory"};
@@ -176,7 +176,8 @@ void warnAboutSets(const std::string& program, long long failed, long long refus
 
 }  // namespace
 
-int runCommand(const std::vector<std::string>& args, const std::string& program, const ProcessGroup& group) {
+int runCommand(const std::vector<std::string>& args, const std::string& program, const ProcessGroup& group,
+               const models::Model& model) {
   const InterruptWatch watch;
   RunnerOptions options;
   try {
@@ -188,7 +189,7 @@ int runCommand(const std::vector<std::string>& args, const std::string& program,
   }
   if (options.help) {
     if (group.rank() == 0) {
-      std::fputs(helpText(program, MODEL_NAME, MODEL_DESCRIPTION, STATE_COUNT, PARAM_COUNT).c_str(), stdout);
+      std::fputs(helpText(program, model.name, model.description, model.stateCount, model.paramCount).c_str(), stdout);
     }
     return exitDone;
   }
@@ -196,7 +197,7 @@ int runCommand(const std::vector<std::string>& args, const std::string& program,
   Inputs inputs;
   Outcome reading;
   try {
-    inputs = readInputs(options, [&watch] { return watch.requested(); });
+    inputs = readInputs(options, model, [&watch] { return watch.requested(); });
   } catch (const ReadingStopped&) {
     // Settled with the other ranks below.
   } catch (const InputError& e) {
@@ -213,7 +214,7 @@ int runCommand(const std::vector<std::string>& args, const std::string& program,
   const std::vector<std::size_t> sets(shard.begin() + static_cast<std::ptrdiff_t>(part.begin),
                                       shard.begin() + static_cast<std::ptrdiff_t>(part.end));
   Rows rows;
-  const Outcome running = runSets(options, inputs, sets, group.rank() == 0, watch, rows);
+  const Outcome running = runSets(options, model, inputs, sets, group.rank() == 0, watch, rows);
   if (const int status = agreedStatus(group, running, program); status != exitDone) return status;
 
   if (const int status = agreedInterrupt(group, watch, program); status != exitDone) return status;

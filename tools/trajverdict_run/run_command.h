@@ -1,10 +1,10 @@
-// One command line of trajverdict-run, end to end, for the model it is
-// linked with.
+// One command line of trajverdict-run, end to end.
 #pragma once
 
 #include <string>
 #include <vector>
 
+#include "models/model.h"
 #include "process_group.h"
 
 namespace runner {
@@ -14,6 +14,7 @@ enum ExitStatus { exitDone = 0, exitRunFailed = 1, exitUsage = 2, exitBadInput =
 
 // Every rank of the group calls it with the same arguments; returns this
 // process's exit status. Messages go to standard error as "program: ...".
-int runCommand(const std::vector<std::string>& args, const std::string& program, const ProcessGroup& group);
+int runCommand(const std::vector<std::string>& args, const std::string& program, const ProcessGroup& group,
+               const models::Model& model);
 
 }  // namespace runner

@@ -1,4 +1,4 @@
-#include "trajverdict/run_loop.h"
+#include "core/run_loop.h"
 
 #include <algorithm>
 #include <cstddef>

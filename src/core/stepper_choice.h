@@ -3,10 +3,10 @@
 
 #include <string>
 
-#include "batch/batch.h"
-#include "trajverdict/run_loop.h"
+#include "core/batch.h"
+#include "core/run_loop.h"
 
-namespace batch {
+namespace core {
 
 // The first failed solve of a run, as the stepper saw it.
 struct FailureLog {
@@ -18,4 +18,4 @@ struct FailureLog {
 Stepper makeStepper(const RunSettings& settings, const double* params, FailureLog& log,
                     const solver::StopCheck* stop);
 
-}  // namespace batch
+}  // namespace core

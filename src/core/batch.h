@@ -1,6 +1,6 @@
-// Checking formulas on many parameter sets: the plain C++ core under the
-// trajverdict plug-ins and the command-line runner. No host is involved; the
-// compiled-in model (odefun, STATE_COUNT, PARAM_COUNT) is the one linked.
+// Checking formulas on one parameter set or many: the plain C++ core under
+// the trajverdict plug-ins and the command-line runner. No host is involved;
+// the model is a value the caller hands in (models/model.h).
 //
 // Step numbers and times. A formula reads one state per update ("step", as
 // its bounds count). Step 1 reads x0 at time 0. Step s > 1 reads the state at
@@ -21,7 +21,7 @@
 #include "models/model.h"
 #include "solver/cvode_sim.h"
 
-namespace batch {
+namespace core {
 
 enum class Integration {
   fresh,       // a fresh solver for every step, as trajverdict has always done
@@ -35,7 +35,7 @@ struct RunSettings {
   Integration integration = Integration::fresh;
   Dialect dialect = Dialect::specified;  // how the formula texts are read and checked
   bool keepTrajectory = false;  // record the trajectory exactly as the formulas read it
-  CVRhsFn rhs = odefun;         // the linked model; tests pass their own
+  const models::Model* model = nullptr;  // the model simulated; must outlive the run
   // The solver library's own reports on standard error; callers that report
   // failed solves per set turn them off.
   solver::LibraryReports libraryReports = solver::LibraryReports::toStandardError;
@@ -52,7 +52,7 @@ struct SetResult {
   std::string firstFailure;        // the solver's name for it, e.g. "CV_CONV_FAILURE"
   bool refused = false;            // the set was not simulated; verdicts all -1
   std::string refusal;             // why, e.g. "params(3) is NaN"
-  std::vector<double> trajectory;  // STATE_COUNT x columns, column-major (keepTrajectory only)
+  std::vector<double> trajectory;  // stateCount x columns, column-major (keepTrajectory only)
   std::vector<double> times;       // the time of each column
 };
 
@@ -74,8 +74,8 @@ class BadFormula : public std::invalid_argument {
 // The run was asked to stop (a stop flag or the monitor).
 using Interrupted = solver::Interrupted;
 
-// One set: params (at least PARAM_COUNT values, the first PARAM_COUNT read),
-// x0 (STATE_COUNT values). A non-finite value among those read refuses the
+// One set: params (at least the model's paramCount values, those read), x0
+// (stateCount values). A non-finite value among those read refuses the
 // set. `stop`, when given, is read before every step and inside long solves;
 // once true the call throws Interrupted. Solver set-up failures throw
 // solver::SetupError.
@@ -104,4 +104,4 @@ std::string firstNonFinite(const char* name, const double* values, std::size_t c
 // The number of cores this process may run on (at least 1).
 int availableCores();
 
-}  // namespace batch
+}  // namespace core

@@ -7,9 +7,9 @@
 #include <mutex>
 #include <thread>
 
-#include "batch/batch.h"
+#include "core/batch.h"
 
-namespace batch {
+namespace core {
 namespace {
 
 // What the workers share: the next set to take, how many are done, the stop
@@ -110,4 +110,4 @@ std::vector<SetResult> runBatch(const RunSettings& settings, const std::vector<c
   return results;
 }
 
-}  // namespace batch
+}  // namespace core

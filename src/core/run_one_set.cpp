@@ -2,13 +2,12 @@
 #include <cstddef>
 #include <string>
 
-#include "batch/batch.h"
-#include "batch/checked_formulas.h"
-#include "batch/stepper_choice.h"
-#include "models/model.h"
-#include "trajverdict/run_loop.h"
+#include "core/batch.h"
+#include "core/checked_formulas.h"
+#include "core/stepper_choice.h"
+#include "core/run_loop.h"
 
-namespace batch {
+namespace core {
 namespace {
 
 std::string describe(double value) {
@@ -43,7 +42,8 @@ std::string firstNonFinite(const char* name, const double* values, std::size_t c
 }
 
 void checkSettings(const RunSettings& settings) {
-  checkedCheckers(settings.formulas, settings.dialect);
+  if (settings.model == nullptr) throw std::invalid_argument("run settings name no model");
+  checkedCheckers(settings.formulas, settings.dialect, *settings.model);
 }
 
 SetResult runOneSet(const RunSettings& settings, const double* params, const double* x0,
@@ -54,10 +54,12 @@ SetResult runOneSet(const RunSettings& settings, const double* params, const dou
 
 SetResult runOneSet(const RunSettings& settings, const double* params, const double* x0,
                     const solver::StopCheck& stopRequested) {
-  std::vector<FormulaChecker> checkers = checkedCheckers(settings.formulas, settings.dialect);
+  if (settings.model == nullptr) throw std::invalid_argument("run settings name no model");
+  const models::Model& model = *settings.model;
+  std::vector<FormulaChecker> checkers = checkedCheckers(settings.formulas, settings.dialect, model);
   // A non-finite value makes the solver crawl for a minute before it fails.
-  std::string refusal = firstNonFinite("params", params, static_cast<std::size_t>(PARAM_COUNT));
-  if (refusal.empty()) refusal = firstNonFinite("x0", x0, static_cast<std::size_t>(STATE_COUNT));
+  std::string refusal = firstNonFinite("params", params, static_cast<std::size_t>(model.paramCount));
+  if (refusal.empty()) refusal = firstNonFinite("x0", x0, static_cast<std::size_t>(model.stateCount));
   if (!refusal.empty()) return refusedSet(settings, std::move(refusal));
 
   const solver::StopCheck* const stopping = stopRequested ? &stopRequested : nullptr;
@@ -71,7 +73,7 @@ SetResult runOneSet(const RunSettings& settings, const double* params, const dou
   // final-step flag; without steps to simulate that is the first one.
   control.flagFirstUpdateWithoutSteps = settings.dialect == Dialect::sound;
   if (settings.keepTrajectory) control.trajectory = &result.trajectory;
-  RunOutcome outcome = runChecks(checkers, x0, STATE_COUNT, settings.nsteps, step, control);
+  RunOutcome outcome = runChecks(checkers, x0, model.stateCount, settings.nsteps, step, control);
 
   result.verdicts = std::move(outcome.verdicts);
   result.decisionSteps = std::move(outcome.decisionSteps);
@@ -84,9 +86,9 @@ SetResult runOneSet(const RunSettings& settings, const double* params, const dou
     result.firstFailure = solver::solverFlagName(log.firstFlag);
   }
   if (settings.keepTrajectory) {
-    result.times = columnTimes(result.trajectory.size() / static_cast<std::size_t>(STATE_COUNT), settings.dt);
+    result.times = columnTimes(result.trajectory.size() / static_cast<std::size_t>(model.stateCount), settings.dt);
   }
   return result;
 }
 
-}  // namespace batch
+}  // namespace core

@@ -1,0 +1,39 @@
+#include "core/checked_formulas.h"
+
+#include <cstddef>
+
+#include "core/batch.h"
+#include "core/model_names.h"
+#include "formula/message_text.h"
+
+namespace core {
+
+// Long enough to recognise a formula by in a message.
+constexpr std::size_t kFormulaExcerptLimit = 60;
+
+std::vector<FormulaChecker> checkedCheckers(const std::vector<std::string>& formulas, Dialect dialect,
+                                            const models::Model& model) {
+  const StateNames names = modelStateNames(model);
+  std::vector<FormulaChecker> checkers;
+  checkers.reserve(formulas.size());
+  for (std::size_t c = 0; c < formulas.size(); ++c) {
+    checkers.emplace_back(formulas[c], dialect, &names);
+    const std::string problem = formulaProblem(checkers.back(), model);
+    if (!problem.empty()) {
+      throw BadFormula("formula " + std::to_string(c + 1) + " " + quotedExcerpt(formulas[c], kFormulaExcerptLimit) +
+                       " " + problem);
+    }
+  }
+  return checkers;
+}
+
+std::string formulaProblem(const FormulaChecker& checker, const models::Model& model) {
+  if (!checker.accepted()) return "is refused: " + checker.refusal();
+  if (checker.maxIndex() > model.stateCount) {
+    return "reads state " + std::to_string(checker.maxIndex()) + ", but the model has " +
+           std::to_string(model.stateCount) + " states";
+  }
+  return "";
+}
+
+}  // namespace core

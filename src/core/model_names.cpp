@@ -1,0 +1,7 @@
+#include "core/model_names.h"
+
+StateNames modelStateNames(const models::Model& model) {
+  StateNames names;
+  for (std::size_t i = 0; i < model.stateNames.size(); ++i) names.add(model.stateNames[i], static_cast<int>(i) + 1);
+  return names;
+}

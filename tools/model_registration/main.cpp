@@ -1,0 +1,69 @@
+// model_registration --name N --out FILE --params FILE --x0 FILE
+//                    --names FILE
+//                    [--description TEXT] [--time-unit TEXT]
+//
+// Writes the registration unit of a model (see registration_source.h). The
+// file is rewritten only when its contents change, so that builds do not
+// recompile what did not change.
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "data_values.h"
+#include "name_table.h"
+#include "registration_source.h"
+
+namespace {
+
+std::string readFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) throw registration::InputError(path + ": cannot be read");
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+void writeIfChanged(const std::string& path, const std::string& text) {
+  {
+    std::ifstream old(path, std::ios::binary);
+    if (old && std::string(std::istreambuf_iterator<char>(old), std::istreambuf_iterator<char>()) == text) return;
+  }
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out << text;
+  out.close();
+  if (!out) throw registration::InputError(path + ": cannot be written");
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const std::vector<std::string> args(argv + 1, argv + argc);
+  std::map<std::string, std::string> options;
+  try {
+    for (std::size_t i = 0; i < args.size(); ++i) {
+      if (args[i].rfind("--", 0) == 0 && i + 1 < args.size()) {
+        options[args[i]] = args[i + 1];
+        ++i;
+      } else {
+        throw registration::InputError("unexpected argument '" + args[i] + "'");
+      }
+    }
+    for (const char* required : {"--name", "--out", "--names", "--params", "--x0"}) {
+      if (options.count(required) == 0) throw registration::InputError(std::string(required) + " is missing");
+    }
+    registration::ModelFacts facts;
+    facts.name = options["--name"];
+    facts.description = options["--description"];
+    facts.timeUnit = options["--time-unit"];
+    facts.names = registration::parseNameTable(readFile(options["--names"]), options["--names"]);
+    facts.defaultParams = registration::parseDataValues(readFile(options["--params"]), options["--params"]);
+    facts.defaultX0 = registration::parseDataValues(readFile(options["--x0"]), options["--x0"]);
+    writeIfChanged(options["--out"], registration::registrationSource(facts));
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "model_registration: %s\n", e.what());
+    return 1;
+  }
+  return 0;
+}

@@ -1,0 +1,25 @@
+// The registration unit of one model: <namespace>::model(), the Model value
+// that wraps the unit's odefun, STATE_COUNT and PARAM_COUNT with the model's
+// name table and default data.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "name_table.h"
+
+namespace registration {
+
+struct ModelFacts {
+  std::string name;  // the model's name and the namespace of its unit
+  std::string description;
+  std::string timeUnit;
+  NameTable names;
+  std::vector<double> defaultParams;
+  std::vector<double> defaultX0;
+};
+
+// Throws InputError when the tables and data disagree in length.
+std::string registrationSource(const ModelFacts& facts);
+
+}  // namespace registration
