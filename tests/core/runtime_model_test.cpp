@@ -1,0 +1,95 @@
+// A model made at run time, registered by no build, runs through the core
+// (one set and a batch) and through the runner's command, with its state
+// names in the formulas.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "core/batch.h"
+#include "process_group.h"
+#include "run_command.h"
+#include "system_model.h"
+
+namespace {
+
+// dA/dt = -k A, dB/dt = k A: A falls from 1 as exp(-k t), B rises.
+int exchange(sunrealtype, N_Vector y, N_Vector ydot, void* user_data) {
+  const double k = *static_cast<const double*>(user_data);
+  const double* x = NV_DATA_S(y);
+  double* dx = NV_DATA_S(ydot);
+  dx[0] = -k * x[0];
+  dx[1] = k * x[0];
+  return 0;
+}
+
+models::Model exchangeModel() {
+  models::Model m = support::systemModel(exchange, 2, 1, "exchange");
+  m.stateNames = {"A", "B"};
+  m.paramNames = {"k"};
+  return m;
+}
+
+// With k = 1 and dt = 0.5, A is exp(-0.5) = 0.61 after one step and 0.37
+// after two; by names and by index.
+const std::vector<std::string> kFormulas = {"F{3}[B,0.3,-1]", "G{4}[A,0.5,-1]", "F{3}[2,0.3,-1]"};
+const std::vector<int> kVerdicts = {1, 0, 1};
+
+core::RunSettings settingsFor(const models::Model& model) {
+  core::RunSettings s;
+  s.model = &model;
+  s.nsteps = 10;
+  s.dt = 0.5;
+  s.formulas = kFormulas;
+  return s;
+}
+
+TEST(RuntimeModel, RunsThroughTheCoreOneSetAndABatch) {
+  const models::Model model = exchangeModel();
+  const core::RunSettings settings = settingsFor(model);
+  const double k = 1.0;
+  const double x0[2] = {1.0, 0.0};
+  EXPECT_EQ(core::runOneSet(settings, &k, x0).verdicts, kVerdicts);
+
+  const double slow = 0.01;
+  const std::vector<core::SetResult> results = core::runBatch(settings, {&k, &slow}, {x0, x0}, 2);
+  ASSERT_EQ(results.size(), 2u);
+  EXPECT_EQ(results[0].verdicts, kVerdicts);
+  EXPECT_EQ(results[1].verdicts, (std::vector<int>{0, 1, 0}));
+}
+
+std::string readAll(const std::string& path) {
+  std::ifstream in(path);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+TEST(RuntimeModel, RunsThroughTheRunner) {
+  std::string pattern = ::testing::TempDir() + "runtime_model_XXXXXX";
+  ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+  const std::string dir = pattern + "/";
+  std::ofstream(dir + "f.txt") << kFormulas[0] << "\n" << kFormulas[1] << "\n" << kFormulas[2] << "\n";
+  std::ofstream(dir + "p.csv") << "1\n0.01\n";
+  std::ofstream(dir + "x0.csv") << "1,0\n";
+
+  int argc = 1;
+  char name[] = "runtime_model_test";
+  char* argvStorage[] = {name, nullptr};
+  char** argv = argvStorage;
+  const runner::ProcessGroup group(argc, argv);
+  const models::Model model = exchangeModel();
+  const std::vector<std::string> args = {"--params", dir + "p.csv", "--x0", dir + "x0.csv", "--formulas",
+                                         dir + "f.txt", "--nsteps", "10", "--dt", "0.5", "--out", dir + "v.csv"};
+  ASSERT_EQ(runner::runCommand(args, "trajverdict-run", group, model), runner::exitDone);
+  EXPECT_EQ(readAll(dir + "v.csv"), "set,f1,f2,f3\n1,1,0,1\n2,0,1,0\n");
+  for (const char* file : {"f.txt", "p.csv", "x0.csv", "v.csv"}) std::remove((dir + file).c_str());
+  rmdir(pattern.c_str());
+}
+
+}  // namespace
