@@ -3,6 +3,9 @@
 // refusals and its interrupts.
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -12,6 +15,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <set>
 #include <sstream>
 #include <string>
@@ -58,9 +62,10 @@ struct Finished {
 using Environment = std::vector<std::pair<std::string, std::string>>;
 
 // Starts `executable` (the runner by default) with args and extra environment
-// variables, its output going to files.
+// variables, its output going to files; inChild runs in the child just before
+// the program starts.
 pid_t start(const std::vector<std::string>& args, const std::string& executable = RUNNER_PATH,
-            const Environment& environment = {}) {
+            const Environment& environment = {}, const std::function<void()>& inChild = {}) {
   const std::string out = path("stdout.txt");
   const std::string err = path("stderr.txt");
   const pid_t pid = fork();
@@ -73,6 +78,7 @@ pid_t start(const std::vector<std::string>& args, const std::string& executable 
     argv.push_back(nullptr);
     if (!freopen(out.c_str(), "w", stdout) || !freopen(err.c_str(), "w", stderr)) _exit(120);
     for (const auto& [name, value] : environment) setenv(name.c_str(), value.c_str(), 1);
+    if (inChild) inChild();
     execv(program.c_str(), argv.data());
     _exit(121);
   }
@@ -90,8 +96,8 @@ Finished finish(pid_t pid) {
 }
 
 Finished run(const std::vector<std::string>& args, const std::string& executable = RUNNER_PATH,
-             const Environment& environment = {}) {
-  return finish(start(args, executable, environment));
+             const Environment& environment = {}, const std::function<void()>& inChild = {}) {
+  return finish(start(args, executable, environment, inChild));
 }
 
 std::string csvRow(const double* values, int count) {
@@ -339,6 +345,92 @@ TEST_F(RunnerCli, BadInputsExitWithTheirStatusAndPlace) {
     EXPECT_NE(f.err.find(c.message), std::string::npos) << f.err;
     EXPECT_EQ(f.err.find('\n'), f.err.size() - 1) << "one line: " << f.err;
     EXPECT_EQ(f.out, "");
+  }
+}
+
+// The kind of file at a path, not following a last link: 'c' device, 'l'
+// link, 'f' regular file, 'p' FIFO, '-' nothing.
+char kindOf(const std::string& file) {
+  struct stat info {};
+  if (lstat(file.c_str(), &info) != 0) return '-';
+  if (S_ISCHR(info.st_mode)) return 'c';
+  if (S_ISLNK(info.st_mode)) return 'l';
+  if (S_ISREG(info.st_mode)) return 'f';
+  if (S_ISFIFO(info.st_mode)) return 'p';
+  return '?';
+}
+
+std::vector<std::string> partialFiles() {
+  std::vector<std::string> found;
+  for (const auto& entry : std::filesystem::directory_iterator(folder())) {
+    const std::string name = entry.path().filename().string();
+    if (name.find(".partial.") != std::string::npos) found.push_back(name);
+  }
+  return found;
+}
+
+// Outputs that are devices (copies of the null and full devices, made in the
+// test's folder), links to files, links to nothing, a standard stream, two
+// spellings of one file, a folder, and a file-size limit.
+TEST_F(RunnerCli, OutputsWriteThroughDevicesAndLinksAndNeverReplaceThem) {
+  const bool devices = mknod(path("null").c_str(), S_IFCHR | 0666, makedev(1, 3)) == 0 &&
+                       mknod(path("full").c_str(), S_IFCHR | 0666, makedev(1, 7)) == 0;
+  if (!devices) std::fprintf(stderr, "note: mknod is not allowed here; the device cases are left out\n");
+  writeFile("target.csv", "old\n");
+  std::filesystem::create_symlink("target.csv", path("link.csv"));
+  std::filesystem::create_symlink("made.csv", path("dangling.csv"));
+  std::filesystem::create_symlink("null", path("null_link"));
+  std::filesystem::create_directory(path("folder"));
+  const std::string header = "set,f1,";
+  const std::string statusHead = "set,steps_simulated,";
+  const auto noLimit = std::function<void()>();
+  const auto fileLimit = [] {
+    const rlimit small{200, 200};
+    setrlimit(RLIMIT_FSIZE, &small);
+  };
+  struct Case {
+    bool needsDevices;
+    std::vector<std::string> outputs;
+    std::function<void()> inChild;
+    int status;
+    std::string message;                              // in standard error, or empty: none
+    std::vector<std::pair<std::string, char>> kinds;  // what each path is after the run
+    std::vector<std::pair<std::string, std::string>> starts;  // file, what it starts with
+  };
+  const Case cases[] = {
+      {true, {"--out", path("null")}, noLimit, 0, "", {{"null", 'c'}}, {}},
+      {true, {"--out", path("full")}, noLimit, 4, path("full") + ": cannot write: No space left on device",
+       {{"full", 'c'}}, {}},
+      {true, {"--out", path("null_link"), "--status", path("null")}, noLimit, 0, "",
+       {{"null", 'c'}, {"null_link", 'l'}}, {}},
+      {false, {"--out", path("link.csv")}, noLimit, 0, "", {{"link.csv", 'l'}, {"target.csv", 'f'}},
+       {{"target.csv", header}}},
+      {false, {"--out", path("dangling.csv")}, noLimit, 0, "", {{"dangling.csv", 'l'}, {"made.csv", 'f'}},
+       {{"made.csv", header}}},
+      {false, {"--out", path("v.csv"), "--status", "/dev/stdout"}, noLimit, 0, "", {{"v.csv", 'f'}},
+       {{"stdout.txt", statusHead}, {"v.csv", header}}},
+      {false, {"--out", path("same.csv"), "--status", folder() + "./same.csv"}, noLimit, 2, "are the same file",
+       {{"same.csv", '-'}}, {}},
+      {false, {"--out", path("link.csv"), "--status", path("target.csv")}, noLimit, 2, "are the same file",
+       {{"link.csv", 'l'}}, {}},
+      {false, {"--out", path("folder")}, noLimit, 4, path("folder") + ": cannot write there: it is a folder", {}, {}},
+      {false, {"--out", path("limited.csv")}, fileLimit, 4, path("limited.csv") + ": cannot write: File too large",
+       {{"limited.csv", '-'}}, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.outputs[1]);
+    if (c.needsDevices && !devices) continue;
+    std::remove(path("made.csv").c_str());
+    const Finished f = run(plus(baseArgs("params.csv", "x0.csv"), c.outputs), RUNNER_PATH, {}, c.inChild);
+    EXPECT_EQ(f.status, c.status) << f.err;
+    if (c.message.empty()) {
+      EXPECT_EQ(f.err, "");
+    } else {
+      EXPECT_NE(f.err.find(c.message), std::string::npos) << f.err;
+    }
+    for (const auto& [name, kind] : c.kinds) EXPECT_EQ(kindOf(path(name)), kind) << name;
+    for (const auto& [name, text] : c.starts) EXPECT_EQ(readFile(path(name)).rfind(text, 0), 0u) << name;
+    EXPECT_EQ(partialFiles(), std::vector<std::string>());
   }
 }
 

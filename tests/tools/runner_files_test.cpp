@@ -1,5 +1,8 @@
 // The runner's readers, writers and set selection, without running a model.
+#include <dirent.h>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -24,6 +27,7 @@
 #include "runner_errors.h"
 #include "runner_options.h"
 #include "set_selection.h"
+#include "temporary_file.h"
 
 using runner::InputError;
 using runner::UsageError;
@@ -358,6 +362,88 @@ TEST(PendingOutput, AppearsWholeOnlyOnCommit) {
   EXPECT_EQ(fileText(path), "a,b\n1,2\n");
   std::remove(path.c_str());
   EXPECT_THROW(runner::PendingOutput("/nonexistent/folder/v.csv", "x"), runner::OutputError);
+}
+
+// The names in a folder that hold ".partial.", the runner's temporary files.
+std::vector<std::string> leftovers(const std::string& folder) {
+  std::vector<std::string> found;
+  DIR* listing = ::opendir(folder.c_str());
+  if (listing == nullptr) return {"(cannot list " + folder + ")"};
+  while (const dirent* entry = ::readdir(listing)) {
+    if (std::strstr(entry->d_name, ".partial.") != nullptr) found.emplace_back(entry->d_name);
+  }
+  ::closedir(listing);
+  return found;
+}
+
+std::string madeFolder(const std::string& name) {
+  std::string pattern = ::testing::TempDir() + name + "_XXXXXX";
+  if (::mkdtemp(pattern.data()) == nullptr) ADD_FAILURE() << "mkdtemp " << pattern;
+  return pattern + "/";
+}
+
+TEST(PendingOutput, TemporaryNamesStayWithinTheNameLimit) {
+  struct Case {
+    std::string leaf;
+    int attempt;
+    std::string name;
+  };
+  const std::string longest(249, 'a');
+  const std::string accented = std::string(241, 'b') + "\xc3\xa9\xc3\xa9";  // two 2-byte characters at the end
+  const Case cases[] = {
+      {"o.csv", 0, "o.csv.partial.4242"},
+      {"o.csv", 3, "o.csv.partial.4242.3"},
+      {longest, 0, std::string(255 - 13, 'a') + ".partial.4242"},
+      {longest, 12, std::string(255 - 16, 'a') + ".partial.4242.12"},
+      // 242 bytes are kept at most; the cut falls inside the first accent, so it goes too
+      {accented, 0, std::string(241, 'b') + ".partial.4242"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string name = runner::temporaryName(c.leaf, 4242, c.attempt, 255);
+    EXPECT_EQ(name, c.name);
+    EXPECT_LE(name.size(), 255u);
+  }
+  // A 249-byte name is valid; its temporary file must be too.
+  const std::string folder = madeFolder("long_names");
+  const std::string path = folder + longest;
+  {
+    runner::PendingOutput output(path, "a\n1\n");
+    output.commit();
+  }
+  EXPECT_EQ(fileText(path), "a\n1\n");
+  EXPECT_EQ(leftovers(folder), std::vector<std::string>());
+  // Two outputs whose shortened temporary names collide both get a file.
+  {
+    runner::PendingOutput first(path, "first\n");
+    runner::PendingOutput second(path.substr(0, path.size() - 1) + "b", "second\n");
+    EXPECT_EQ(leftovers(folder).size(), 2u);
+  }
+  EXPECT_EQ(leftovers(folder), std::vector<std::string>());
+}
+
+// A write that fails half-way (file-size limit, full disk) throws and leaves
+// no temporary file. The limit is set in a child process, the only one it hurts.
+TEST(PendingOutput, FailedWritesLeaveNothingBehind) {
+  const std::string folder = madeFolder("failed_writes");
+  const pid_t child = ::fork();
+  if (child == 0) {
+    const rlimit small{100, 100};
+    if (::setrlimit(RLIMIT_FSIZE, &small) != 0) _exit(10);
+    try {
+      runner::PendingOutput output(folder + "o.csv", std::string(5000, 'x'));
+      _exit(11);
+    } catch (const runner::OutputError& e) {
+      if (std::strstr(e.what(), (folder + "o.csv: cannot write: ").c_str()) == nullptr) _exit(12);
+    }
+    _exit(leftovers(folder).empty() ? 0 : 13);
+  }
+  int raw = 0;
+  ASSERT_EQ(::waitpid(child, &raw, 0), child);
+  ASSERT_TRUE(WIFEXITED(raw)) << "ended by signal " << WTERMSIG(raw);
+  EXPECT_EQ(WEXITSTATUS(raw), 0) << "10: no limit, 11: no error, 12: wrong message, 13: a leftover";
+  EXPECT_EQ(leftovers(folder), std::vector<std::string>());
+  EXPECT_FALSE(exists(folder + "o.csv"));
 }
 
 }  // namespace

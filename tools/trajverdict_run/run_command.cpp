@@ -11,6 +11,7 @@
 #include "formula_file.h"
 #include "interrupt_watch.h"
 #include "number_table.h"
+#include "output_target.h"
 #include "pending_output.h"
 #include "progress_bar.h"
 #include "result_rows.h"
@@ -143,19 +144,22 @@ int agreedInterrupt(const ProcessGroup& group, const InterruptWatch& watch, cons
 // that arrives before the renames still leaves nothing behind.
 int writeOutputs(const RunnerOptions& options, std::size_t formulaCount, const Rows& all,
                  const InterruptWatch& watch, const std::string& program) {
+  const auto stopped = [&watch] { return watch.requested(); };
+  const auto interrupted = [&] {
+    report(program, "interrupted; nothing written");
+    return interruptedStatus(watch.signalNumber());
+  };
   try {
-    PendingOutput verdicts(options.outPath, verdictHeader(formulaCount) + all.verdicts);
+    PendingOutput verdicts(options.outPath, verdictHeader(formulaCount) + all.verdicts, stopped);
     std::unique_ptr<PendingOutput> status;
     if (!options.statusPath.empty()) {
-      status = std::make_unique<PendingOutput>(options.statusPath, statusHeader(formulaCount) + all.status);
+      status = std::make_unique<PendingOutput>(options.statusPath, statusHeader(formulaCount) + all.status, stopped);
     }
-    if (watch.requested()) {
-      report(program, "interrupted; nothing written");
-      return interruptedStatus(watch.signalNumber());
-    }
+    if (watch.requested()) return interrupted();
     verdicts.commit();
     if (status) status->commit();
   } catch (const OutputError& e) {
+    if (watch.requested()) return interrupted();
     report(program, e.what());
     return exitBadOutput;
   }
@@ -197,7 +201,13 @@ int runCommand(const std::vector<std::string>& args, const std::string& program,
   Inputs inputs;
   Outcome reading;
   try {
+    // Only rank 0 writes; it refuses outputs it cannot write before any work.
+    if (group.rank() == 0) checkOutputs(options.outPath, options.statusPath);
     inputs = readInputs(options, model, [&watch] { return watch.requested(); });
+  } catch (const UsageError& e) {
+    reading = {exitUsage, e.what()};
+  } catch (const OutputError& e) {
+    reading = {exitBadOutput, e.what()};
   } catch (const ReadingStopped&) {
     // Settled with the other ranks below.
   } catch (const InputError& e) {
