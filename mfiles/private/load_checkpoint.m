@@ -1,19 +1,23 @@
 function run = load_checkpoint (file, key, who)
   % Reads a checkpoint written by save_checkpoint, checks that it belongs to
-  % the same problem and search options, and restores the generator state.
-  if exist (file, 'file') ~= 2
+  % the same problem and search options and that every value in it is one a
+  % search can hold, and restores the generator state.
+  name = absolute_path (file);
+  if exist (name, 'file') ~= 2
     error ('%s: options.checkpoint %s does not exist, so there is nothing to resume', who, file);
   end
   try
-    loaded = load (file);
+    loaded = load (name);
   catch err
     error ('%s: cannot read the checkpoint %s: %s', who, file, err.message);
   end
-  if ~isfield (loaded, 'checkpoint') || ~isfield (loaded.checkpoint, 'format') ...
-     || loaded.checkpoint.format ~= 1
+  if ~isstruct (loaded) || ~isfield (loaded, 'checkpoint') || ~isstruct (loaded.checkpoint) ...
+     || numel (loaded.checkpoint) ~= 1 || ~isfield (loaded.checkpoint, 'format') ...
+     || ~isequal (loaded.checkpoint.format, 1)
     error ('%s: %s is not a checkpoint of paramsearch', who, file);
   end
   saved = loaded.checkpoint;
+  check_checkpoint_key (saved, file, who);
   for part = {'problem', 'options'}
     if ~isequal (saved.key.(part{1}), key.(part{1}))
       differ = first_difference (saved.key.(part{1}), key.(part{1}));
@@ -26,7 +30,43 @@ function run = load_checkpoint (file, key, who)
            who, file, saved.key.objective);
   end
   run = saved.run;
+  check_checkpoint_run (run, key, file, who);
+  if ~is_random_state (saved.randomState)
+    error ('%s: the checkpoint %s is damaged: randomState is not a state of rand', who, file);
+  end
   random_state (saved.randomState);
+end
+
+% Octave takes any vector as a state (it hashes what is not one), so its
+% shape and values are checked; MATLAB's rng checks its own.
+function yes = is_random_state (state)
+  if exist ('OCTAVE_VERSION', 'builtin') > 0
+    current = rand ('state');
+    yes = strcmp (class (state), class (current)) && isequal (size (state), size (current));
+  else
+    current = rng ();
+    try
+      rng (state);
+      yes = true;
+    catch
+      yes = false;
+    end
+    rng (current);
+  end
+end
+
+% The parts a key is compared by, before they are compared.
+function check_checkpoint_key (saved, file, who)
+  if ~isequal (sort (fieldnames (saved)), sort ({'format'; 'key'; 'run'; 'randomState'}))
+    error ('%s: the checkpoint %s is damaged: it must hold format, key, run and randomState', who, file);
+  end
+  key = saved.key;
+  if ~isstruct (key) || numel (key) ~= 1 || ~isfield (key, 'problem') || ~isfield (key, 'options') ...
+     || ~isfield (key, 'objective') || ~isstruct (key.problem) || numel (key.problem) ~= 1 ...
+     || ~isstruct (key.options) || numel (key.options) ~= 1 || ~ischar (key.objective)
+    error ('%s: the checkpoint %s is damaged: its key must hold the problem, options and objective', ...
+           who, file);
+  end
 end
 
 function name = first_difference (a, b)

@@ -3,14 +3,11 @@ function save_checkpoint (file, run, key, who)
   % to a temporary file first, which then replaces FILE, so an interrupted
   % save leaves the previous checkpoint intact.
   checkpoint = struct ('format', 1, 'key', key, 'run', run, 'randomState', random_state ());
-  partial = [file '.partial'];
+  partial = [absolute_path(file) '.partial'];
   try
-    save (partial, 'checkpoint', '-v7');
+    save ('-v7', partial, 'checkpoint');
   catch err
     error ('%s: cannot write the checkpoint %s: %s', who, partial, err.message);
   end
-  [moved, message] = movefile (partial, file, 'f');
-  if ~moved
-    error ('%s: cannot replace the checkpoint %s: %s', who, file, message);
-  end
+  replace_file (partial, file, who);
 end
