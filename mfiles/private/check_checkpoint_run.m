@@ -6,9 +6,9 @@ function check_checkpoint_run (run, key, file, who)
   free = numel (key.problem.free);
   params = numel (key.problem.params);
   formulas = numel (key.problem.formulas);
-  fields = {'X'; 'S'; 'evaluated'; 'generation'; 'evaluations'; 'penalty'; 'objective'; ...
-            'verdicts'; 'best'; 'history'; 'feasibleSets'; 'bestFeasibleObjective'; ...
-            'lastImprovement'; 'firstFeasibleGeneration'; 'firstFeasibleSeconds'; 'seconds'};
+  % The fields are those a new search starts with.
+  template = empty_run ([], []);
+  fields = fieldnames (template);
   damaged = @(what) error ('%s: the checkpoint %s is damaged: %s', who, file, what);
   if ~isstruct (run) || numel (run) ~= 1 || ~isequal (sort (fieldnames (run)), sort (fields))
     damaged (['run must be a struct with the fields ' strjoin(fields', ', ')]);
@@ -41,7 +41,7 @@ function check_checkpoint_run (run, key, file, who)
   end
 
   check_best (run.best, g, params, formulas, damaged);
-  check_history (run.history, g, damaged);
+  check_history (run.history, fieldnames (template.history), g, params, damaged);
   check_archive (run.feasibleSets, g, params, damaged);
 
   need (is_matrix (run.bestFeasibleObjective, [1 1]) && ~isnan (run.bestFeasibleObjective), ...
@@ -79,18 +79,23 @@ function check_best (best, g, params, formulas, damaged)
         sprintf ('run.best.generation must be a whole number from 1 to %d', g), damaged);
 end
 
-function check_history (history, g, damaged)
-  fields = {'generation'; 'evaluations'; 'bestPenalty'; 'bestObjective'; ...
-            'bestFeasibleObjective'; 'feasibleShare'; 'failedSets'; 'meanStep'; 'seconds'};
+function check_history (history, fields, g, params, damaged)
   need (isstruct (history) && numel (history) == 1 && isequal (sort (fieldnames (history)), sort (fields)), ...
         ['run.history must be a struct with the fields ' strjoin(fields', ', ')], damaged);
   for k = 1:numel (fields)
+    % One row per generation: a number, or the best set's parameters.
+    width = 1;
+    if strcmp (fields{k}, 'bestParams')
+      width = params;
+    end
     column = history.(fields{k});
-    need (is_matrix (column, [g 1]) && ~any (isnan (column)), ...
-          sprintf ('run.history.%s must be %d x 1 numbers (not NaN), one per generation', fields{k}, g), damaged);
+    need ((g == 0 && isnumeric (column) && isempty (column)) ...
+          || (is_matrix (column, [g width]) && ~any (isnan (column(:)))), ...
+          sprintf ('run.history.%s must be %d x %d numbers (not NaN), one row per generation', ...
+                   fields{k}, g, width), damaged);
   end
-  need (isequal (history.generation, (1:g)'), 'run.history.generation must count 1, 2, ... up to run.generation', ...
-        damaged);
+  need (isequal (history.generation, (1:g)') || (g == 0 && isempty (history.generation)), ...
+        'run.history.generation must count 1, 2, ... up to run.generation', damaged);
 end
 
 function check_archive (archive, g, params, damaged)
