@@ -3,9 +3,7 @@ function paramsearch_checkpoint_test (model)
   % MODEL): names holding shell syntax and patterns are plain file names;
   % a checkpoint with a wrong value in any field, or a truncated, corrupted
   % or foreign file, is refused with a "paramsearch:" message.
-  problem = struct ('model', model, 'formulas', {{'F{10}[2,0.85,-1]', 'I{30}[3,0.55,0.6]'}}, ...
-                    'nsteps', 30, 'dt', 1, 'x0', [1 0 0], 'params', [0.5 0.1], ...
-                    'lower', 0.01, 'upper', 10);
+  problem = decay_problem (model);
   options = struct ('mu', 2, 'lambda', 6, 'maxGenerations', 2, 'stallGenerations', Inf, ...
                     'quiet', true, 'checkpointEvery', 1);
   folder = tempname ();
@@ -20,7 +18,7 @@ function paramsearch_checkpoint_test (model)
   for k = 1:numel (names)
     rand ('state', k);
     paramsearch (problem, setfield (options, 'checkpoint', names{k}));
-    resumed = paramsearch (problem, merge (options, struct ('checkpoint', names{k}, 'resume', true, ...
+    resumed = paramsearch (problem, merge_fields (options, struct ('checkpoint', names{k}, 'resume', true, ...
                                                              'maxGenerations', 3)));
     assert (resumed.generations == 3, 'resumed from %s', names{k});
   end
@@ -30,9 +28,9 @@ function paramsearch_checkpoint_test (model)
   %% Every field of a checkpoint is checked on load
   file = fullfile (folder, 'whole.mat');
   rand ('state', 3);
-  paramsearch (problem, merge (options, struct ('checkpoint', file, 'maxGenerations', 3)));
+  paramsearch (problem, merge_fields (options, struct ('checkpoint', file, 'maxGenerations', 3)));
   good = getfield (load (file), 'checkpoint');
-  resume = merge (options, struct ('checkpoint', file, 'resume', true, 'maxGenerations', 4));
+  resume = merge_fields (options, struct ('checkpoint', file, 'resume', true, 'maxGenerations', 4));
   damaged = {
     @(c) setrun (c, 'X', nan_at (c.run.X)),                     'run.X must be 6 x 2 finite values'
     @(c) setrun (c, 'S', -c.run.S),                             'run.S must be 6 x 2 finite values above 0'
@@ -65,7 +63,7 @@ function paramsearch_checkpoint_test (model)
   for k = 1:rows (damaged)
     checkpoint = damaged{k, 1} (good);
     save ('-v7', file, 'checkpoint');
-    expect_error (@() paramsearch (problem, resume), damaged{k, 2});
+    expect_search_error (@() paramsearch (problem, resume), damaged{k, 2});
   end
   % The intact checkpoint still resumes.
   checkpoint = good;
@@ -129,23 +127,6 @@ end
 
 function v = nan_at (v)
   v(1) = NaN;
-end
-
-function s = merge (s, changes)
-  for name = fieldnames (changes)'
-    s.(name{1}) = changes.(name{1});
-  end
-end
-
-function expect_error (call, text)
-  try
-    call ();
-  catch err
-    assert (strncmp (err.message, 'paramsearch: ', 13), err.message);
-    assert (~isempty (strfind (err.message, text)), '"%s" lacks "%s"', err.message, text);
-    return;
-  end
-  error ('no error raised; expected "%s"', text);
 end
 
 function leave (back, folder)

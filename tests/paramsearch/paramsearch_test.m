@@ -39,16 +39,16 @@ function paramsearch_test (model)
   rand ('state', 5);
   whole = paramsearch (problem, long);
   rand ('state', 5);
-  part = paramsearch (problem, merge (long, struct ('maxGenerations', 4, 'checkpoint', file, ...
+  part = paramsearch (problem, merge_fields (long, struct ('maxGenerations', 4, 'checkpoint', file, ...
                                                      'checkpointEvery', 3)));
   assert (part.generations == 4 && strcmp (part.stopReason, 'generations'));
   rand ('state', 999);  % the checkpoint carries the generator state
-  resumed = paramsearch (problem, merge (long, struct ('checkpoint', file, 'resume', true)));
+  resumed = paramsearch (problem, merge_fields (long, struct ('checkpoint', file, 'resume', true)));
   assert (isequal (timeless (resumed), timeless (whole)));
   % Another problem is not resumed from it.
   other = setfield (problem, 'formulas', {'F{10}[2,0.85,-1]'});
   other.weights = 1;
-  expect_error (@() paramsearch (other, merge (long, struct ('checkpoint', file, 'resume', true))), ...
+  expect_search_error (@() paramsearch (other, merge_fields (long, struct ('checkpoint', file, 'resume', true))), ...
                 'was written for another problem (problem.formulas differs)');
 
   %% Bad problems are refused before any simulation, naming the field
@@ -68,7 +68,7 @@ function paramsearch_test (model)
     setfield(problem, 'model', tempname()),  'problem.model '''
   };
   for k = 1:rows (bad)
-    expect_error (@() paramsearch (bad{k, 1}, options), bad{k, 2});
+    expect_search_error (@() paramsearch (bad{k, 1}, options), bad{k, 2});
     assert (path (), saved_path);
   end
   bad_options = {
@@ -79,7 +79,7 @@ function paramsearch_test (model)
     struct('checkpoint', tempname(), 'resume', true), 'does not exist, so there is nothing to resume'
   };
   for k = 1:rows (bad_options)
-    expect_error (@() paramsearch (problem, bad_options{k, 1}), bad_options{k, 2});
+    expect_search_error (@() paramsearch (problem, bad_options{k, 1}), bad_options{k, 2});
   end
   %% The help text carries the example and the result fields
   text = evalc ('help paramsearch');
@@ -87,14 +87,6 @@ function paramsearch_test (model)
     assert (~isempty (strfind (text, word{1})), 'help paramsearch lacks %s', word{1});
   end
   disp ('paramsearch: all checks passed');
-end
-
-% B (x2) must peak above 0.85 by step 10 and C (x3) must lie in [0.55, 0.6]
-% at step 30; the reference rates k1 = 0.5, k2 = 0.1 meet neither.
-function problem = decay_problem (model)
-  problem = struct ('model', model, 'formulas', {{'F{10}[2,0.85,-1]', 'I{30}[3,0.55,0.6]'}}, ...
-                    'nsteps', 30, 'dt', 1, 'x0', [1 0 0], 'params', [0.5 0.1], ...
-                    'lower', 0.01, 'upper', 10);
 end
 
 function v = reference_verdicts (problem)
@@ -108,23 +100,6 @@ end
 function r = timeless (r)
   r = rmfield (r, {'seconds', 'firstFeasibleSeconds'});
   r.history = rmfield (r.history, 'seconds');
-end
-
-function s = merge (s, changes)
-  for name = fieldnames (changes)'
-    s.(name{1}) = changes.(name{1});
-  end
-end
-
-function expect_error (call, text)
-  try
-    call ();
-  catch err
-    assert (strncmp (err.message, 'paramsearch: ', 13), err.message);
-    assert (~isempty (strfind (err.message, text)), '"%s" lacks "%s"', err.message, text);
-    return;
-  end
-  error ('no error raised; expected "%s"', text);
 end
 
 function delete_if_present (file)
