@@ -24,7 +24,7 @@ function plot_save_png (fig, file, who)
   if ~(numel (fig) == 1 && ishghandle (fig) && strcmp (get (fig, 'type'), 'figure'))
     error ('%s: fig must be the handle of an open figure', who);
   end
-  check_png_file (file, 'file', who);
+  check_output_file (file, 'file', 'PNG', who);
   format = {'-dpng', '-r72'};
   if exist ('OCTAVE_VERSION', 'builtin') > 0 && strcmp (get (fig, '__graphics_toolkit__'), 'gnuplot')
     format = {'-dpngcairo'};

@@ -4,5 +4,5 @@ function check_plot_arguments (result, file, who)
      || ~all (isfield (result, {'history', 'problem', 'params'}))
     error ('%s: result must be the struct paramsearch returns', who);
   end
-  check_png_file (file, 'file', who);
+  check_output_file (file, 'file', 'PNG', who);
 end

@@ -1,9 +1,9 @@
-function check_png_file (file, name, who)
-  % A PNG file name the user gave: one row of text that names a new file in
-  % an existing folder or an existing regular file (never a folder, a
-  % device or a link, which writing would follow).
+function check_output_file (file, name, kind, who)
+  % A file name the user gave for a KIND file ('PNG', 'CSV'): one row of
+  % text that names a new file in an existing folder or an existing regular
+  % file (never a folder, a device or a link, which writing would follow).
   if ~ischar (file) || isempty (file) || size (file, 1) ~= 1
-    error ('%s: %s must be the name of the PNG file to write', who, name);
+    error ('%s: %s must be the name of the %s file to write', who, name, kind);
   end
   folder = fileparts (file);
   if ~isempty (folder) && exist (folder, 'dir') ~= 7

@@ -1,0 +1,347 @@
+function plot_sweep_map (result, file, options)
+% PLOT_SWEEP_MAP  Save a PNG map of where the formulas of a sweep hold.
+%
+%   plot_sweep_map (result, file)
+%   plot_sweep_map (result, file, options)
+%
+%   Draws the paramsweep RESULT:
+%   - a grid of two parameters as a map: each cell coloured by which
+%     formulas hold there (one colour per combination that occurs, the
+%     legend naming the formulas of each; sets whose simulation failed in
+%     black), on log axes for a parameter swept on the log scale;
+%   - a grid of one parameter as one strip per formula (holds, does not
+%     hold, undecided, failed) along the parameter;
+%   - a Latin hypercube or Halton design as a pairs plot: for every pair of
+%     varied parameters, all sets in grey and the sets where every formula
+%     holds (the feasible sets) in colour; histograms of the feasible
+%     values of each parameter on the diagonal.
+%   The reference set (problem.params) is marked with a diamond, and the
+%   best sets of paramsearch results (options.searches) with circles.
+%   Works without a display (octave-cli with gnuplot).
+%
+%   options.searches      a paramsearch result, or a cell array of them
+%   options.formulaNames  short names for the formulas (cell array, one
+%                         per formula; default 'formula 1', ...); the
+%                         title lists each formula's text
+%   options.field         what is drawn: 'verdicts' (default). A sweep of
+%                         a dialect that gives a degree of satisfaction has
+%                         a robustness field; drawing it is refused until
+%                         this function draws it.
+%
+% See also PARAMSWEEP, PARAMSWEEP_WRITE_CSV, PLOT_FIGURE, PLOT_SAVE_PNG.
+  who = 'plot_sweep_map';
+  if nargin < 2
+    error ('%s: usage: plot_sweep_map (result, file, options)', who);
+  end
+  check_sweep_result (result, who);
+  check_output_file (file, 'file', 'PNG', who);
+  if nargin < 3
+    options = struct ();
+  end
+  check_fields (options, {'searches', 'formulaNames', 'field'}, {}, 'options', who);
+  if isfield (options, 'field') && ~isequal (options.field, 'verdicts')
+    if isequal (options.field, 'robustness') && ~isfield (result, 'robustness')
+      error ('%s: options.field ''robustness'': this sweep holds no robustness (its dialect gives verdicts only)', who);
+    end
+    error ('%s: options.field must be ''verdicts'' (robustness maps are not drawn yet)', who);
+  end
+  formula_count = size (result.verdicts, 1);
+  names = arrayfun (@(k) sprintf ('formula %d', k), 1:formula_count, 'UniformOutput', false);
+  if isfield (options, 'formulaNames')
+    if ~iscellstr (options.formulaNames) || numel (options.formulaNames) ~= formula_count
+      error ('%s: options.formulaNames must be a cell array of %d names, one per formula', ...
+             who, formula_count);
+    end
+    names = options.formulaNames(:)';
+  end
+  searches = search_marks (options, result, who);
+  holds = result.verdicts == 1 & repmat (~result.failed(:)', formula_count, 1);
+  title_lines = [{sprintf('%s: %d parameter sets (%s)', result.model, size (result.values, 2), ...
+                          design_words (result))}, ...
+                 arrayfun(@(k) sprintf ('%s: %s', names{k}, result.formulas{k}), 1:formula_count, ...
+                          'UniformOutput', false)];
+
+  k = numel (result.index);
+  if strcmp (result.method, 'grid') && k == 2
+    [fig, close_it] = plot_figure (900, 700 + 16 * formula_count);
+    draw_map (result, holds, names, searches);
+    title (plot_text (title_lines{:}), 'interpreter', 'none');
+  elseif strcmp (result.method, 'grid')
+    [fig, close_it] = plot_figure (900, 220 + 60 * formula_count);
+    draw_strips (result, holds, names, searches);
+    title (plot_text (title_lines{:}), 'interpreter', 'none');
+  else
+    width = min (1400, 260 * k + 120);
+    top = 20 * (numel (title_lines) + 1) + 20;
+    [fig, close_it] = plot_figure (width, width + top);
+    draw_pairs (result, all (holds, 1), searches, title_lines, top / (width + top));
+  end
+  plot_save_png (fig, file, who);
+end
+
+function marks = search_marks (options, result, who)
+  marks = zeros (numel (result.index), 0);
+  if ~isfield (options, 'searches')
+    return;
+  end
+  searches = options.searches;
+  if isstruct (searches)
+    searches = num2cell (searches);
+  end
+  if ~iscell (searches)
+    error ('%s: options.searches must be a paramsearch result or a cell array of them', who);
+  end
+  for s = 1:numel (searches)
+    found = searches{s};
+    if ~isstruct (found) || ~isfield (found, 'params') || ~isnumeric (found.params) ...
+       || numel (found.params) < max (result.index)
+      error ('%s: options.searches{%d} is not a paramsearch result of this model', who, s);
+    end
+    marks(:, end + 1) = found.params(result.index);
+  end
+end
+
+function words = design_words (result)
+  scales = strjoin (cellfun (@(n, s) sprintf ('%s %s', n, s), result.names, result.scale, ...
+                             'UniformOutput', false), ', ');
+  if strcmp (result.method, 'grid')
+    words = sprintf ('grid %s; %s', strjoin (arrayfun (@num2str, result.counts, ...
+                                                        'UniformOutput', false), ' x '), scales);
+  else
+    words = sprintf ('%s design; %s', result.method, scales);
+  end
+end
+
+% Cell edges of grid values: halfway between neighbours on the axis' scale.
+function edges = cell_edges (values, on_log)
+  if on_log
+    edges = exp (cell_edges (log (values), false));
+    return;
+  end
+  middle = (values(1:end - 1) + values(2:end)) / 2;
+  edges = [values(1) - (middle(1) - values(1)), middle, values(end) + (values(end) - middle(end))];
+end
+
+function draw_map (result, holds, names, searches)
+  on_log = strcmp (result.scale, 'log');
+  counts = result.counts;
+  % One code per set: 1 + the formulas that hold as bits, 0 for failed sets.
+  code = 1 + (2 .^ (0:size (holds, 1) - 1)) * holds;
+  code(result.failed) = 0;
+  codes = unique (code);
+  x_edges = cell_edges (result.axes{1}, on_log(1));
+  y_edges = cell_edges (result.axes{2}, on_log(2));
+  [i, j] = ndgrid (1:counts(1), 1:counts(2));
+  colours = combination_colours (codes, size (holds, 1));
+  hold on;
+  handles = zeros (1, numel (codes));
+  labels = cell (1, numel (codes));
+  for c = 1:numel (codes)
+    cells = find (code == codes(c));
+    x = [x_edges(i(cells)); x_edges(i(cells) + 1); x_edges(i(cells) + 1); x_edges(i(cells))];
+    y = [y_edges(j(cells)); y_edges(j(cells)); y_edges(j(cells) + 1); y_edges(j(cells) + 1)];
+    handles(c) = patch (x, y, colours(c, :), 'edgecolor', 'none', 'linestyle', 'none');
+    labels{c} = combination_words (codes(c), names);
+  end
+  [handles, labels] = mark_sets (result, searches, handles, labels);
+  hold off;
+  xlim (x_edges([1 end]));
+  ylim (y_edges([1 end]));
+  if on_log(1)
+    set (gca, 'xscale', 'log');
+  end
+  if on_log(2)
+    set (gca, 'yscale', 'log');
+  end
+  set (gca, 'layer', 'top');
+  box on;
+  xlabel (plot_text (result.names{1}), 'interpreter', 'none');
+  ylabel (plot_text (result.names{2}), 'interpreter', 'none');
+  entries = legend (handles, cellfun (@plot_text, labels, 'UniformOutput', false), ...
+                    'location', 'eastoutside');
+  set (entries, 'interpreter', 'none');
+end
+
+% The reference set and the searches' best sets, on top of the map.
+function [handles, labels] = mark_sets (result, searches, handles, labels)
+  reference = result.problem.params(result.index);
+  handles(end + 1) = plot (reference(1), reference(2), 'kd', 'markersize', 12, ...
+                           'markerfacecolor', reference_colour (), 'linewidth', 2);
+  labels{end + 1} = 'reference set';
+  if ~isempty (searches)
+    handles(end + 1) = plot (searches(1, :), searches(2, :), 'ko', 'markersize', 10, ...
+                             'markerfacecolor', [1 0.3 0.3], 'linewidth', 2);
+    labels{end + 1} = 'best set of a search';
+  end
+end
+
+function colour = reference_colour ()
+  colour = [1 0.9 0.2];
+end
+
+% Grey where nothing holds, black where the solver failed, the palette for
+% the other combinations (the same combination, the same colour).
+function colours = combination_colours (codes, formula_count)
+  palette = plot_colours (2 ^ formula_count);
+  colours = zeros (numel (codes), 3);
+  for c = 1:numel (codes)
+    if codes(c) == 0
+      colours(c, :) = [0 0 0];
+    elseif codes(c) == 1
+      colours(c, :) = [0.86 0.86 0.86];
+    else
+      colours(c, :) = palette(codes(c) - 1, :);
+    end
+  end
+end
+
+function words = combination_words (code, names)
+  if code == 0
+    words = 'solver failed';
+    return;
+  end
+  held = find (bitand (code - 1, 2 .^ (0:numel (names) - 1)));
+  if isempty (held)
+    words = 'no formula holds';
+  elseif numel (held) == numel (names) && numel (names) > 1
+    words = 'all formulas hold';
+  else
+    words = sprintf ('%s holds', strjoin (names(held), ' and '));
+    if numel (held) > 1
+      words(end - 4:end) = ' hold';
+    end
+  end
+end
+
+% One parameter: a strip per formula, holds / does not / undecided / failed.
+function draw_strips (result, holds, names, searches)
+  values = result.axes{1};
+  on_log = strcmp (result.scale{1}, 'log');
+  edges = cell_edges (values, on_log);
+  state = 2 * holds + 1 * (result.verdicts == 0);     % 2 holds, 1 false, 0 undecided
+  state(:, result.failed) = 3;
+  colours = [0.86 0.86 0.86; 0.95 0.6 0.55; 0.3 0.7 0.4; 0 0 0];
+  words = {'undecided', 'does not hold', 'holds', 'solver failed'};
+  hold on;
+  handles = [];
+  labels = {};
+  for s = 0:3
+    [f, j] = find (state == s);
+    if isempty (f)
+      continue;
+    end
+    f = f(:)';
+    j = j(:)';
+    x = [edges(j); edges(j + 1); edges(j + 1); edges(j)];
+    y = [f - 0.4; f - 0.4; f + 0.4; f + 0.4];
+    handles(end + 1) = patch (x, y, colours(s + 1, :), 'edgecolor', 'none', 'linestyle', 'none');
+    labels{end + 1} = words{s + 1};
+  end
+  reference = result.problem.params(result.index);
+  handles(end + 1) = plot ([reference reference], [0.5, size(holds, 1) + 0.5], 'k--', 'linewidth', 2);
+  labels{end + 1} = 'reference set';
+  for s = 1:size (searches, 2)
+    h = plot ([searches(1, s) searches(1, s)], [0.5, size(holds, 1) + 0.5], '-', ...
+              'color', [0.9 0.2 0.2], 'linewidth', 2);
+    if s == 1
+      handles(end + 1) = h;
+      labels{end + 1} = 'best set of a search';
+    end
+  end
+  hold off;
+  xlim (edges([1 end]));
+  ylim ([0.5, size(holds, 1) + 0.5]);
+  if on_log
+    set (gca, 'xscale', 'log');
+  end
+  set (gca, 'ytick', 1:size (holds, 1), 'yticklabel', cellfun (@plot_text, names, 'UniformOutput', false), ...
+           'ydir', 'reverse');
+  xlabel (plot_text (result.names{1}), 'interpreter', 'none');
+  entries = legend (handles, labels, 'location', 'eastoutside');
+  set (entries, 'interpreter', 'none');
+end
+
+% Every pair of varied parameters: all sets in grey, feasible ones in colour.
+function draw_pairs (result, feasible, searches, title_lines, top)
+  k = numel (result.index);
+  % The title above all panels, in an axes of its own without a frame.
+  axes ('position', [0 1 - top 1 top], 'visible', 'off');
+  text (0.5, 0.5, plot_text (title_lines{:}, sprintf (['coloured: the %d sets where every ' ...
+                                                       'formula holds; diamond: reference set'], ...
+                                                      nnz (feasible))), ...
+        'units', 'normalized', 'horizontalalignment', 'center', 'interpreter', 'none', ...
+        'fontweight', 'bold');
+  cell_size = 0.9 / k;
+  on_log = strcmp (result.scale, 'log');
+  colour = plot_colours (1);
+  reference = result.problem.params(result.index);
+  for a = 1:k
+    for b = 1:k
+      axes ('position', [0.1 + (a - 1) * cell_size, (1 - top) * (1 - b * cell_size + 0.08 * cell_size), ...
+                         0.8 * cell_size, 0.8 * cell_size * (1 - top)]);
+      if a == b
+        draw_feasible_histogram (result.values(a, :), feasible, on_log(a), colour);
+      else
+        hold on;
+        plot (result.values(a, ~feasible), result.values(b, ~feasible), '.', ...
+              'color', [0.75 0.75 0.75], 'markersize', 4);
+        plot (result.values(a, feasible), result.values(b, feasible), '.', 'color', colour, ...
+              'markersize', 7);
+        plot (reference(a), reference(b), 'kd', 'markersize', 9, 'markerfacecolor', reference_colour (), ...
+              'linewidth', 2);
+        if ~isempty (searches)
+          plot (searches(a, :), searches(b, :), 'ko', 'markersize', 8, ...
+                'markerfacecolor', [1 0.3 0.3], 'linewidth', 2);
+        end
+        hold off;
+        xlim (range_of (result.values(a, :)));
+        ylim (range_of (result.values(b, :)));
+        if on_log(a)
+          set (gca, 'xscale', 'log');
+        end
+        if on_log(b)
+          set (gca, 'yscale', 'log');
+        end
+        box on;
+      end
+      if b == k
+        xlabel (plot_text (result.names{a}), 'interpreter', 'none');
+      end
+      if a == b
+        ylabel (plot_text (sprintf ('feasible sets by %s', result.names{a})), 'interpreter', 'none');
+      elseif a == 1 || (a == 2 && b == 1)
+        ylabel (plot_text (result.names{b}), 'interpreter', 'none');
+      end
+    end
+  end
+end
+
+function draw_feasible_histogram (values, feasible, on_log, colour)
+  limits = range_of (values);
+  if on_log
+    edges = exp (linspace (log (limits(1)), log (limits(2)), 21));
+  else
+    edges = linspace (limits(1), limits(2), 21);
+  end
+  counts = histc (values(feasible), edges);
+  counts = counts(1:end - 1);
+  hold on;
+  for c = find (counts(:)' > 0)
+    patch ([edges(c) edges(c + 1) edges(c + 1) edges(c)], [0 0 counts(c) counts(c)], colour, ...
+           'edgecolor', 'none', 'linestyle', 'none');
+  end
+  hold off;
+  xlim (limits);
+  ylim ([0, max([counts(:); 1]) * 1.1]);
+  if on_log
+    set (gca, 'xscale', 'log');
+  end
+  box on;
+end
+
+function limits = range_of (values)
+  limits = [min(values), max(values)];
+  if limits(1) == limits(2)
+    limits = limits + [-1 1] * max (abs (limits(1)) * 0.1, 1);
+  end
+end

@@ -1,0 +1,167 @@
+function sweep = sweep_design (design, param_names, who)
+  % The parameter values of a sweep design, checked field by field: VALUES
+  % holds one row per varied parameter and one column per set.
+  check_fields (design, {'params', 'lower', 'upper', 'scale', 'method', 'counts', 'sets'}, ...
+                {'params', 'lower', 'upper'}, 'design', who);
+  [index, names] = parameter_indexes (design.params, param_names, who);
+  k = numel (index);
+  lower = per_parameter (design.lower, 'lower', k, who);
+  upper = per_parameter (design.upper, 'upper', k, who);
+  crossing = find (~(lower < upper), 1);
+  if ~isempty (crossing)
+    error ('%s: design.lower(%d) = %g must lie below design.upper(%d) = %g', who, crossing, ...
+           lower(crossing), crossing, upper(crossing));
+  end
+  scale = scales (design, k, who);
+  logs = strcmp (scale, 'log');
+  if any (lower(logs) <= 0)
+    error ('%s: design.lower must be positive for a parameter on the log scale (%s)', who, ...
+           names{find (logs & lower <= 0, 1)});
+  end
+  method = 'grid';
+  if isfield (design, 'method')
+    method = design.method;
+  end
+  if ~ischar (method) || ~any (strcmp (method, {'grid', 'lhs', 'halton'}))
+    error ('%s: design.method must be ''grid'', ''lhs'' or ''halton''', who);
+  end
+  % Coordinates in [0, 1] on each parameter's scale, one row per parameter.
+  sweep = struct ('names', {names}, 'index', index, 'scale', {scale}, 'method', method);
+  if strcmp (method, 'grid')
+    if k > 2
+      error ('%s: a grid varies one or two parameters (got %d); use design.method ''lhs'' or ''halton''', ...
+             who, k);
+    end
+    counts = 21 * ones (1, k);
+    if isfield (design, 'counts')
+      counts = per_parameter (design.counts, 'counts', k, who);
+      if any (counts < 2 | counts ~= fix (counts) | counts > 1e6)
+        error ('%s: design.counts must be whole numbers from 2 (values per parameter)', who);
+      end
+    end
+    axes = arrayfun (@(c) linspace (0, 1, c), counts, 'UniformOutput', false);
+    if k == 1
+      unit = axes{1};
+    else
+      [a, b] = ndgrid (axes{1}, axes{2});
+      unit = [a(:)'; b(:)'];
+    end
+    sweep.counts = counts;
+  else
+    if isfield (design, 'counts')
+      error ('%s: design.counts belongs to a grid; give design.sets for ''%s''', who, method);
+    end
+    sets = 1000;
+    if isfield (design, 'sets')
+      sets = design.sets;
+    end
+    if ~isnumeric (sets) || numel (sets) ~= 1 || sets < 1 || sets ~= fix (sets) || sets > 1e8
+      error ('%s: design.sets must be a whole number from 1', who);
+    end
+    if strcmp (method, 'lhs')
+      unit = latin_hypercube (k, sets);
+    else
+      unit = halton_points (k, sets);
+    end
+  end
+  sweep.values = from_unit (unit, lower, upper, logs);
+  if strcmp (method, 'grid')
+    sweep.axes = arrayfun (@(p) from_unit (axes{p}, lower(p), upper(p), logs(p)), 1:k, ...
+                           'UniformOutput', false);
+  end
+end
+
+function [index, names] = parameter_indexes (chosen, param_names, who)
+  count = numel (param_names);
+  if iscellstr (chosen) && ~isempty (chosen)
+    index = zeros (1, numel (chosen));
+    for k = 1:numel (chosen)
+      found = find (strcmp (chosen{k}, param_names), 1);
+      if isempty (found)
+        error ('%s: design.params names ''%s'', which the model does not have (its parameters: %s)', ...
+               who, chosen{k}, strjoin (param_names, ', '));
+      end
+      index(k) = found;
+    end
+  elseif ischar (chosen) && size (chosen, 1) == 1
+    [index, names] = parameter_indexes ({chosen}, param_names, who);
+    return;
+  elseif isnumeric (chosen) && isreal (chosen) && ~isempty (chosen) ...
+         && all (chosen(:) == fix (chosen(:))) && all (chosen(:) >= 1 & chosen(:) <= count)
+    index = double (chosen(:))';
+  else
+    error ('%s: design.params must be parameter names or indexes in 1..%d', who, count);
+  end
+  if numel (unique (index)) ~= numel (index)
+    error ('%s: design.params names a parameter twice', who);
+  end
+  names = param_names(index);
+end
+
+function values = per_parameter (values, name, k, who)
+  if ~isnumeric (values) || ~isreal (values) || any (~isfinite (values(:)))
+    error ('%s: design.%s must hold finite real values', who, name);
+  end
+  if numel (values) == 1
+    values = repmat (values, 1, k);
+  elseif numel (values) ~= k
+    error ('%s: design.%s must hold 1 or %d values, one per parameter (got %d)', who, name, k, ...
+           numel (values));
+  end
+  values = double (values(:))';
+end
+
+function scale = scales (design, k, who)
+  scale = repmat ({'linear'}, 1, k);
+  if ~isfield (design, 'scale')
+    return;
+  end
+  given = design.scale;
+  if ischar (given)
+    given = repmat ({given}, 1, k);
+  end
+  if ~iscellstr (given) || numel (given) ~= k || ~all (ismember (given, {'linear', 'log'}))
+    error ('%s: design.scale must be ''linear'' or ''log'', or a cell array of %d of them', who, k);
+  end
+  scale = given(:)';
+end
+
+% Each of the SETS slices of every coordinate used once, at a random place
+% in the slice, the slices of the coordinates paired at random.
+function unit = latin_hypercube (k, sets)
+  unit = zeros (k, sets);
+  for p = 1:k
+    [~, order] = sort (rand (1, sets));
+    unit(p, :) = (order - 1 + rand (1, sets)) / sets;
+  end
+end
+
+% Points 1..SETS of the Halton sequence, coordinate p in the p-th prime base.
+function unit = halton_points (k, sets)
+  bases = primes (max (2, 10 * k));
+  bases = bases(1:k);
+  unit = zeros (k, sets);
+  for p = 1:k
+    n = 1:sets;
+    f = 1;
+    while any (n > 0)
+      f = f / bases(p);
+      unit(p, :) = unit(p, :) + f * mod (n, bases(p));
+      n = floor (n / bases(p));
+    end
+  end
+end
+
+function values = from_unit (unit, lower, upper, logs)
+  values = zeros (size (unit));
+  for p = 1:size (unit, 1)
+    if logs(p)
+      values(p, :) = exp (log (lower(p)) + unit(p, :) * (log (upper(p)) - log (lower(p))));
+    else
+      values(p, :) = lower(p) + unit(p, :) * (upper(p) - lower(p));
+    end
+    % The range's ends exactly, whatever the rounding of exp and log.
+    values(p, unit(p, :) == 0) = lower(p);
+    values(p, unit(p, :) == 1) = upper(p);
+  end
+end

@@ -1,0 +1,136 @@
+function paramsweep_test (model, runner, folder)
+  % paramsweep's designs hold what they promise, its verdicts are those of
+  % single trajverdict calls, the CSV and the runner's input give the same
+  % sets back (and the runner the same verdicts), the maps show their
+  % categories and marks, and bad input is refused with the function, the
+  % field and the fault named.
+  problem = struct ('model', model, 'formulas', {{'F{10}[B,0.5,-1]', 'I{30}[C,0.55,inf]'}}, ...
+                    'nsteps', 30, 'dt', 1, 'x0', [1 0 0], 'params', [0.5 0.1]);
+  grid = struct ('params', {{'k1', 'k2'}}, 'lower', [0.05 0.01], 'upper', [5 1], ...
+                 'scale', 'log', 'counts', [12 9]);
+  quiet = struct ('quiet', true, 'threads', 2);
+  sweep = paramsweep (problem, grid, quiet);
+  assert (isequal (size (sweep.values), [2 108]) && isequal (sweep.index, [1 2]));
+  assert (sweep.axes{1}(1) == 0.05 && sweep.axes{1}(end) == 5 && sweep.axes{2}(end) == 1);
+  ratios = sweep.axes{1}(2:end) ./ sweep.axes{1}(1:end - 1);
+  assert (max (abs (ratios - ratios(1))) < 1e-12, 'the log grid is not evenly spaced');
+  assert (isequal (sweep.values(:, 13), [0.05; sweep.axes{2}(2)]), 'the first parameter varies fastest');
+  by_index = paramsweep (problem, setfield (grid, 'params', [1 2]), quiet);
+  assert (isequal (by_index.verdicts, sweep.verdicts), 'names and indexes give other sweeps');
+  assert (any (all (sweep.holds, 1)) && any (~any (sweep.holds, 1)), 'the sweep has one kind of set only');
+
+  addpath (model);
+  for j = [1 50 108]
+    v = trajverdict (sweep.params(:, j), problem.x0, problem.nsteps, problem.formulas, problem.dt, ...
+                     'quiet', true);
+    assert (isequal (v(:), sweep.verdicts(:, j)), 'set %d: the sweep''s verdicts differ from trajverdict''s', j);
+  end
+  sound = problem;
+  sound.logic = 'sound';
+  sound.formulas = {'F{2,10}[2,0.5,inf]', 'G{20,30}[3,0.5,0.8]'};
+  sound_sweep = paramsweep (sound, grid, quiet);
+  v = trajverdict (sound_sweep.params(:, 60), problem.x0, 30, sound.formulas, 1, 'quiet', true, ...
+                   'logic', 'sound');
+  assert (isequal (v(:), sound_sweep.verdicts(:, 60)), 'the sound dialect is not the one used');
+
+  % Space-filling designs: every slice of a Latin hypercube once; Halton's
+  % points in bases 2 and 3.
+  lhs = paramsweep (problem, struct ('params', [1 2], 'lower', [0.1 0.01], 'upper', [2 1], ...
+                                     'method', 'lhs', 'sets', 40), quiet);
+  for p = 1:2
+    slices = floor ((lhs.values(p, :) - [0.1 0.01](p)) / ([2 1](p) - [0.1 0.01](p)) * 40);
+    assert (isequal (sort (slices), 0:39), 'parameter %d: a slice is used twice', p);
+  end
+  halton = paramsweep (problem, struct ('params', [1 2], 'lower', 0, 'upper', 1, ...
+                                        'method', 'halton', 'sets', 4), quiet);
+  assert (max (max (abs (halton.values - [1/2 1/4 3/4 1/8; 1/3 2/3 1/9 4/9]))) < 1e-15, 'not Halton''s points');
+
+  csv = fullfile (folder, 'sweep.csv');
+  paramsweep_write_csv (sweep, csv);
+  table = dlmread (csv, ',', 1, 0);
+  assert (isequal (table(:, 2:3)', sweep.values) && isequal (table(:, 4:5)', sweep.verdicts));
+  header = strtok (fileread (csv), char (10));
+  assert (strcmp (header, 'set,k1,k2,f1,f2,failed'), header);
+
+  % The runner's input: the same sets, and run, the same verdicts.
+  out = fullfile (folder, 'runner');
+  if exist (out, 'dir')
+    confirm_recursive_rmdir (false, 'local');
+    rmdir (out, 's');
+  end
+  mkdir (out);
+  written = paramsweep (problem, grid, struct ('runnerFolder', out));
+  assert (isempty (written.verdicts) && strcmp (written.runner.command{1}, 'trajverdict-run-decay3'));
+  id = fopen (fullfile (out, 'params.f64'), 'r');
+  back = fread (id, Inf, 'double', 0, 'ieee-le');
+  fclose (id);
+  assert (isequal (reshape (back, 2, []), sweep.params), 'params.f64 holds other sets');
+  arguments = written.runner.command(2:end);
+  here = pwd ();
+  cd (out);
+  status = system (['"' runner '" ' sprintf('%s ', arguments{:}) '> /dev/null']);
+  cd (here);
+  assert (status == 0, 'the runner failed on the written input');
+  verdicts = dlmread (fullfile (out, 'verdicts.csv'), ',', 1, 0);
+  assert (isequal (verdicts(:, 2:3)', sweep.verdicts), 'the runner gives other verdicts');
+
+  % Pictures: a map with each combination's colour and both marks, a strip
+  % per formula for one parameter, a pairs plot for a design.
+  map = fullfile (folder, 'sweep_map.png');
+  search = struct ('params', [1.5; 0.3]);
+  plot_sweep_map (sweep, map, struct ('searches', search, 'formulaNames', {{'peak', 'late'}}));
+  image = imread (map);
+  assert (isequal (size (image, 2), 900) && size (image, 1) == 700 + 16 * 2);
+  palette = round (255 * plot_colours (4));
+  code = 1 + [1 2] * sweep.holds;
+  for c = unique (code)
+    if c > 1
+      assert (has_colour (image, palette(c - 1, :)), 'no cell of combination %d', c);
+    end
+  end
+  assert (has_colour (image, [255 230 51]) && has_colour (image, [255 77 77]), 'a mark is missing');
+  strip = paramsweep (problem, struct ('params', 'k1', 'lower', 0.05, 'upper', 5, 'scale', 'log', ...
+                                       'counts', 40), quiet);
+  plot_sweep_map (strip, map);
+  image = imread (map);
+  assert (isequal (size (image), [220 + 60 * 2, 900, 3]));
+  assert (has_colour (image, [77 179 102]) && has_colour (image, [242 153 140]), 'a strip lacks a verdict');
+  plot_sweep_map (lhs, map, struct ('searches', {{search, search}}));
+  image = imread (map);
+  assert (has_colour (image, round (255 * plot_colours (1))), 'no feasible set in the pairs plot');
+  assert (has_colour (image, [255 230 51]), 'no reference set in the pairs plot');
+
+  errors = {
+    @() paramsweep (problem, setfield (grid, 'params', {'k1', 'kx'}), quiet), ...
+        'paramsweep: design.params names ''kx'', which the model does not have (its parameters: k1, k2)'
+    @() paramsweep (problem, setfield (grid, 'params', [1 3]), quiet), 'design.params must be parameter names or indexes in 1..2'
+    @() paramsweep (problem, setfield (grid, 'lower', [0 0.01]), quiet), 'design.lower must be positive'
+    @() paramsweep (problem, setfield (grid, 'upper', [0.01 1]), quiet), 'design.lower(1) = 0.05 must lie below design.upper(1) = 0.01'
+    @() paramsweep (problem, setfield (grid, 'counts', [1 5]), quiet), 'design.counts must be whole numbers from 2'
+    @() paramsweep (problem, setfield (grid, 'method', 'sobol'), quiet), 'design.method must be'
+    @() paramsweep (problem, setfield (grid, 'method', 'lhs'), quiet), 'design.counts belongs to a grid'
+    @() paramsweep (problem, setfield (grid, 'step', 2), quiet), 'design has no field ''step'''
+    @() paramsweep (setfield (problem, 'formulas', {'F{10}[Q,0.5,-1]'}), grid, quiet), 'problem.formulas is refused'
+    @() paramsweep (setfield (problem, 'logic', 'fuzzy'), grid, quiet), 'problem.logic must be'
+    @() paramsweep (problem, grid, struct ('runnerFolder', out)), 'options.runnerFolder already holds params.f64'
+    @() paramsweep_write_csv (written, csv), 'result holds no verdicts'
+    @() plot_sweep_map (sweep, map, struct ('field', 'robustness')), 'this sweep holds no robustness'
+    @() plot_sweep_map (sweep, map, struct ('formulaNames', {{'a'}})), 'options.formulaNames must be a cell array of 2 names'
+    @() plot_sweep_map (struct ('a', 1), map), 'result must be the struct paramsweep returns'
+    @() plot_sweep_map (sweep, fullfile (folder, 'nowhere', 'm.png')), 'does not exist'
+  };
+  for k = 1:size (errors, 1)
+    try
+      errors{k, 1} ();
+      error ('bad input %d was accepted', k);
+    catch err
+      assert (~isempty (strfind (err.message, errors{k, 2})), 'case %d: %s', k, err.message);
+    end
+  end
+  disp ('paramsweep: all checks passed');
+end
+
+function found = has_colour (image, rgb)
+  found = nnz (abs (double (image(:, :, 1)) - rgb(1)) <= 2 & abs (double (image(:, :, 2)) - rgb(2)) <= 2 ...
+               & abs (double (image(:, :, 3)) - rgb(3)) <= 2) >= 20;
+end
