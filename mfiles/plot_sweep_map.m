@@ -63,7 +63,7 @@ function plot_sweep_map (result, file, options)
 
   k = numel (result.index);
   if strcmp (result.method, 'grid') && k == 2
-    [fig, close_it] = plot_figure (900, 700 + 16 * formula_count);
+    [fig, close_it] = plot_figure (1100, 700 + 16 * formula_count);
     draw_map (result, holds, names, searches);
     title (plot_text (title_lines{:}), 'interpreter', 'none');
   elseif strcmp (result.method, 'grid')
@@ -157,9 +157,32 @@ function draw_map (result, holds, names, searches)
   box on;
   xlabel (plot_text (result.names{1}), 'interpreter', 'none');
   ylabel (plot_text (result.names{2}), 'interpreter', 'none');
-  entries = legend (handles, cellfun (@plot_text, labels, 'UniformOutput', false), ...
-                    'location', 'eastoutside');
-  set (entries, 'interpreter', 'none');
+  set (gca, 'position', [0.07, 0.09, 0.44, 0.76]);
+  key (handles, labels);
+end
+
+% A legend in an axes of its own right of the map: gnuplot's own legend
+% outside the axes takes the map's room, and long entries run over it.
+function key (handles, labels)
+  map_axes = gca ();
+  axes ('position', [0.54, 0.09, 0.45, 0.76], 'visible', 'off');
+  xlim ([0 1]);
+  ylim ([0 1]);
+  hold on;
+  for e = 1:numel (handles)
+    y = 0.6 + 0.05 * (numel (handles) / 2 - e);
+    if strcmp (get (handles(e), 'type'), 'patch')
+      patch ([0 0.07 0.07 0], [y - 0.015, y - 0.015, y + 0.015, y + 0.015], ...
+             get (handles(e), 'facecolor'), 'edgecolor', 'none', 'linestyle', 'none');
+    else
+      plot (0.035, y, get (handles(e), 'marker'), 'color', get (handles(e), 'color'), ...
+            'markerfacecolor', get (handles(e), 'markerfacecolor'), ...
+            'markersize', get (handles(e), 'markersize'), 'linewidth', 2);
+    end
+    text (0.1, y, plot_text (labels{e}), 'interpreter', 'none');
+  end
+  hold off;
+  axes (map_axes);
 end
 
 % The reference set and the searches' best sets, on top of the map.
@@ -206,10 +229,8 @@ function words = combination_words (code, names)
   elseif numel (held) == numel (names) && numel (names) > 1
     words = 'all formulas hold';
   else
-    words = sprintf ('%s holds', strjoin (names(held), ' and '));
-    if numel (held) > 1
-      words(end - 4:end) = ' hold';
-    end
+    verb = {'holds', 'hold'};
+    words = sprintf ('%s %s', strjoin (names(held), ' and '), verb{1 + (numel (held) > 1)});
   end
 end
 

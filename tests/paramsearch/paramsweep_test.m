@@ -80,7 +80,7 @@ function paramsweep_test (model, runner, folder)
   search = struct ('params', [1.5; 0.3]);
   plot_sweep_map (sweep, map, struct ('searches', search, 'formulaNames', {{'peak', 'late'}}));
   image = imread (map);
-  assert (isequal (size (image, 2), 900) && size (image, 1) == 700 + 16 * 2);
+  assert (isequal (size (image, 2), 1100) && size (image, 1) == 700 + 16 * 2);
   palette = round (255 * plot_colours (4));
   code = 1 + [1 2] * sweep.holds;
   for c = unique (code)
