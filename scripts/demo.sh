@@ -18,3 +18,8 @@ done
 octave-cli --norc --no-history --no-window-system \
   --path "$root/mfiles" --path "$root/examples" \
   --eval "demo_search ('$root/build/octave/model32', '$root/build/demo')"
+# A two-parameter sweep of model32 (2500 sets) and the map of where the
+# behaviours hold, in build/demo/.
+octave-cli --norc --no-history --no-window-system \
+  --path "$root/mfiles" --path "$root/examples" \
+  --eval "demo_sweep ('$root/build/octave/model32', '$root/build/demo')"
