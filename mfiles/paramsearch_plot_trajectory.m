@@ -121,26 +121,10 @@ function states = panel_states (options, atoms, model_names, who)
     end
     return;
   end
-  chosen = options.states;
-  count = numel (model_names);
-  if isequal (chosen, 'all')
-    states = 1:count;
-  elseif iscellstr (chosen) && ~isempty (chosen)
-    states = zeros (1, numel (chosen));
-    for k = 1:numel (chosen)
-      found = find (strcmp (chosen{k}, model_names), 1);
-      if isempty (found)
-        error ('%s: options.states names ''%s'', which the model does not have (its states: %s)', ...
-               who, chosen{k}, strjoin (model_names, ', '));
-      end
-      states(k) = found;
-    end
-  elseif isnumeric (chosen) && isreal (chosen) && ~isempty (chosen) ...
-         && all (chosen(:) == fix (chosen(:))) && all (chosen(:) >= 1 & chosen(:) <= count)
-    states = double (chosen(:))';
+  if isequal (options.states, 'all')
+    states = 1:numel (model_names);
   else
-    error (['%s: options.states must be ''formulas'', ''all'', a cell array of state names ' ...
-            'or state indexes in 1..%d'], who, count);
+    states = named_indexes (options.states, model_names, 'options.states', 'states', who);
   end
   states = unique (states, 'stable');
 end

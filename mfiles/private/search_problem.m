@@ -35,8 +35,8 @@ function problem = search_problem (problem, who)
   problem.free = double (free(:))';
   free_count = numel (problem.free);
 
-  problem.lower = bound_row (problem.lower, 'lower', free_count, who);
-  problem.upper = bound_row (problem.upper, 'upper', free_count, who);
+  problem.lower = value_row (problem.lower, 'problem.lower', free_count, 'free parameter', who);
+  problem.upper = value_row (problem.upper, 'problem.upper', free_count, 'free parameter', who);
   crossing = find (~(problem.lower < problem.upper), 1);
   if ~isempty (crossing)
     error ('%s: problem.lower(%d) = %g must lie below problem.upper(%d) = %g', who, ...
@@ -96,17 +96,4 @@ function values = real_column (values, name, who)
     error ('%s: problem.%s must be a non-empty array of finite real values', who, name);
   end
   values = double (values(:));
-end
-
-function values = bound_row (values, name, count, who)
-  if ~isnumeric (values) || ~isreal (values) || any (~isfinite (values(:)))
-    error ('%s: problem.%s must hold finite real values', who, name);
-  end
-  if numel (values) == 1
-    values = repmat (values, 1, count);
-  elseif numel (values) ~= count
-    error ('%s: problem.%s must hold 1 or %d values, one per free parameter (got %d)', ...
-           who, name, count, numel (values));
-  end
-  values = double (values(:))';
 end

@@ -3,10 +3,14 @@ function sweep = sweep_design (design, param_names, who)
   % holds one row per varied parameter and one column per set.
   check_fields (design, {'params', 'lower', 'upper', 'scale', 'method', 'counts', 'sets'}, ...
                 {'params', 'lower', 'upper'}, 'design', who);
-  [index, names] = parameter_indexes (design.params, param_names, who);
+  index = named_indexes (design.params, param_names, 'design.params', 'parameters', who);
+  if numel (unique (index)) ~= numel (index)
+    error ('%s: design.params names a parameter twice', who);
+  end
+  names = param_names(index);
   k = numel (index);
-  lower = per_parameter (design.lower, 'lower', k, who);
-  upper = per_parameter (design.upper, 'upper', k, who);
+  lower = value_row (design.lower, 'design.lower', k, 'parameter', who);
+  upper = value_row (design.upper, 'design.upper', k, 'parameter', who);
   crossing = find (~(lower < upper), 1);
   if ~isempty (crossing)
     error ('%s: design.lower(%d) = %g must lie below design.upper(%d) = %g', who, crossing, ...
@@ -34,7 +38,7 @@ function sweep = sweep_design (design, param_names, who)
     end
     counts = 21 * ones (1, k);
     if isfield (design, 'counts')
-      counts = per_parameter (design.counts, 'counts', k, who);
+      counts = value_row (design.counts, 'design.counts', k, 'parameter', who);
       if any (counts < 2 | counts ~= fix (counts) | counts > 1e6)
         error ('%s: design.counts must be whole numbers from 2 (values per parameter)', who);
       end
@@ -69,46 +73,6 @@ function sweep = sweep_design (design, param_names, who)
     sweep.axes = arrayfun (@(p) from_unit (axes{p}, lower(p), upper(p), logs(p)), 1:k, ...
                            'UniformOutput', false);
   end
-end
-
-function [index, names] = parameter_indexes (chosen, param_names, who)
-  count = numel (param_names);
-  if iscellstr (chosen) && ~isempty (chosen)
-    index = zeros (1, numel (chosen));
-    for k = 1:numel (chosen)
-      found = find (strcmp (chosen{k}, param_names), 1);
-      if isempty (found)
-        error ('%s: design.params names ''%s'', which the model does not have (its parameters: %s)', ...
-               who, chosen{k}, strjoin (param_names, ', '));
-      end
-      index(k) = found;
-    end
-  elseif ischar (chosen) && size (chosen, 1) == 1
-    [index, names] = parameter_indexes ({chosen}, param_names, who);
-    return;
-  elseif isnumeric (chosen) && isreal (chosen) && ~isempty (chosen) ...
-         && all (chosen(:) == fix (chosen(:))) && all (chosen(:) >= 1 & chosen(:) <= count)
-    index = double (chosen(:))';
-  else
-    error ('%s: design.params must be parameter names or indexes in 1..%d', who, count);
-  end
-  if numel (unique (index)) ~= numel (index)
-    error ('%s: design.params names a parameter twice', who);
-  end
-  names = param_names(index);
-end
-
-function values = per_parameter (values, name, k, who)
-  if ~isnumeric (values) || ~isreal (values) || any (~isfinite (values(:)))
-    error ('%s: design.%s must hold finite real values', who, name);
-  end
-  if numel (values) == 1
-    values = repmat (values, 1, k);
-  elseif numel (values) ~= k
-    error ('%s: design.%s must hold 1 or %d values, one per parameter (got %d)', who, name, k, ...
-           numel (values));
-  end
-  values = double (values(:))';
 end
 
 function scale = scales (design, k, who)

@@ -75,7 +75,9 @@ function paramsearch_plots_test (model, folder)
   bad_state.problem.formulas = {'F{10}[Q,0.85,-1]'};
   far_state = result;
   far_state.problem.formulas = {'F{10}[4,0.85,-1]'};
-  mkdir (fullfile (folder, 'a_folder'));
+  if ~exist (fullfile (folder, 'a_folder'), 'dir')
+    mkdir (fullfile (folder, 'a_folder'));
+  end
   link = fullfile (folder, 'a_link.png');
   remove (link);
   symlink (convergence, link);
@@ -98,15 +100,7 @@ function paramsearch_plots_test (model, folder)
     @() paramsearch_plot_convergence (result, 7), 'file must be the name of the PNG file to write'
   };
   remove (trajectory);
-  for k = 1:size (errors, 1)
-    try
-      errors{k, 1} ();
-      error ('bad input %d was accepted', k);
-    catch err
-      assert (~isempty (strfind (err.message, errors{k, 2})), 'case %d: %s', k, err.message);
-      assert (strncmp (err.message, 'paramsearch_plot_', 17), 'case %d names no function: %s', k, err.message);
-    end
-  end
+  expect_errors (errors, 'paramsearch_plot_');
   assert (~exist (trajectory, 'file') && ~exist (missing, 'file'), 'a refused call wrote a file');
   listing = dir (convergence);
   assert (listing.bytes > 0, 'the link''s target was overwritten');

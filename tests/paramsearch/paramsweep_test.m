@@ -119,14 +119,9 @@ function paramsweep_test (model, runner, folder)
     @() plot_sweep_map (struct ('a', 1), map), 'result must be the struct paramsweep returns'
     @() plot_sweep_map (sweep, fullfile (folder, 'nowhere', 'm.png')), 'does not exist'
   };
-  for k = 1:size (errors, 1)
-    try
-      errors{k, 1} ();
-      error ('bad input %d was accepted', k);
-    catch err
-      assert (~isempty (strfind (err.message, errors{k, 2})), 'case %d: %s', k, err.message);
-    end
-  end
+  expect_errors (errors(1:11, :), 'paramsweep: ');
+  expect_errors (errors(12, :), 'paramsweep_write_csv: ');
+  expect_errors (errors(13:end, :), 'plot_sweep_map: ');
   disp ('paramsweep: all checks passed');
 end
 
