@@ -61,9 +61,10 @@ function(_plugin_module target file_name outdir host)
       OUTPUT ${help}
       COMMAND ${CMAKE_COMMAND} -DTEMPLATE=${P_HELP} -DOUTPUT=${help} -DNAMES=${MODEL_NAMES}
               -DMODEL_NAME=${MODEL_NAME} -DMODEL_DESCRIPTION=${MODEL_DESCRIPTION} -DPLUGIN_NAME=${file_name}
+              -DDESCRIBE_FIELDS=$<TARGET_FILE:describe_fields>
               -P ${PROJECT_SOURCE_DIR}/cmake/generate_model_help.cmake
       DEPENDS ${P_HELP} ${MODEL_NAMES} ${PROJECT_SOURCE_DIR}/cmake/generate_model_help.cmake
-              ${PROJECT_SOURCE_DIR}/cmake/ModelNames.cmake
+              ${PROJECT_SOURCE_DIR}/cmake/ModelNames.cmake describe_fields
       VERBATIM)
     # A source of the module only so that the build makes it; .m would
     # otherwise be compiled as Objective-C.

@@ -1,5 +1,6 @@
 # cmake -DTEMPLATE=<x.m.in> -DOUTPUT=<x.m> -DNAMES=<name table>
-#       -DMODEL_NAME=.. -DMODEL_DESCRIPTION=.. -DPLUGIN_NAME=.. -P generate_model_help.cmake
+#       -DMODEL_NAME=.. -DMODEL_DESCRIPTION=.. -DPLUGIN_NAME=.. -DDESCRIBE_FIELDS=<tool>
+#       -P generate_model_help.cmake
 # Configures a model's help text at build time, when an imported model's
 # name table exists: MODEL_STATES, MODEL_PARAMS and MODEL_STATE_LIST (the
 # state names as comment lines) come from the table.
@@ -24,4 +25,16 @@ foreach(id IN LISTS table_STATES)
   string(APPEND line "${entry}")
 endforeach()
 string(APPEND MODEL_STATE_LIST "${line}")
+
+# The details fields, from the table of result fields: @SINGLE_DETAILS@ and
+# @BATCH_DETAILS@ (without their last line break).
+foreach(which single batch)
+  execute_process(COMMAND ${DESCRIBE_FIELDS} ${which} OUTPUT_VARIABLE fields RESULT_VARIABLE result)
+  if(NOT result EQUAL 0)
+    message(FATAL_ERROR "describe_fields ${which} failed")
+  endif()
+  string(REGEX REPLACE "\n$" "" fields "${fields}")
+  string(TOUPPER ${which} upper)
+  set(${upper}_DETAILS "${fields}")
+endforeach()
 configure_file("${TEMPLATE}" "${OUTPUT}" @ONLY)

@@ -1,5 +1,7 @@
 #include "trajverdict/details.h"
 
+#include "core/result_fields.h"
+
 #include <algorithm>
 #include <cstddef>
 
@@ -14,21 +16,35 @@ host::OwnedArray matrixOf(const std::vector<double>& values, int rows) {
   return m;
 }
 
-host::OwnedArray status(const core::SetResult& r, bool withRefusal) {
-  std::vector<std::string> names = {"failedSteps", "firstFailedStep", "firstFailedTime", "firstFailure"};
-  if (withRefusal) {
-    names.emplace_back("refused");
-    names.emplace_back("refusal");
+// The fields of the table that these details hold, per formula (beside
+// status) or not (inside it).
+std::vector<const core::ResultField*> detailFields(Fields fields, bool perFormula) {
+  std::vector<const core::ResultField*> chosen;
+  for (const core::ResultField& f : core::resultFields()) {
+    if ((f.kind == core::FieldKind::perFormula) == perFormula && (!f.batchOnly || fields.refusal)) {
+      chosen.push_back(&f);
+    }
   }
+  return chosen;
+}
+
+host::OwnedArray valueOf(const core::ResultField& f, const core::SetResult& r) {
+  switch (f.kind) {
+    case core::FieldKind::flag: return host::OwnedArray::logical(f.number(r) != 0);
+    case core::FieldKind::text: return host::OwnedArray::charRow(f.text(r));
+    case core::FieldKind::perFormula: return row(f.perFormula(r));
+    case core::FieldKind::count:
+    case core::FieldKind::time: break;
+  }
+  return host::OwnedArray::scalar(f.number(r));
+}
+
+host::OwnedArray status(const core::SetResult& r, Fields fields) {
+  const std::vector<const core::ResultField*> inside = detailFields(fields, false);
+  std::vector<std::string> names;
+  for (const core::ResultField* f : inside) names.emplace_back(f->name);
   host::OwnedArray s = host::OwnedArray::structMatrix(1, 1, names);
-  s.setField(0, "failedSteps", host::OwnedArray::scalar(r.failedSteps));
-  s.setField(0, "firstFailedStep", host::OwnedArray::scalar(r.firstFailedStep));
-  s.setField(0, "firstFailedTime", host::OwnedArray::scalar(r.firstFailedTime));
-  s.setField(0, "firstFailure", host::OwnedArray::charRow(r.firstFailure));
-  if (withRefusal) {
-    s.setField(0, "refused", host::OwnedArray::logical(r.refused));
-    s.setField(0, "refusal", host::OwnedArray::charRow(r.refusal));
-  }
+  for (const core::ResultField* f : inside) s.setField(0, f->name, valueOf(*f, r));
   return s;
 }
 
@@ -47,7 +63,7 @@ std::vector<std::string> fieldNames(Fields fields) {
     names.emplace_back("trajectory");
     names.emplace_back("times");
   }
-  names.emplace_back("decisionSteps");
+  for (const core::ResultField* f : detailFields(fields, true)) names.emplace_back(f->name);
   names.emplace_back("status");
   return names;
 }
@@ -58,8 +74,8 @@ void fill(host::OwnedArray& details, std::size_t index, const core::SetResult& r
     details.setField(index, "trajectory", matrixOf(result.trajectory, stateCount));
     details.setField(index, "times", matrixOf(result.times, 1));
   }
-  details.setField(index, "decisionSteps", row(result.decisionSteps));
-  details.setField(index, "status", status(result, fields.refusal));
+  for (const core::ResultField* f : detailFields(fields, true)) details.setField(index, f->name, valueOf(*f, result));
+  details.setField(index, "status", status(result, fields));
 }
 
 }  // namespace details

@@ -28,6 +28,7 @@ struct BatchArguments {
   core::RunSettings settings;
   int threads = 0;
   bool progress = false;
+  bool quiet = false;  // no summary warnings
 };
 
 [[noreturn]] void failArgument(const char* reason, const std::string& text) {
@@ -79,7 +80,7 @@ BatchArguments readBatchArguments(const host::Arguments& in, const models::Model
   const options::Given given(kFunction, in, 5,
                              {"threads", "quiet", "integration", "logic", "progress", "trajectory"});
   args.threads = given.whole("threads", 0, 4096, 0);
-  given.flag("quiet", false);  // the batch prints no "TF" or "Error..." lines anyway
+  args.quiet = given.flag("quiet", false);
   args.settings.integration = integrationNamed(given.choice("integration", {"fresh", "continuous"}, "fresh"));
   args.settings.dialect = dialectNamed(given.choice("logic", {"specified", "sound"}, "specified"));
   args.progress = given.flag("progress", false);
@@ -148,7 +149,7 @@ host::OwnedArray verdictMatrix(const std::vector<core::SetResult>& results, std:
 void runTrajverdictBatch(const host::Arguments& in, host::Results& out, const models::Model& model) {
   const BatchArguments args = readBatchArguments(in, model);
   const std::vector<core::SetResult> results = runSets(args);
-  reportSummary(results);
+  if (!args.quiet) reportSummary(results);
   out.set(0, verdictMatrix(results, args.settings.formulas.size()));
   if (out.wanted(1)) {
     const details::Fields fields{args.settings.keepTrajectory, true};

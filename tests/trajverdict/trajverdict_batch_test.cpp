@@ -146,6 +146,15 @@ TEST(TrajverdictBatch, TroubleIsSummedUpOnceAndRefusedSetsSayWhy) {
   // Without the option, no trajectory.
   EXPECT_EQ(standin::fieldNames(r.out(1)), (std::vector<std::string>{"decisionSteps", "status"}));
   EXPECT_TRUE(r.clean());
+
+  // quiet keeps the summary off; the details still tell.
+  call.with("quiet", standin::logical(true));
+  Host quietHost;
+  const CallResult quiet = call.run(quietHost);
+  ASSERT_FALSE(quiet.failed) << quiet.errorMessage;
+  EXPECT_TRUE(quiet.warnings.empty());
+  EXPECT_EQ(standin::logicals(field(field(quiet.out(1), 4, "status"), 0, "refused")), std::vector<bool>{true});
+  EXPECT_EQ(standin::values(quiet.out(0)), standin::values(r.out(0)));
 }
 
 TEST(TrajverdictBatch, TrajectoriesOnRequestAndEmptyBatches) {

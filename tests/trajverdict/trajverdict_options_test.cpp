@@ -141,6 +141,10 @@ TEST(TrajverdictDetails, TheSecondOutputShowsWhatTheFormulasRead) {
   const mxArray* status = standin::field(d, 0, "status");
   EXPECT_EQ(numbers(status, "failedSteps"), std::vector<double>{0});
   EXPECT_EQ(standin::textOf(standin::field(status, 0, "firstFailure")), "");
+  // I{5} is decided by the update of step 5, after 4 simulated steps, well
+  // before the step bound.
+  EXPECT_EQ(numbers(status, "stepsSimulated"), std::vector<double>{4});
+  EXPECT_EQ(standin::logicals(standin::field(status, 0, "stepBoundReached")), std::vector<bool>{false});
   EXPECT_TRUE(r.warnings.empty());
   EXPECT_TRUE(r.clean());
 }

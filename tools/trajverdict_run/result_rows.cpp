@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "core/result_fields.h"
+
 namespace runner {
 
 namespace {
@@ -31,8 +33,11 @@ std::string exactDecimal(double value) {
 std::string verdictHeader(std::size_t formulaCount) { return "set" + numberedColumns("f", formulaCount) + "\n"; }
 
 std::string statusHeader(std::size_t formulaCount) {
-  return "set,steps_simulated,step_bound_reached,failed_steps,first_failed_step,first_failed_time" +
-         numberedColumns("d", formulaCount) + ",refused,first_failure,refusal\n";
+  std::string header = "set";
+  for (const core::ResultField& f : core::resultFields()) {
+    header += f.kind == core::FieldKind::perFormula ? numberedColumns(f.column, formulaCount) : "," + std::string(f.column);
+  }
+  return header + "\n";
 }
 
 std::string quotedField(const std::string& text) {
@@ -56,17 +61,25 @@ void appendVerdictRow(std::string& out, std::size_t setIndex, const core::SetRes
 }
 
 void appendStatusRow(std::string& out, std::size_t setIndex, const core::SetResult& result) {
-  const bool failed = result.failedSteps > 0;
   out += std::to_string(setIndex + 1);
-  out += ',' + std::to_string(result.stepsSimulated);
-  out += result.stepBoundReached ? ",1" : ",0";
-  out += ',' + std::to_string(result.failedSteps);
-  out += ',' + (failed ? std::to_string(result.firstFailedStep) : std::string());
-  out += ',' + (failed ? exactDecimal(result.firstFailedTime) : std::string());
-  appendInts(out, result.decisionSteps);
-  out += result.refused ? ",1" : ",0";
-  out += ',' + (failed ? quotedField(result.firstFailure) : std::string());
-  out += ',' + (result.refused ? quotedField(result.refusal) : std::string());
+  for (const core::ResultField& f : core::resultFields()) {
+    if (f.kind == core::FieldKind::perFormula) {
+      appendInts(out, f.perFormula(result));
+      continue;
+    }
+    out += ',';
+    const bool shown = f.shown == core::FieldShown::always ||
+                       (f.shown == core::FieldShown::whenAStepFailed && result.failedSteps > 0) ||
+                       (f.shown == core::FieldShown::whenRefused && result.refused);
+    if (!shown) continue;
+    switch (f.kind) {
+      case core::FieldKind::text: out += quotedField(f.text(result)); break;
+      case core::FieldKind::time: out += exactDecimal(f.number(result)); break;
+      case core::FieldKind::count:
+      case core::FieldKind::flag:
+      case core::FieldKind::perFormula: out += std::to_string(static_cast<long long>(f.number(result))); break;
+    }
+  }
   out += '\n';
 }
 

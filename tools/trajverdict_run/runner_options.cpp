@@ -4,11 +4,24 @@
 #include <climits>
 #include <cmath>
 
+#include "core/result_fields.h"
 #include "runner_errors.h"
 
 namespace runner {
 
 namespace {
+
+// One line per column of the status table, from the table of result fields.
+std::string statusColumnsHelp() {
+  std::string lines;
+  for (const core::ResultField& f : core::resultFields()) {
+    std::string column = f.column;
+    if (f.kind == core::FieldKind::perFormula) column += "1..dn";
+    lines += "                       " + column + std::string(column.size() < 20 ? 20 - column.size() : 1, ' ') +
+             f.meaning + "\n";
+  }
+  return lines;
+}
 
 [[noreturn]] void failUsage(const std::string& what) { throw UsageError(what); }
 
@@ -148,11 +161,10 @@ std::string helpText(const std::string& program, const std::string& model, const
          "  --out FILE         verdicts (default '-', standard output): a header 'set,f1,...,fn',\n"
          "                     then one row per set: its 1-based index in the input, then one\n"
          "                     verdict per formula in file order, 1 true, 0 false, -1 undecided\n"
-         "  --status FILE      per-set status: set, steps_simulated, step_bound_reached (0/1),\n"
-         "                     failed_steps, first_failed_step, first_failed_time (empty when no\n"
-         "                     step failed), d1..dn (the step at which each formula was decided,\n"
-         "                     0 if never), refused (0/1), first_failure, refusal (quoted texts,\n"
-         "                     empty when there are none)\n"
+         "  --status FILE      per-set status: a header, then one row per set with its index\n"
+         "                     (set) and these columns (flags are 0/1, texts quoted; a field\n"
+         "                     about failures or refusals is empty when there is none):\n" +
+         statusColumnsHelp() +
          "  Files are written whole at the end (through a temporary file renamed into place), so\n"
          "  an interrupted or failed run leaves no output file. A symbolic link is followed to the\n"
          "  file it names; a device, a FIFO or a standard stream (/dev/stdout) is written into,\n"
