@@ -17,7 +17,7 @@ std::string statusColumnsHelp() {
   for (const core::ResultField& f : core::resultFields()) {
     std::string column = f.column;
     if (f.kind == core::FieldKind::perFormula) column += "1..dn";
-    lines += "                       " + column + std::string(column.size() < 20 ? 20 - column.size() : 1, ' ') +
+    lines += "                     " + column + std::string(column.size() < 20 ? 20 - column.size() : 1, ' ') +
              f.meaning + "\n";
   }
   return lines;
