@@ -7,9 +7,10 @@ function paramsearch_plot_convergence (result, file)
 %   the generation, its feasible share, and the objective: the best of the
 %   generation and the best feasible one so far. A dashed line marks the
 %   first generation with a feasible set. A fourth panel shows the
-%   parameters that moved: each free parameter's value in the generation's
-%   best set as a ratio to its reference value (problem.params), on a log
-%   axis, for the eight that moved furthest, named as the model names them.
+%   parameters that moved: each free parameter's value in the best set so
+%   far (as the result's best: lowest penalty, then lowest objective) as a
+%   ratio to its reference value (problem.params), on a log axis, for the
+%   eight that moved furthest, named as the model names them.
 %   Works without a display (octave-cli with gnuplot).
 %
 % See also PARAMSEARCH, PARAMSEARCH_PLOT_TRAJECTORY.
@@ -24,7 +25,7 @@ function paramsearch_plot_convergence (result, file)
   clear restore;
   [fig, close_it] = plot_figure (900, 1060);
 
-  subplot (4, 1, 1);
+  panel (1);
   stairs (h.generation, h.bestPenalty, 'linewidth', 2);
   % Room below 0, so that a penalty of 0 does not hide in the axis, and
   % above the curve for the legend.
@@ -36,14 +37,14 @@ function paramsearch_plot_convergence (result, file)
   legend (with_marker ({'best of the generation'}, result), 'location', 'northeast');
   grid on;
 
-  subplot (4, 1, 2);
+  panel (2);
   plot (h.generation, 100 * h.feasibleShare, 'o-');
   ylim ([0 100]);
   mark_first_feasible (result);
   ylabel ('feasible sets (%)');
   grid on;
 
-  subplot (4, 1, 3);
+  panel (3);
   objective = h.bestObjective;
   so_far = h.bestFeasibleObjective;
   so_far(isinf (so_far)) = NaN;
@@ -58,15 +59,22 @@ function paramsearch_plot_convergence (result, file)
           'location', 'northeast');
   grid on;
 
-  subplot (4, 1, 4);
+  panel (4);
   draw_moved_parameters (result, info.param_names);
   xlabel ('generation');
 
   plot_save_png (fig, file, who);
 end
 
-% Ratios to the reference of the free parameters that moved most (at most
-% eight, largest excursion on the log scale first).
+% One of the four panels, all of the same width so that the generations
+% line up, with room on the right for the parameters' names.
+function panel (k)
+  axes ('position', [0.1, 1 - k * 0.245 + 0.035, 0.76, 0.17]);
+end
+
+% The ratios to the reference of the free parameters in the best set so far
+% (lowest penalty, then lowest objective, as the result's best), for the
+% eight that moved furthest on the log scale.
 function draw_moved_parameters (result, param_names)
   h = result.history;
   problem = result.problem;
@@ -77,7 +85,8 @@ function draw_moved_parameters (result, param_names)
     axis off;
     return;
   end
-  ratio = h.bestParams(:, free) ./ repmat (problem.params(free)', numel (h.generation), 1);
+  so_far = best_so_far (h);
+  ratio = h.bestParams(so_far, free) ./ repmat (problem.params(free)', numel (h.generation), 1);
   excursion = max (abs (log (abs (ratio))), [], 1);
   [excursion, order] = sort (excursion, 'descend');
   shown = order(excursion > 1e-3);
@@ -89,21 +98,32 @@ function draw_moved_parameters (result, param_names)
     return;
   end
   colours = plot_colours (numel (shown));
+  lines = zeros (1, numel (shown));
   hold on;
   for k = 1:numel (shown)
-    plot (h.generation, abs (ratio(:, shown(k))), 'o-', 'color', colours(k, :), 'linewidth', 2, ...
-          'markersize', 4);
+    lines(k) = stairs (h.generation, abs (ratio(:, shown(k))), '-', 'color', colours(k, :), ...
+                       'linewidth', 2);
   end
   plot (h.generation([1 end]), [1 1], 'k:');
   hold off;
   set (gca, 'yscale', 'log');
   grid on;
   ylabel ('value / reference');
-  names = cellfun (@plot_text, param_names(free(shown)), 'UniformOutput', false);
-  entries = legend (names, 'location', 'eastoutside');
-  set (entries, 'interpreter', 'none');
-  title (sprintf ('the %d free parameters that moved most (best set of each generation)', ...
-                  numel (shown)));
+  position = get (gca, 'position');
+  draw_key (lines, param_names(free(shown)), [0.875, position(2), 0.12, position(4)]);
+  title (sprintf ('the %d free parameters that moved most, in the best set so far', numel (shown)));
+end
+
+% For each generation, the generation whose best set is the best so far.
+function so_far = best_so_far (h)
+  so_far = ones (numel (h.generation), 1);
+  for g = 2:numel (h.generation)
+    previous = so_far(g - 1);
+    better = h.bestPenalty(g) < h.bestPenalty(previous) ...
+             || (h.bestPenalty(g) == h.bestPenalty(previous) ...
+                 && h.bestObjective(g) < h.bestObjective(previous));
+    so_far(g) = previous + (g - previous) * better;
+  end
 end
 
 function mark_first_feasible (result)

@@ -158,32 +158,11 @@ function draw_map (result, holds, names, searches)
   xlabel (plot_text (result.names{1}), 'interpreter', 'none');
   ylabel (plot_text (result.names{2}), 'interpreter', 'none');
   set (gca, 'position', [0.07, 0.09, 0.44, 0.76]);
-  key (handles, labels);
+  % gnuplot's own legend outside the axes takes the map's room, and long
+  % entries run over it.
+  draw_key (handles, labels, [0.54, 0.09, 0.45, 0.76]);
 end
 
-% A legend in an axes of its own right of the map: gnuplot's own legend
-% outside the axes takes the map's room, and long entries run over it.
-function key (handles, labels)
-  map_axes = gca ();
-  axes ('position', [0.54, 0.09, 0.45, 0.76], 'visible', 'off');
-  xlim ([0 1]);
-  ylim ([0 1]);
-  hold on;
-  for e = 1:numel (handles)
-    y = 0.6 + 0.05 * (numel (handles) / 2 - e);
-    if strcmp (get (handles(e), 'type'), 'patch')
-      patch ([0 0.07 0.07 0], [y - 0.015, y - 0.015, y + 0.015, y + 0.015], ...
-             get (handles(e), 'facecolor'), 'edgecolor', 'none', 'linestyle', 'none');
-    else
-      plot (0.035, y, get (handles(e), 'marker'), 'color', get (handles(e), 'color'), ...
-            'markerfacecolor', get (handles(e), 'markerfacecolor'), ...
-            'markersize', get (handles(e), 'markersize'), 'linewidth', 2);
-    end
-    text (0.1, y, plot_text (labels{e}), 'interpreter', 'none');
-  end
-  hold off;
-  axes (map_axes);
-end
 
 % The reference set and the searches' best sets, on top of the map.
 function [handles, labels] = mark_sets (result, searches, handles, labels)
@@ -329,8 +308,12 @@ function draw_pairs (result, feasible, searches, title_lines, top)
         xlabel (plot_text (result.names{a}), 'interpreter', 'none');
       end
       if a == b
-        ylabel (plot_text (sprintf ('feasible sets by %s', result.names{a})), 'interpreter', 'none');
-      elseif a == 1 || (a == 2 && b == 1)
+        ylabel ('feasible sets');
+      elseif a == 1
+        ylabel (plot_text (result.names{b}), 'interpreter', 'none');
+      elseif b == 1 && a == k
+        % The first row starts with a histogram: its name goes on the right.
+        set (gca, 'yaxislocation', 'right');
         ylabel (plot_text (result.names{b}), 'interpreter', 'none');
       end
     end
