@@ -434,6 +434,34 @@ TEST_F(RunnerCli, OutputsWriteThroughDevicesAndLinksAndNeverReplaceThem) {
   }
 }
 
+// Inputs that never end: the zero device as a text table is refused at
+// once; a FIFO nobody writes to waits until an interrupt ends the run.
+TEST_F(RunnerCli, EndlessInputsEndWithAMessageOrAnInterrupt) {
+  const Finished zero = run({"--params", "/dev/zero", "--x0", path("x0.csv"), "--formulas", path("formulas.txt"),
+                             "--nsteps", "3", "--dt", "1"});
+  EXPECT_EQ(zero.status, 3) << zero.err;
+  EXPECT_NE(zero.err.find("/dev/zero:1:1: binary data in a text table"), std::string::npos) << zero.err;
+  const Finished zeroFormulas = run({"--params", path("params.csv"), "--x0", path("x0.csv"), "--formulas",
+                                     "/dev/zero", "--nsteps", "3", "--dt", "1"});
+  EXPECT_EQ(zeroFormulas.status, 3) << zeroFormulas.err;
+  EXPECT_NE(zeroFormulas.err.find("/dev/zero: is larger than 67108864 bytes"), std::string::npos) << zeroFormulas.err;
+
+  const std::string fifo = path("silent.fifo");
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  for (const char* option : {"--params", "--formulas"}) {
+    SCOPED_TRACE(option);
+    std::vector<std::string> args = {"--params", path("params.csv"), "--x0", path("x0.csv"), "--formulas",
+                                     path("formulas.txt"), "--nsteps", "3", "--dt", "1"};
+    *(std::find(args.begin(), args.end(), option) + 1) = fifo;
+    const pid_t pid = start(args);
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    kill(pid, SIGINT);
+    const Finished f = finish(pid);
+    EXPECT_EQ(f.status, 130) << f.err;
+    EXPECT_NE(f.err.find("interrupted; nothing written"), std::string::npos) << f.err;
+  }
+}
+
 // A step far beyond the model's time scales exhausts the solver's work limit:
 // the run goes on, the set is counted in a warning and listed in the status.
 TEST_F(RunnerCli, FailedSolvesAreWarnedAboutAndListed) {
@@ -459,6 +487,11 @@ TEST_F(RunnerCli, HelpDocumentsTheModelAndExitStatuses) {
   EXPECT_NE(f.out.find(MODEL_NAME_TEXT), std::string::npos);
   EXPECT_NE(f.out.find("exactly " + std::to_string(chosenModel().paramCount) + " values"), std::string::npos);
   EXPECT_NE(f.out.find("Exit status"), std::string::npos);
+  // How decimals, limits and byte order are read is said where the formats are.
+  for (const char* text : {"'.' as the decimal point whatever the locale", "'0,5' is the two values 0 and 5",
+                           "at most 2^28 values", "a formula file at most 64 MiB"}) {
+    EXPECT_NE(f.out.find(text), std::string::npos) << text;
+  }
   EXPECT_EQ(f.err, "");
 }
 

@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <numeric>
 #include <set>
 #include <sstream>
@@ -148,6 +149,119 @@ TEST(NumberTable, ReadingStopsWhenAsked) {
   EXPECT_EQ(asked, 2);
   std::istringstream again(rows);
   EXPECT_EQ(runner::parseTextTable(again, "p.csv", 2, "(p)", [] { return false; }).rows, 5000u);
+}
+
+// An endless input: `pattern` over and over, counting what was handed out.
+class EndlessSource : public runner::ByteSource {
+ public:
+  explicit EndlessSource(std::string repeated) : pattern(std::move(repeated)) {}
+  std::size_t read(char* into, std::size_t most) override {
+    for (std::size_t k = 0; k < most; ++k) into[k] = pattern[(handedOut + k) % pattern.size()];
+    handedOut += most;
+    return most;
+  }
+  std::size_t handedOut = 0;
+
+ private:
+  std::string pattern;
+};
+
+std::string refusalOf(const std::function<void()>& read) {
+  try {
+    read();
+  } catch (const InputError& e) {
+    return e.what();
+  }
+  return "(accepted)";
+}
+
+// Inputs without end or beyond a limit are refused, naming the limit; the
+// limits here are small stand-ins for the defaults.
+TEST(NumberTable, EndlessAndOversizedInputsAreRefusedWithTheLimit) {
+  const runner::TableLimits small{6, 16};
+  const auto text = [&small](const std::string& contents) {
+    return [contents, &small] {
+      std::istringstream in(contents);
+      runner::parseTextTable(in, "p.csv", 2, "(p)", {}, small);
+    };
+  };
+  const auto raw = [&small](const std::vector<double>& values) {
+    return [values, &small] {
+      std::istringstream in(rawBytes(values));
+      runner::parseRawTable(in, "p.f64", 2, "(p)", {}, small);
+    };
+  };
+  const auto endless = [&small](const std::string& pattern, bool isRaw) {
+    return [pattern, isRaw, &small] {
+      EndlessSource source(pattern);
+      if (isRaw) {
+        runner::parseRawTable(source, "zero.f64", 2, "(p)", {}, small);
+      } else {
+        runner::parseTextTable(source, "zero.csv", 2, "(p)", {}, small);
+      }
+    };
+  };
+  struct Case {
+    std::function<void()> read;
+    std::string message;
+  };
+  const Case cases[] = {
+      {text("1,2\n3,4\n5,6\n"), "(accepted)"},
+      {text("1,2\n3,4\n5,6\n7,8\n"), "p.csv:4:1: the table holds more than 6 values, the limit"},
+      {text("1,2\n 1." + std::string(140, '0') + ", 2\n"),
+       "p.csv:2:129: the line is longer than 128 bytes, the limit for rows of 2 values"},
+      {raw({1, 2, 3, 4, 5, 6}), "(accepted)"},
+      {raw({1, 2, 3, 4, 5, 6, 7, 8}), "p.f64: the table holds more than 6 values, the limit"},
+      {endless(std::string(1, '\0'), false), "zero.csv:1:1: binary data in a text table"},
+      {endless("1", false), "zero.csv:1:129: the line is longer than 128 bytes"},
+      {endless("1,2\n", false), "zero.csv:4:1: the table holds more than 6 values, the limit"},
+      {endless(std::string(1, '\0'), true), "zero.f64: the table holds more than 6 values, the limit"},
+      {[] { runner::parseFormulaLines("G[1,0,1]\n" + std::string(40, 'F'), "f.txt", 32); },
+       "f.txt:2: the line is longer than 32 bytes, the limit for a formula"},
+      {[] {
+         EndlessSource source("G[1,0,1]\n");
+         runner::readAll(source, "f.txt", 3u << 20, {});
+       },
+       "f.txt: is larger than 3145728 bytes, the limit for this input"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.message);
+    EXPECT_EQ(refusalOf(c.read).rfind(c.message, 0), 0u) << refusalOf(c.read);
+  }
+  // The defaults leave room for wide rows: 64 bytes per value at least.
+  EXPECT_EQ(runner::lineLimit({}, 2), std::size_t{1} << 20);
+  EXPECT_EQ(runner::lineLimit({}, 100000), 6400000u);
+}
+
+// A stop is seen within a megabyte of input, however the input is made.
+TEST(NumberTable, StopIsCheckedAtLeastEveryMegabyte) {
+  struct Case {
+    const char* what;
+    std::string pattern;
+    bool raw;
+  };
+  const Case cases[] = {{"text rows", "1,2\n", false}, {"raw zeros", std::string(1, '\0'), true},
+                        {"formula lines", "G[1,0,1]\n", false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EndlessSource source(c.pattern);
+    int asked = 0;
+    std::size_t readWhenStopped = 0;
+    const runner::StopCheck stopOnThird = [&] {
+      readWhenStopped = source.handedOut;
+      return ++asked == 3;
+    };
+    const runner::TableLimits unlimited{std::size_t{1} << 40, std::size_t{1} << 20};
+    if (std::string(c.what) == "formula lines") {
+      EXPECT_THROW(runner::readAll(source, "f.txt", std::size_t{1} << 40, stopOnThird), runner::ReadingStopped);
+    } else if (c.raw) {
+      EXPECT_THROW(runner::parseRawTable(source, "p.f64", 2, "(p)", stopOnThird, unlimited), runner::ReadingStopped);
+    } else {
+      EXPECT_THROW(runner::parseTextTable(source, "p.csv", 2, "(p)", stopOnThird, unlimited), runner::ReadingStopped);
+    }
+    EXPECT_EQ(asked, 3);
+    EXPECT_LE(readWhenStopped, 3 * runner::readPieceBytes);
+  }
 }
 
 TEST(NumberTable, UnreadableFileIsNamed) {

@@ -3,7 +3,6 @@
 #include "core/checked_formulas.h"
 #include "core/model_names.h"
 #include "formula/sound/formula_checker.h"
-#include "number_table.h"
 #include "runner_errors.h"
 
 namespace runner {
@@ -21,7 +20,8 @@ bool isCommentOrBlank(const std::string& text) {
 
 }  // namespace
 
-std::vector<FormulaLine> parseFormulaLines(const std::string& text, const std::string& name) {
+std::vector<FormulaLine> parseFormulaLines(const std::string& text, const std::string& name,
+                                           std::size_t maxLineBytes) {
   std::vector<FormulaLine> formulas;
   int line = 0;
   std::size_t start = 0;
@@ -29,6 +29,9 @@ std::vector<FormulaLine> parseFormulaLines(const std::string& text, const std::s
     std::size_t end = text.find('\n', start);
     if (end == std::string::npos) end = text.size();
     ++line;
+    if (end - start > maxLineBytes) {
+      failAt(name, line, "the line is longer than " + std::to_string(maxLineBytes) + " bytes, the limit for a formula");
+    }
     std::string content = text.substr(start, end - start);
     if (!content.empty() && content.back() == '\r') content.pop_back();
     if (content.find('\0') != std::string::npos) failAt(name, line, "binary data in a formula file");
@@ -50,8 +53,10 @@ void checkFormulas(const std::vector<FormulaLine>& formulas, const std::string& 
   }
 }
 
-std::vector<FormulaLine> readFormulaFile(const std::string& path, const models::Model& model, Dialect dialect) {
-  std::vector<FormulaLine> formulas = parseFormulaLines(readWholeFile(path), path);
+std::vector<FormulaLine> readFormulaFile(const std::string& path, const models::Model& model, Dialect dialect,
+                                         const StopCheck& stop) {
+  InputFile file(path, stop);
+  std::vector<FormulaLine> formulas = parseFormulaLines(readAll(file, path, maxFormulaFileBytes, stop), path);
   checkFormulas(formulas, path, model, dialect);
   return formulas;
 }

@@ -6,8 +6,6 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
-#include <fstream>
-#include <sstream>
 
 #include "runner_errors.h"
 
@@ -72,10 +70,6 @@ void parseLine(const std::string& text, const std::string& name, std::size_t lin
   }
 }
 
-void stopIfAsked(const StopCheck& stop) {
-  if (stop && stop()) throw ReadingStopped();
-}
-
 bool isSkippedLine(const std::string& text) {
   std::size_t at = 0;
   while (at < text.size() && isBlank(text[at])) ++at;
@@ -86,54 +80,81 @@ bool isSkippedLine(const std::string& text) {
 
 bool isRawTablePath(const std::string& path) { return endsWith(path, ".f64") || endsWith(path, ".bin"); }
 
-std::string readWholeFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw InputError(path + ": cannot open: " + std::strerror(errno));
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  if (in.bad()) throw InputError(path + ": cannot read: " + std::strerror(errno));
-  return bytes.str();
+std::size_t lineLimit(const TableLimits& limits, std::size_t width) {
+  return std::max(limits.maxLineBytes, width * 64);
 }
 
-NumberTable parseTextTable(std::istream& text, const std::string& name, std::size_t width,
-                           const std::string& meaning, const StopCheck& stop) {
+NumberTable parseTextTable(ByteSource& text, const std::string& name, std::size_t width, const std::string& meaning,
+                           const StopCheck& stop, const TableLimits& limits) {
   NumberTable table;
   table.width = width;
-  std::size_t line = 0;
+  const std::size_t longest = lineLimit(limits, width);
+  std::size_t line = 1;
   std::string content;
-  while (std::getline(text, content)) {
-    ++line;
-    if (line % 4096 == 0) stopIfAsked(stop);
+  const auto endLine = [&] {
     if (!content.empty() && content.back() == '\r') content.pop_back();
-    if (content.find('\0') != std::string::npos) {
-      failAt(name, line, content.find('\0') + 1, "binary data in a text table (raw doubles need a .f64 or .bin name)");
-    }
     if (!isSkippedLine(content)) {
+      if (table.values.size() + width > limits.maxValues) {
+        failAt(name, line, 1,
+               "the table holds more than " + std::to_string(limits.maxValues) +
+                   " values, the limit (split the sets into several runs)");
+      }
       parseLine(content, name, line, width, meaning, table.values);
       ++table.rows;
     }
+    content.clear();
+    ++line;
+  };
+  std::string piece(readPieceBytes, '\0');
+  while (const std::size_t got = text.read(piece.data(), piece.size())) {
+    stopIfAsked(stop);
+    for (std::size_t at = 0; at < got;) {
+      const char* begin = piece.data() + at;
+      const void* newline = std::memchr(begin, '\n', got - at);
+      const std::size_t length = newline ? static_cast<std::size_t>(static_cast<const char*>(newline) - begin) : got - at;
+      if (const void* zero = std::memchr(begin, '\0', length)) {
+        failAt(name, line, content.size() + static_cast<std::size_t>(static_cast<const char*>(zero) - begin) + 1,
+               "binary data in a text table (raw doubles need a .f64 or .bin name)");
+      }
+      if (content.size() + length > longest) {
+        failAt(name, line, longest + 1,
+               "the line is longer than " + std::to_string(longest) + " bytes, the limit for rows of " +
+                   std::to_string(width) + " values");
+      }
+      content.append(begin, length);
+      at += length;
+      if (newline) {
+        endLine();
+        ++at;
+      }
+    }
   }
-  if (text.bad()) throw InputError(name + ": cannot read: " + std::strerror(errno));
+  if (!content.empty()) endLine();
   if (table.rows == 0) throw InputError(name + ": holds no rows of values");
   return table;
 }
 
-NumberTable parseRawTable(std::istream& bytes, const std::string& name, std::size_t width,
-                          const std::string& meaning, const StopCheck& stop) {
+NumberTable parseRawTable(ByteSource& bytes, const std::string& name, std::size_t width, const std::string& meaning,
+                          const StopCheck& stop, const TableLimits& limits) {
   const std::size_t rowBytes = width * sizeof(double);
   NumberTable table;
   table.width = width;
-  // A few thousand rows at a time: the file is never held twice.
-  std::string chunk(rowBytes * std::max<std::size_t>(1, (1 << 20) / rowBytes), '\0');
+  std::string piece(readPieceBytes, '\0');
+  std::string carried;  // the bytes of a value split between pieces
   std::size_t total = 0;
-  while (bytes) {
+  while (const std::size_t got = bytes.read(piece.data(), piece.size())) {
     stopIfAsked(stop);
-    bytes.read(chunk.data(), static_cast<std::streamsize>(chunk.size()));
-    const auto got = static_cast<std::size_t>(bytes.gcount());
-    for (std::size_t at = 0; at + 8 <= got; at += 8) {
+    total += got;
+    carried.append(piece, 0, got);
+    const std::size_t whole = carried.size() / 8;
+    if (table.values.size() + whole > limits.maxValues) {
+      throw InputError(name + ": the table holds more than " + std::to_string(limits.maxValues) +
+                       " values, the limit (split the sets into several runs)");
+    }
+    for (std::size_t at = 0; at + 8 <= carried.size(); at += 8) {
       // Assembled byte by byte, so the file means the same on any host.
       std::uint64_t bits = 0;
-      for (int b = 7; b >= 0; --b) bits = (bits << 8) | static_cast<unsigned char>(chunk[at + static_cast<std::size_t>(b)]);
+      for (int b = 7; b >= 0; --b) bits = (bits << 8) | static_cast<unsigned char>(carried[at + static_cast<std::size_t>(b)]);
       double value = 0.0;
       std::memcpy(&value, &bits, sizeof value);
       const std::size_t i = table.values.size();
@@ -143,9 +164,8 @@ NumberTable parseRawTable(std::istream& bytes, const std::string& name, std::siz
       }
       table.values.push_back(value);
     }
-    total += got;
+    carried.erase(0, whole * 8);
   }
-  if (bytes.bad()) throw InputError(name + ": cannot read: " + std::strerror(errno));
   if (total == 0) throw InputError(name + ": holds no rows of values");
   if (total % rowBytes != 0) {
     throw InputError(name + ": size " + std::to_string(total) + " bytes is not a multiple of " +
@@ -156,12 +176,23 @@ NumberTable parseRawTable(std::istream& bytes, const std::string& name, std::siz
   return table;
 }
 
+NumberTable parseTextTable(std::istream& text, const std::string& name, std::size_t width, const std::string& meaning,
+                           const StopCheck& stop, const TableLimits& limits) {
+  StreamSource source(text, name);
+  return parseTextTable(source, name, width, meaning, stop, limits);
+}
+
+NumberTable parseRawTable(std::istream& bytes, const std::string& name, std::size_t width, const std::string& meaning,
+                          const StopCheck& stop, const TableLimits& limits) {
+  StreamSource source(bytes, name);
+  return parseRawTable(source, name, width, meaning, stop, limits);
+}
+
 NumberTable readNumberTable(const std::string& path, std::size_t width, const std::string& meaning,
-                            const StopCheck& stop) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw InputError(path + ": cannot open: " + std::strerror(errno));
-  return isRawTablePath(path) ? parseRawTable(in, path, width, meaning, stop)
-                              : parseTextTable(in, path, width, meaning, stop);
+                            const StopCheck& stop, const TableLimits& limits) {
+  InputFile file(path, stop);
+  return isRawTablePath(path) ? parseRawTable(file, path, width, meaning, stop, limits)
+                              : parseTextTable(file, path, width, meaning, stop, limits);
 }
 
 }  // namespace runner

@@ -3,11 +3,11 @@
 #pragma once
 
 #include <cstddef>
-#include <functional>
 #include <istream>
-#include <stdexcept>
 #include <string>
 #include <vector>
+
+#include "input_file.h"
 
 namespace runner {
 
@@ -23,29 +23,34 @@ struct NumberTable {
 // after row; any other path holds text.
 bool isRawTablePath(const std::string& path);
 
-// Asked every few thousand rows while a table is read; true abandons it.
-using StopCheck = std::function<bool()>;
-
-// Thrown when the StopCheck answered true.
-class ReadingStopped : public std::runtime_error {
- public:
-  ReadingStopped() : std::runtime_error("reading stopped") {}
+// What a table may hold at most: values in all, and bytes on one text line
+// (at least maxLineBytes, more for rows so wide that they need it).
+struct TableLimits {
+  std::size_t maxValues = std::size_t{1} << 28;  // 2 GiB of doubles
+  std::size_t maxLineBytes = std::size_t{1} << 20;
 };
 
-// Reads a table of exactly `width` values per row; `meaning` names one value
-// in messages ("parameters"). Throws InputError naming file, line and column.
-NumberTable readNumberTable(const std::string& path, std::size_t width, const std::string& meaning,
-                            const StopCheck& stop = {});
+// The line limit for rows of `width` values: room for 64 bytes per value.
+std::size_t lineLimit(const TableLimits& limits, std::size_t width);
 
-// The two formats from a stream; `name` is the file's name in messages.
+// Reads a table of exactly `width` values per row; `meaning` names one value
+// in messages ("parameters"). Throws InputError naming file, line and column,
+// ReadingStopped when the stop check (asked after every piece of at most a
+// megabyte, and when a FIFO's open or a read is interrupted) answered true.
+NumberTable readNumberTable(const std::string& path, std::size_t width, const std::string& meaning,
+                            const StopCheck& stop = {}, const TableLimits& limits = {});
+
+// The two formats from a source; `name` is the file's name in messages.
 // Text: one row per line, values separated by commas and/or blanks; lines
 // that are blank or start with '#' or '%' are skipped.
+NumberTable parseTextTable(ByteSource& text, const std::string& name, std::size_t width, const std::string& meaning,
+                           const StopCheck& stop = {}, const TableLimits& limits = {});
+NumberTable parseRawTable(ByteSource& bytes, const std::string& name, std::size_t width, const std::string& meaning,
+                          const StopCheck& stop = {}, const TableLimits& limits = {});
+// The same from a stream (in-memory text).
 NumberTable parseTextTable(std::istream& text, const std::string& name, std::size_t width,
-                           const std::string& meaning, const StopCheck& stop = {});
+                           const std::string& meaning, const StopCheck& stop = {}, const TableLimits& limits = {});
 NumberTable parseRawTable(std::istream& bytes, const std::string& name, std::size_t width,
-                          const std::string& meaning, const StopCheck& stop = {});
-
-// The whole file as bytes; throws InputError when it cannot be read.
-std::string readWholeFile(const std::string& path);
+                          const std::string& meaning, const StopCheck& stop = {}, const TableLimits& limits = {});
 
 }  // namespace runner

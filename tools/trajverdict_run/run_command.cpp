@@ -54,7 +54,7 @@ int agreedStatus(const ProcessGroup& group, const Outcome& own, const std::strin
 Inputs readInputs(const RunnerOptions& options, const models::Model& model, const StopCheck& stop) {
   Inputs inputs;
   inputs.formulas =
-      readFormulaFile(options.formulasPath, model, options.sound ? Dialect::sound : Dialect::specified);
+      readFormulaFile(options.formulasPath, model, options.sound ? Dialect::sound : Dialect::specified, stop);
   inputs.params = readNumberTable(options.paramsPath, static_cast<std::size_t>(model.paramCount),
                                   "(the parameters of " + model.name + ")", stop);
   inputs.x0 = readNumberTable(options.x0Path, static_cast<std::size_t>(model.stateCount),
