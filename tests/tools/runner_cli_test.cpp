@@ -110,16 +110,30 @@ std::string csvRow(const double* values, int count) {
   return row + "\n";
 }
 
-std::string rawRows(const std::vector<std::vector<double>>& rows) {
+std::string rawRows(const std::vector<std::vector<double>>& rows, bool bigEndian = false) {
   std::string bytes;
   for (const std::vector<double>& row : rows) {
     for (double v : row) {
       std::uint64_t bits = 0;
       std::memcpy(&bits, &v, sizeof v);
-      for (int b = 0; b < 8; ++b) bytes += static_cast<char>((bits >> (8 * b)) & 0xff);
+      for (int b = 0; b < 8; ++b) bytes += static_cast<char>((bits >> (8 * (bigEndian ? 7 - b : b))) & 0xff);
     }
   }
   return bytes;
+}
+
+// A NumPy array file (format 1.0) of the rows, in either byte order.
+std::string npyRows(const std::vector<std::vector<double>>& rows, bool bigEndian) {
+  std::string header = std::string("{'descr': '") + (bigEndian ? ">" : "<") + "f8', 'fortran_order': False, 'shape': (" +
+                       std::to_string(rows.size()) + ", " + std::to_string(rows[0].size()) + "), }";
+  while ((10 + header.size() + 1) % 64 != 0) header += ' ';
+  header += '\n';
+  std::string file = "\x93NUMPY";
+  file += '\x01';
+  file += '\x00';
+  file += static_cast<char>(header.size() & 0xff);
+  file += static_cast<char>(header.size() >> 8);
+  return file + header + rawRows(rows, bigEndian);
 }
 
 std::string csvRows(const std::vector<std::vector<double>>& rows) {
@@ -197,6 +211,7 @@ class RunnerCli : public ::testing::Test {
     writeFile("x0s.csv", csvRows(sets.x0s));
     writeFile("x0.csv", csvRows({sets.x0s[0]}));
     writeFile("x0_repeated.f64", rawRows(std::vector<std::vector<double>>(sets.params.size(), sets.x0s[0])));
+    writeFile("params_big.npy", npyRows(sets.params, true));
   }
   static void TearDownTestSuite() { std::filesystem::remove_all(folder()); }
   static Sets sets;
@@ -258,6 +273,7 @@ TEST_F(RunnerCli, FormatsThreadCountsAndSharedStatesGiveTheSameBytes) {
       plus(baseArgs("params.f64", "x0.csv"), {"--threads", "1"}),
       plus(baseArgs("params.csv", "x0_repeated.f64"), {"--threads", "4"}),
       plus(baseArgs("params.f64", "x0_repeated.f64"), {"--threads", "0"}),
+      plus(baseArgs("params_big.npy", "x0.csv"), {"--threads", "2"}),
   };
   for (const std::vector<std::string>& args : variants) {
     SCOPED_TRACE(args[1] + " " + args[3] + " threads " + args.back());
@@ -489,7 +505,8 @@ TEST_F(RunnerCli, HelpDocumentsTheModelAndExitStatuses) {
   EXPECT_NE(f.out.find("Exit status"), std::string::npos);
   // How decimals, limits and byte order are read is said where the formats are.
   for (const char* text : {"'.' as the decimal point whatever the locale", "'0,5' is the two values 0 and 5",
-                           "at most 2^28 values", "a formula file at most 64 MiB"}) {
+                           "at most 2^28 values", "a formula file at most 64 MiB", "Nothing in such a\n",
+                           "NumPy array files (numpy.save) of 64-bit floats, either byte order"}) {
     EXPECT_NE(f.out.find(text), std::string::npos) << text;
   }
   EXPECT_EQ(f.err, "");

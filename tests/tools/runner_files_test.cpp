@@ -21,6 +21,7 @@
 
 #include "system_model.h"
 #include "formula_file.h"
+#include "npy_table.h"
 #include "number_table.h"
 #include "pending_output.h"
 #include "progress_bar.h"
@@ -261,6 +262,81 @@ TEST(NumberTable, StopIsCheckedAtLeastEveryMegabyte) {
     }
     EXPECT_EQ(asked, 3);
     EXPECT_LE(readWhenStopped, 3 * runner::readPieceBytes);
+  }
+}
+
+// A .npy file: magic, version, header length, the header dict padded to a
+// multiple of 64 bytes, then the data.
+std::string npyFile(const std::string& dict, const std::string& data, int major = 1) {
+  const std::size_t lengthBytes = major == 1 ? 2 : 4;
+  std::string header = dict;
+  while ((8 + lengthBytes + header.size() + 1) % 64 != 0) header += ' ';
+  header += '\n';
+  std::string file = "\x93NUMPY";
+  file += static_cast<char>(major);
+  file += '\0';
+  for (std::size_t b = 0; b < lengthBytes; ++b) file += static_cast<char>((header.size() >> (8 * b)) & 0xff);
+  return file + header + data;
+}
+
+std::string bigEndianBytes(const std::vector<double>& values) {
+  std::string bytes = rawBytes(values);
+  for (std::size_t at = 0; at < bytes.size(); at += 8) std::reverse(bytes.begin() + at, bytes.begin() + at + 8);
+  return bytes;
+}
+
+// NumPy's files carry their byte order and shape: both orders read the same
+// values, and a header that does not fit the table is refused.
+TEST(NumberTable, NpyFilesCarryTheirByteOrderAndShape) {
+  const std::vector<double> values = {0.1, -2.5, 1e300, 3.0};
+  const std::string shape22 = "'fortran_order': False, 'shape': (2, 2), }";
+  struct Case {
+    std::string file;
+    std::string message;  // empty: read as `values`
+  };
+  const Case cases[] = {
+      {npyFile("{'descr': '<f8', " + shape22, rawBytes(values)), ""},
+      {npyFile("{'descr': '>f8', " + shape22, bigEndianBytes(values)), ""},
+      {npyFile("{'descr': '>f8', " + shape22, bigEndianBytes(values), 2), ""},
+      {npyFile("{\"descr\": \"<f8\", \"fortran_order\": False, \"shape\": (2,2)}", rawBytes(values)), ""},
+      {npyFile("{'descr': '<f8', 'fortran_order': False, 'shape': (2,), }", rawBytes({0.1, -2.5})), "one row"},
+      {npyFile("{'descr': '<f4', " + shape22, rawBytes(values)),
+       "t.npy: not a table this runner reads as .npy: it holds '<f4' values; only 64-bit floats ('<f8' or '>f8') are read"},
+      {npyFile("{'descr': '<f8', 'fortran_order': False, 'shape': (1, 4), }", rawBytes(values)),
+       "t.npy: not a table this runner reads as .npy: its shape (1, 4) is not (sets, 2) or (2,)"},
+      {npyFile("{'descr': '<f8', 'fortran_order': True, 'shape': (2, 2), }", rawBytes(values)),
+       "t.npy: not a table this runner reads as .npy: it is stored column by column (Fortran order)"},
+      {npyFile("{'descr': '<f8', 'fortran_order': False, 'shape': (3, 2), }", rawBytes(values)),
+       "t.npy: holds 2 rows of data, but its header says 3"},
+      {npyFile("{'descr': '<f8', 'fortran_order': False, 'shape': (2, 2), }", rawBytes(values) + "xyz"),
+       "t.npy: size 35 bytes is not a multiple of 16 (2 little-endian doubles, (p), per row)"},
+      {npyFile("{'descr': '<f8', 'fortran_order': False, 'shape': (2 2), }", rawBytes(values)),
+       "t.npy: not a table this runner reads as .npy: its header's 'shape' is not a tuple of sizes"},
+      {npyFile("{'descr': '<f8', 'shape': (2, 2), }", rawBytes(values)),
+       "t.npy: not a table this runner reads as .npy: its header has no 'fortran_order' of True or False"},
+      {npyFile("{'descr': '<f8', " + shape22, "", 4),
+       "t.npy: not a table this runner reads as .npy: its format version 4 is not 1, 2 or 3"},
+      {npyFile("{'descr': '<f8', " + shape22, rawBytes(values)).substr(0, 40),
+       "t.npy: not a table this runner reads as .npy: it ends inside its header"},
+      {rawBytes(values), "t.npy: not a table this runner reads as .npy: it does not start as a NumPy array file does"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.message);
+    std::istringstream in(c.file);
+    runner::StreamSource source(in, "t.npy");
+    try {
+      const runner::NumberTable table = runner::parseNpyTable(source, "t.npy", 2, "(p)");
+      if (c.message == "one row") {
+        EXPECT_EQ(table.values, std::vector<double>({0.1, -2.5}));
+      } else {
+        EXPECT_EQ(c.message, "");
+        EXPECT_EQ(table.rows, 2u);
+        EXPECT_EQ(table.values, values);
+      }
+    } catch (const InputError& e) {
+      EXPECT_EQ(std::string(e.what()).rfind(c.message, 0), 0u) << e.what();
+      EXPECT_FALSE(c.message.empty() || c.message == "one row") << e.what();
+    }
   }
 }
 

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "npy_table.h"
 #include "runner_errors.h"
 
 namespace runner {
@@ -80,6 +81,8 @@ bool isSkippedLine(const std::string& text) {
 
 bool isRawTablePath(const std::string& path) { return endsWith(path, ".f64") || endsWith(path, ".bin"); }
 
+bool isNpyTablePath(const std::string& path) { return endsWith(path, ".npy"); }
+
 std::size_t lineLimit(const TableLimits& limits, std::size_t width) {
   return std::max(limits.maxLineBytes, width * 64);
 }
@@ -135,7 +138,8 @@ NumberTable parseTextTable(ByteSource& text, const std::string& name, std::size_
 }
 
 NumberTable parseRawTable(ByteSource& bytes, const std::string& name, std::size_t width, const std::string& meaning,
-                          const StopCheck& stop, const TableLimits& limits) {
+                          const StopCheck& stop, const TableLimits& limits, ByteOrder order) {
+  const bool bigEndian = order == ByteOrder::big;
   const std::size_t rowBytes = width * sizeof(double);
   NumberTable table;
   table.width = width;
@@ -154,7 +158,10 @@ NumberTable parseRawTable(ByteSource& bytes, const std::string& name, std::size_
     for (std::size_t at = 0; at + 8 <= carried.size(); at += 8) {
       // Assembled byte by byte, so the file means the same on any host.
       std::uint64_t bits = 0;
-      for (int b = 7; b >= 0; --b) bits = (bits << 8) | static_cast<unsigned char>(carried[at + static_cast<std::size_t>(b)]);
+      for (int k = 0; k < 8; ++k) {
+        const int b = bigEndian ? k : 7 - k;
+        bits = (bits << 8) | static_cast<unsigned char>(carried[at + static_cast<std::size_t>(b)]);
+      }
       double value = 0.0;
       std::memcpy(&value, &bits, sizeof value);
       const std::size_t i = table.values.size();
@@ -169,7 +176,8 @@ NumberTable parseRawTable(ByteSource& bytes, const std::string& name, std::size_
   if (total == 0) throw InputError(name + ": holds no rows of values");
   if (total % rowBytes != 0) {
     throw InputError(name + ": size " + std::to_string(total) + " bytes is not a multiple of " +
-                     std::to_string(rowBytes) + " (" + std::to_string(width) + " little-endian doubles, " + meaning +
+                     std::to_string(rowBytes) + " (" + std::to_string(width) + (bigEndian ? " big" : " little") +
+                     "-endian doubles, " + meaning +
                      ", per row)");
   }
   table.rows = total / rowBytes;
@@ -191,6 +199,7 @@ NumberTable parseRawTable(std::istream& bytes, const std::string& name, std::siz
 NumberTable readNumberTable(const std::string& path, std::size_t width, const std::string& meaning,
                             const StopCheck& stop, const TableLimits& limits) {
   InputFile file(path, stop);
+  if (isNpyTablePath(path)) return parseNpyTable(file, path, width, meaning, stop, limits);
   return isRawTablePath(path) ? parseRawTable(file, path, width, meaning, stop, limits)
                               : parseTextTable(file, path, width, meaning, stop, limits);
 }

@@ -20,8 +20,12 @@ struct NumberTable {
 };
 
 // A path ending in ".f64" or ".bin" holds raw little-endian doubles, row
-// after row; any other path holds text.
+// after row; one ending in ".npy" a NumPy array file (its header names the
+// byte order and the shape); any other path holds text.
 bool isRawTablePath(const std::string& path);
+bool isNpyTablePath(const std::string& path);
+
+enum class ByteOrder { little, big };
 
 // What a table may hold at most: values in all, and bytes on one text line
 // (at least maxLineBytes, more for rows so wide that they need it).
@@ -46,7 +50,8 @@ NumberTable readNumberTable(const std::string& path, std::size_t width, const st
 NumberTable parseTextTable(ByteSource& text, const std::string& name, std::size_t width, const std::string& meaning,
                            const StopCheck& stop = {}, const TableLimits& limits = {});
 NumberTable parseRawTable(ByteSource& bytes, const std::string& name, std::size_t width, const std::string& meaning,
-                          const StopCheck& stop = {}, const TableLimits& limits = {});
+                          const StopCheck& stop = {}, const TableLimits& limits = {},
+                          ByteOrder order = ByteOrder::little);
 // The same from a stream (in-memory text).
 NumberTable parseTextTable(std::istream& text, const std::string& name, std::size_t width,
                            const std::string& meaning, const StopCheck& stop = {}, const TableLimits& limits = {});
