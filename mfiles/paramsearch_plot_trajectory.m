@@ -15,7 +15,8 @@ function paramsearch_plot_trajectory (result, file, options)
 %   - each bound F{k}, G{k}, U{k} as a dotted line at the time step k reads,
 %     each window F{a,b}, G{a,b}, U{a,b} (sound dialect) as a grey span from
 %     step a to step b, and each I{k} as a dotted line; three or more I{k} at
-%     consecutive steps become one span, labelled with its first and last.
+%     steps close together (at most a hundredth of the last one apart)
+%     become one span, labelled with its first and last step.
 %   Step 1 and step 2 read the initial state (time 0), step k > 1 the
 %   state at time (k - 2) * dt. Each panel's title gives the verdict of
 %   every formula that reads the state, for the reference and the best set.
@@ -200,14 +201,13 @@ function [handles, names] = draw_time_marks (marks, dt)
   spans = marks(strcmp ({marks.kind}, 'window'));
   lines = marks(strcmp ({marks.kind}, 'bound'));
   steps = marks(strcmp ({marks.kind}, 'step'));
-  runs = consecutive_runs ([steps.first]);
+  runs = close_runs ([steps.first]);
   for r = 1:size (runs, 1)
     if runs(r, 1) == runs(r, 2)
       lines(end + 1) = steps([steps.first] == runs(r, 1));
     else
       spans(end + 1) = struct ('kind', 'window', 'first', runs(r, 1), 'last', runs(r, 2), ...
-                               'text', sprintf ('I{%d} .. I{%d} (%d steps)', runs(r, 1), ...
-                                                runs(r, 2), runs(r, 2) - runs(r, 1) + 1), ...
+                               'text', sprintf ('I{%d} .. I{%d} (%d steps)', runs(r, :)), ...
                                'formula', 0);
     end
   end
@@ -229,21 +229,25 @@ function [handles, names] = draw_time_marks (marks, dt)
   end
 end
 
-% Runs of consecutive whole numbers in a sorted row, as [first last] rows;
-% a run of fewer than three is split into single steps.
-function runs = consecutive_runs (steps)
-  runs = zeros (0, 2);
+% Runs of close steps in a row of whole numbers, as [first last count]
+% rows: steps at most GAP apart belong to one run (GAP is one step, or a
+% hundredth of the last step, whichever is more: marks closer than that
+% would merge into a hatch). A run of fewer than three is split into single
+% steps.
+function runs = close_runs (steps)
+  runs = zeros (0, 3);
   steps = unique (steps);
   if isempty (steps)
     return;
   end
-  breaks = [0, find(diff (steps) > 1), numel(steps)];
+  gap = max (1, floor (steps(end) / 100));
+  breaks = [0, find(diff (steps) > gap), numel(steps)];
   for r = 1:numel (breaks) - 1
     part = steps(breaks(r) + 1:breaks(r + 1));
     if numel (part) >= 3
-      runs(end + 1, :) = [part(1), part(end)];
+      runs(end + 1, :) = [part(1), part(end), numel(part)];
     else
-      runs = [runs; [part(:), part(:)]];
+      runs = [runs; [part(:), part(:), ones(numel (part), 1)]];
     end
   end
 end

@@ -6,10 +6,11 @@ function text = plot_text (varargin)
 %
 %   Octave's gnuplot drawing hands every title, label and legend text to
 %   gnuplot inside its commands, where a double quote ends the text and a
-%   backquote runs a shell command. plot_text keeps letters, digits, blanks
-%   and the punctuation a formula or a name uses, replaces every other
-%   character (quotes, backquotes, backslashes, control characters, ...)
-%   with '?', and joins several lines into one text with line breaks. Show
+%   backquote runs a shell command. plot_text keeps letters, digits,
+%   blanks, the punctuation a formula or a name uses and the characters
+%   past ASCII (UTF-8), replaces every other character (quotes, backquotes,
+%   backslashes, control characters, ...) with '?', and joins several
+%   lines into one text with line breaks. Show
 %   the result with the 'interpreter' 'none', as the pictures of this
 %   project do, so that underscores stay underscores:
 %     title (plot_text (name, 'second line'), 'interpreter', 'none');
@@ -26,7 +27,10 @@ function text = plot_text (varargin)
     if ~ischar (line) || size (line, 1) > 1
       error ('%s: line %d must be a row of text', who, k);
     end
-    safe = isletter (line) | (line >= '0' & line <= '9') | ismember (line, ' _-+*/.,:;=<>()[]{}|!~&%#''^?');
+    % Bytes past ASCII are the parts of UTF-8 characters (a unit such as
+    % micromolar); gnuplot shows them as they are.
+    safe = isletter (line) | (line >= '0' & line <= '9') | double (line) > 127 ...
+           | ismember (line, ' _-+*/.,:;=<>()[]{}|!~&%#''^?');
     line(~safe) = '?';
     varargin{k} = line;
   end

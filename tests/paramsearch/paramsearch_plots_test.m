@@ -71,6 +71,15 @@ function paramsearch_plots_test (model, folder)
   band_rows = find (any (close_to (image, on_cap), 2));
   assert (numel (band_rows) > 15, 'the narrow band takes only %d rows', numel (band_rows));
 
+  % Names are shown, never run: a quote or a backquote in a name does not
+  % reach gnuplot as a command.
+  ran = fullfile (folder, 'name_ran');
+  remove (ran);
+  hostile = {sprintf('A"; system "touch %s"; print "', ran), sprintf('B`touch %s`', ran), 'C\\'};
+  paramsearch_plot_trajectory (result, trajectory, struct ('stateNames', {hostile}));
+  assert (~exist (ran, 'file'), 'a state name ran as a command');
+  assert (has_colour (imread (trajectory), [0 77 204]), 'no picture with odd names');
+
   bad_state = result;
   bad_state.problem.formulas = {'F{10}[Q,0.85,-1]'};
   far_state = result;

@@ -89,6 +89,13 @@ function paramsweep_test (model, runner, folder)
     end
   end
   assert (has_colour (image, [255 230 51]) && has_colour (image, [255 77 77]), 'a mark is missing');
+  linear = paramsweep (problem, setfield (setfield (grid, 'scale', 'linear'), 'counts', [5 4]), quiet);
+  plot_sweep_map (linear, map);
+  image = imread (map);
+  code = 1 + [1 2] * linear.holds;
+  for c = unique (code(code > 1))
+    assert (has_colour (image, palette(c - 1, :)), 'linear grid: no cell of combination %d', c);
+  end
   strip = paramsweep (problem, struct ('params', 'k1', 'lower', 0.05, 'upper', 5, 'scale', 'log', ...
                                        'counts', 40), quiet);
   plot_sweep_map (strip, map);
