@@ -44,7 +44,8 @@ function result = paramsweep (problem, design, options)
 %                   existing folder (params.f64, x0.csv, formulas.txt; none
 %                   of them may exist yet) and return the result without
 %                   verdicts; result.runner.command is the runner's argument
-%                   list (run it from that folder, add --threads or mpirun)
+%                   list (run it from that folder, add --threads or mpirun),
+%                   and paramsweep_read_runner reads its verdicts back in
 %
 % Result (a struct)
 %   names, index      the varied parameters (names and indexes)
@@ -72,7 +73,8 @@ function result = paramsweep (problem, design, options)
 %   plot_sweep_map (sweep, 'sweep.png');
 %   paramsweep_write_csv (sweep, 'sweep.csv');
 %
-% See also PLOT_SWEEP_MAP, PARAMSWEEP_WRITE_CSV, PARAMSEARCH, TRAJVERDICT_BATCH.
+% See also PLOT_SWEEP_MAP, PARAMSWEEP_WRITE_CSV, PARAMSWEEP_READ_RUNNER, PARAMSEARCH,
+% TRAJVERDICT_BATCH.
   who = 'paramsweep';
   if nargin < 2
     error ('%s: usage: result = paramsweep (problem, design, options)', who);

@@ -73,6 +73,14 @@ function paramsweep_test (model, runner, folder)
   assert (status == 0, 'the runner failed on the written input');
   verdicts = dlmread (fullfile (out, 'verdicts.csv'), ',', 1, 0);
   assert (isequal (verdicts(:, 2:3)', sweep.verdicts), 'the runner gives other verdicts');
+  read_back = paramsweep_read_runner (written, fullfile (out, 'verdicts.csv'), fullfile (out, 'status.csv'));
+  assert (isequal (read_back.verdicts, sweep.verdicts) && isequal (read_back.holds, sweep.holds) ...
+          && ~any (read_back.failed), 'the runner''s files read back as another sweep');
+  shuffled = fullfile (out, 'shuffled.csv');
+  lines = strsplit (strtrim (fileread (fullfile (out, 'verdicts.csv'))), "\n");
+  id = fopen (shuffled, 'w');
+  fprintf (id, '%s\n', lines{[1, end:-1:3]});
+  fclose (id);
 
   % Pictures: a map with each combination's colour and both marks, a strip
   % per formula for one parameter, a pairs plot for a design.
@@ -121,6 +129,8 @@ function paramsweep_test (model, runner, folder)
     @() paramsweep (setfield (problem, 'logic', 'fuzzy'), grid, quiet), 'problem.logic must be'
     @() paramsweep (problem, grid, struct ('runnerFolder', out)), 'options.runnerFolder already holds params.f64'
     @() paramsweep_write_csv (written, csv), 'result holds no verdicts'
+    @() paramsweep_read_runner (written, shuffled), 'verdicts_file lacks set 1 (of 108)'
+    @() paramsweep_read_runner (sweep, shuffled), 'written with options.runnerFolder'
     @() plot_sweep_map (sweep, map, struct ('field', 'robustness')), 'this sweep holds no robustness'
     @() plot_sweep_map (sweep, map, struct ('formulaNames', {{'a'}})), 'options.formulaNames must be a cell array of 2 names'
     @() plot_sweep_map (struct ('a', 1), map), 'result must be the struct paramsweep returns'
@@ -128,7 +138,8 @@ function paramsweep_test (model, runner, folder)
   };
   expect_errors (errors(1:11, :), 'paramsweep: ');
   expect_errors (errors(12, :), 'paramsweep_write_csv: ');
-  expect_errors (errors(13:end, :), 'plot_sweep_map: ');
+  expect_errors (errors(13:14, :), 'paramsweep_read_runner: ');
+  expect_errors (errors(15:end, :), 'plot_sweep_map: ');
   disp ('paramsweep: all checks passed');
 end
 
