@@ -213,10 +213,11 @@ function(studied_models out)
   set(${out} ${models} PARENT_SCOPE)
 endfunction()
 
-# built_models: every registered model's value, listed by
-# models::builtModels(); programs that choose a model by name link it.
+# built_models: every studied model's value (the test-only SBML samples
+# aside), listed by models::builtModels(); programs that choose a model by
+# name link it.
 function(add_built_models)
-  get_property(models GLOBAL PROPERTY MODELS)
+  studied_models(models)
   set(declarations "")
   set(entries "")
   set(libraries "")

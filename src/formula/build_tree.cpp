@@ -406,8 +406,7 @@ std::unique_ptr<Node> TreeBuilder::buildAtomic(Text text) {
   if (!read.index.name.empty()) {
     index = names->indexOf(read.index.name);
     if (index == 0) {
-      return recordRefusal("unknown state name " + quoted(read.index.name) + " at position " +
-                           std::to_string(positionOf(read.index.name)));
+      return recordRefusal(names->unknownNameText(read.index.name, positionOf(read.index.name)));
     }
   }
   if (index > INT_MAX) return recordRefusal("index is too large in " + quoted(proposition));

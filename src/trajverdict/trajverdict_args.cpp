@@ -14,7 +14,6 @@ core::Integration integrationNamed(const std::string& name) {
   return name == "continuous" ? core::Integration::continuous : core::Integration::fresh;
 }
 
-Dialect dialectNamed(const std::string& name) { return name == "sound" ? Dialect::sound : Dialect::specified; }
 
 TrajverdictArguments readArguments(const host::Arguments& in, const models::Model& model) {
   if (in.count() < 5) {
@@ -35,6 +34,6 @@ TrajverdictArguments readArguments(const host::Arguments& in, const models::Mode
   const options::Given given(kFunction, in, 5, {"quiet", "integration", "logic"});
   args.quiet = given.flag("quiet", false);
   args.integration = integrationNamed(given.choice("integration", {"fresh", "continuous"}, "fresh"));
-  args.dialect = dialectNamed(given.choice("logic", {"specified", "sound"}, "specified"));
+  args.dialect = dialectNamed(given.choice("logic", dialectNames(), dialectNames().front()));
   return args;
 }

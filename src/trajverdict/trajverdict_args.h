@@ -28,5 +28,3 @@ TrajverdictArguments readArguments(const host::Arguments& in, const models::Mode
 
 // The integration setting named by an option value ("fresh", "continuous").
 core::Integration integrationNamed(const std::string& name);
-// The dialect named by an option value ("specified", "sound").
-Dialect dialectNamed(const std::string& name);

@@ -82,7 +82,7 @@ BatchArguments readBatchArguments(const host::Arguments& in, const models::Model
   args.threads = given.whole("threads", 0, 4096, 0);
   args.quiet = given.flag("quiet", false);
   args.settings.integration = integrationNamed(given.choice("integration", {"fresh", "continuous"}, "fresh"));
-  args.settings.dialect = dialectNamed(given.choice("logic", {"specified", "sound"}, "specified"));
+  args.settings.dialect = dialectNamed(given.choice("logic", dialectNames(), dialectNames().front()));
   args.progress = given.flag("progress", false);
   args.settings.keepTrajectory = given.flag("trajectory", false);
   if (args.settings.formulas.size() * std::max<std::size_t>(sets, 1) > static_cast<std::size_t>(INT_MAX)) {

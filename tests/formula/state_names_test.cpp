@@ -5,6 +5,8 @@
 
 #include "formula/build_tree.h"
 #include "formula/model_checker.h"
+#include "formula/sound/sound_checker.h"
+#include "formula/sound/strict_parser.h"
 #include "formula/state_names.h"
 #include "tree_text.h"
 
@@ -89,8 +91,22 @@ TEST(StateNames, RefusesAnUnknownNameWithItsPosition) {
   const StateNames names = sampleNames();
   const ParsedFormula parsed = buildTree("F{20}([RAS,0,1])&([ERK_PQ,0.9,-1])", 0, &names);
   EXPECT_FALSE(parsed.root);
-  EXPECT_EQ(parsed.refusal, "unknown state name 'ERK_PQ' at position 20");
+  EXPECT_EQ(parsed.refusal, "unknown state name 'ERK_PQ' at position 20 (nearest: ERK_PP, RAS, _r2)");
+  // The sound dialect reads names the same way and refuses them alike.
+  EXPECT_EQ(sound::parseStrict("F{20}(([RAS,0,1])&([ERK_PQ,0.9,inf]))", &names).refusal,
+            "unknown state name 'ERK_PQ' at position 21 (nearest: ERK_PP, RAS, _r2)");
   EXPECT_EQ(buildTree("[RAS,0,1]", 0, nullptr).refusal, "malformed atomic proposition '[RAS,0,1]'");
+}
+
+// In the sound dialect too, a name gives the verdict of its index.
+TEST(StateNames, TheSoundDialectReadsNamesAsIndexes) {
+  const StateNames names = sampleNames();
+  SoundChecker named("F{4}(([RAS,0,1])U[ERK_PP,0.9,inf])", &names);
+  SoundChecker indexed("F{4}(([1,0,1])U[2,0.9,inf])");
+  ASSERT_TRUE(named.accepted()) << named.refusal();
+  const double steps[][2] = {{0.5, 0.1}, {0.7, 0.2}, {0.2, 0.95}, {0.3, 0.1}};
+  for (int k = 0; k < 4; ++k) EXPECT_EQ(named.update(steps[k], k == 3), indexed.update(steps[k], k == 3)) << k;
+  EXPECT_EQ(SoundChecker("[RAS,0,1]").refusal(), "at position 2: expected a state index (a whole number from 1), found 'R'");
 }
 
 TEST(StateNames, ANameGivesTheVerdictOfItsIndex) {

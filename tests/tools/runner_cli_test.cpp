@@ -286,6 +286,37 @@ TEST_F(RunnerCli, FormatsThreadCountsAndSharedStatesGiveTheSameBytes) {
   }
 }
 
+// The one runner with --model NAME is the per-model runner: the same bytes,
+// and the state names of the model in a formula file.
+TEST_F(RunnerCli, TheOneRunnerTakesTheModelByName) {
+  const Finished reference = run(baseArgs("params.csv", "x0.csv"));
+  ASSERT_EQ(reference.status, 0) << reference.err;
+  const Finished named = run(plus(baseArgs("params.csv", "x0.csv"), {"--model", MODEL_NAME_TEXT}), GENERIC_RUNNER_PATH);
+  ASSERT_EQ(named.status, 0) << named.err;
+  EXPECT_EQ(named.out, reference.out);
+
+  const std::string last = chosenModel().stateNames.back();
+  const std::string lastIndex = std::to_string(chosenModel().stateCount);
+  writeFile("named.txt", "F{3}[" + last + ",0.1,-1]\nG{4}[" + last + ",0,1]\n");
+  writeFile("indexed.txt", "F{3}[" + lastIndex + ",0.1,-1]\nG{4}[" + lastIndex + ",0,1]\n");
+  for (const char* logic : {"specified", "sound"}) {
+    SCOPED_TRACE(logic);
+    const std::vector<std::string> common = {"--params", path("params.csv"), "--x0", path("x0.csv"), "--nsteps", "5",
+                                             "--dt", "1", "--logic", logic, "--model", MODEL_NAME_TEXT};
+    const Finished byName = run(plus(common, {"--formulas", path("named.txt")}), GENERIC_RUNNER_PATH);
+    const Finished byIndex = run(plus(common, {"--formulas", path("indexed.txt")}), GENERIC_RUNNER_PATH);
+    ASSERT_EQ(byName.status, 0) << byName.err;
+    ASSERT_EQ(byIndex.status, 0) << byIndex.err;
+    EXPECT_EQ(byName.out, byIndex.out);
+  }
+
+  const Finished unknown = run(plus(baseArgs("params.csv", "x0.csv"), {"--model", "no_such_model"}), GENERIC_RUNNER_PATH);
+  EXPECT_EQ(unknown.status, 2);
+  EXPECT_EQ(unknown.err.rfind("trajverdict-run: --model 'no_such_model' is not a built model; the built models:\n", 0), 0u)
+      << unknown.err;
+  EXPECT_NE(unknown.err.find(std::string("  ") + MODEL_NAME_TEXT + " "), std::string::npos) << unknown.err;
+}
+
 std::vector<std::string> dataRows(const std::string& csv) {
   std::vector<std::string> rows;
   std::istringstream in(csv);

@@ -21,5 +21,10 @@ try
   error ('a bad dialect was not refused');
 catch err
   assert (err.identifier, 'trajformula:badOption');
-  assert (err.message, "trajformula: logic must be 'specified' or 'sound' (got 'fuzzy')");
+  assert (err.message, "trajformula: option 'logic' must be one of 'specified', 'sound' (got 'fuzzy')");
 end
+
+% With a model, a state may be named in either dialect.
+named = trajformula ('F{20}[ERK_PP,0.1,inf]', 'logic', 'sound', 'model', 'model105');
+indexed = trajformula ('F{20}[40,0.1,inf]', 'logic', 'sound');
+assert (named(find (named == "\n", 1):end), indexed(find (indexed == "\n", 1):end));

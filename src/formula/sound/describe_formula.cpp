@@ -143,8 +143,8 @@ Shown showSound(const sound::Formula& formula, int position) {
   return shown;
 }
 
-std::string describeSound(const std::string& text) {
-  const sound::Formula formula = sound::parseStrict(text);
+std::string describeSound(const std::string& text, const StateNames* names) {
+  const sound::Formula formula = sound::parseStrict(text, names);
   if (!formula.accepted()) return "sound dialect refuses the text: " + formula.refusal + "\n";
   std::string out = description("sound", showSound(formula, formula.root()));
   out += "  (s is the step at which an operator is looked at; the verdict is the formula's value at step 1)\n";
@@ -223,8 +223,8 @@ Shown showSpecified(const Node& node, int enclosingBound) {
   return shown;
 }
 
-std::string describeSpecified(const std::string& text) {
-  const ParsedFormula parsed = buildTree(text, 0);
+std::string describeSpecified(const std::string& text, const StateNames* names) {
+  const ParsedFormula parsed = buildTree(text, 0, names);
   if (!parsed.root) return "specified dialect refuses the text: " + parsed.refusal + "\n";
   std::string out = description("specified", showSpecified(*parsed.root, 0));
   for (const sound::IgnoredText& ignored : sound::ignoredBySpecifiedParser(text)) {
@@ -236,6 +236,6 @@ std::string describeSpecified(const std::string& text) {
 
 }  // namespace
 
-std::string describeFormula(const std::string& text, Dialect dialect) {
-  return dialect == Dialect::sound ? describeSound(text) : describeSpecified(text);
+std::string describeFormula(const std::string& text, Dialect dialect, const StateNames* names) {
+  return dialect == Dialect::sound ? describeSound(text, names) : describeSpecified(text, names);
 }

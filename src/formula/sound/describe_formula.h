@@ -6,10 +6,12 @@
 #include <string>
 
 #include "formula/sound/dialect.h"
+#include "formula/state_names.h"
 
 // Lines ending in '\n'. The first line is "<dialect> dialect reads: <text>"
 // (the formula fully parenthesised) or "<dialect> dialect refuses the text:
 // <reason>"; then one line per node, indented by depth, with its meaning;
 // then, for the specified dialect, one "ignored:" line per piece of text its
 // parser reads past.
-std::string describeFormula(const std::string& text, Dialect dialect);
+// With `names`, propositions may name their states.
+std::string describeFormula(const std::string& text, Dialect dialect, const StateNames* names = nullptr);

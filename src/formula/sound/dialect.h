@@ -1,4 +1,16 @@
-// The two readings of a formula text: 'specified', the default, and 'sound'.
+// The readings of a formula text, and their names as options give them.
 #pragma once
 
+#include <string>
+#include <vector>
+
 enum class Dialect { specified, sound };
+
+// "specified" (the default) and "sound", in the order help texts list them.
+inline const std::vector<std::string>& dialectNames() {
+  static const std::vector<std::string> names = {"specified", "sound"};
+  return names;
+}
+
+// The dialect of one of dialectNames(); anything else is the default.
+inline Dialect dialectNamed(const std::string& name) { return name == "sound" ? Dialect::sound : Dialect::specified; }

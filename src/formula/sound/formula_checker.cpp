@@ -7,7 +7,7 @@ namespace {
 using EitherChecker = std::variant<ModelChecker, SoundChecker>;
 
 EitherChecker checkerFor(std::string text, Dialect dialect, const StateNames* names) {
-  if (dialect == Dialect::sound) return EitherChecker(std::in_place_type<SoundChecker>, std::move(text));
+  if (dialect == Dialect::sound) return EitherChecker(std::in_place_type<SoundChecker>, std::move(text), names);
   return EitherChecker(std::in_place_type<ModelChecker>, std::move(text), names);
 }
 

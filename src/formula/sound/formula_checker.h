@@ -16,7 +16,7 @@
 
 class FormulaChecker {
  public:
-  // names, when given, lets the specified dialect read states by name.
+  // names, when given, lets either dialect read states by name.
   FormulaChecker(std::string text, Dialect dialect, const StateNames* names = nullptr);
 
   bool accepted() const;

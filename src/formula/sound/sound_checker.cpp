@@ -23,8 +23,8 @@ int overEmptyWindow(Kind kind) { return kind == Kind::always ? 1 : 0; }
 
 }  // namespace
 
-SoundChecker::SoundChecker(std::string formulaText)
-    : formula(sound::parseStrict(formulaText)), nodes(formula.nodes.size()), text(std::move(formulaText)) {}
+SoundChecker::SoundChecker(std::string formulaText, const StateNames* names)
+    : formula(sound::parseStrict(formulaText, names)), nodes(formula.nodes.size()), text(std::move(formulaText)) {}
 
 bool SoundChecker::accepted() const { return formula.accepted(); }
 

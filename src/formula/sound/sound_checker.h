@@ -9,10 +9,12 @@
 #include <vector>
 
 #include "formula/sound/sound_formula.h"
+#include "formula/state_names.h"
 
 class SoundChecker {
  public:
-  explicit SoundChecker(std::string text);
+  // With `names`, propositions may name their states (see parseStrict).
+  explicit SoundChecker(std::string text, const StateNames* names = nullptr);
 
   // True when the strict reading accepted the text.
   bool accepted() const;

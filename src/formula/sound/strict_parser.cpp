@@ -36,7 +36,7 @@ enum class OperandForm { group, proposition, unary };
 
 class StrictParser {
  public:
-  explicit StrictParser(const std::string& formulaText) : text(formulaText) {}
+  StrictParser(const std::string& formulaText, const StateNames* stateNames) : text(formulaText), names(stateNames) {}
   Formula parse();
 
  private:
@@ -52,12 +52,15 @@ class StrictParser {
   int readGroup();
   int readUnary(char letter);
   int readProposition();
+  int readNamedProposition(std::size_t open, std::size_t nameLength);
+  int readLimits(std::size_t open, int index);
   void readWindow(char letter, FormulaNode& node);
   int readStep();
   double readLimit(const char* which);
   int add(FormulaNode node);
 
   const std::string& text;
+  const StateNames* names;
   std::size_t at = 0;
   int depth = 0;
   Formula formula;
@@ -259,10 +262,15 @@ int StrictParser::readStep() {
 
 int StrictParser::readProposition() {
   const std::size_t open = at++;
-  FormulaNode node;
   skipSpaces();
   const std::size_t indexStart = at;
-  if (!isDigit(peek())) refuse(at, "expected a state index (a whole number from 1), found " + found());
+  const std::size_t nameLength = names != nullptr ? StateNames::identifierLength(std::string_view(text).substr(at)) : 0;
+  if (nameLength > 0) return readNamedProposition(open, nameLength);
+  if (!isDigit(peek())) {
+    refuse(at, std::string(names != nullptr ? "expected a state name or index (a whole number from 1)"
+                                            : "expected a state index (a whole number from 1)") +
+                   ", found " + found());
+  }
   long long index = 0;
   while (isDigit(peek())) {
     index = std::min<long long>(index * 10 + (text[at] - '0'), static_cast<long long>(INT_MAX) + 1);
@@ -270,7 +278,22 @@ int StrictParser::readProposition() {
   }
   if (index < 1) refuse(indexStart, "a state index must be at least 1");
   if (index > INT_MAX) refuse(indexStart, "the state index is too large");
-  node.index = static_cast<int>(index);
+  return readLimits(open, static_cast<int>(index));
+}
+
+// A proposition whose state is named: [name,lo,hi].
+int StrictParser::readNamedProposition(std::size_t open, std::size_t nameLength) {
+  const std::string_view name = std::string_view(text).substr(at, nameLength);
+  const int index = names->indexOf(name);
+  if (index == 0) throw Refusal{names->unknownNameText(name, at + 1)};
+  at += nameLength;
+  return readLimits(open, index);
+}
+
+// The rest of a proposition whose state index is read: ,lo,hi].
+int StrictParser::readLimits(std::size_t open, int index) {
+  FormulaNode node;
+  node.index = index;
   expect(',', "',' after the state index");
   node.lower = readLimit("lower");
   expect(',', "',' after the lower limit");
@@ -333,6 +356,6 @@ double StrictParser::readLimit(const char* which) {
 
 }  // namespace
 
-Formula parseStrict(const std::string& text) { return StrictParser(text).parse(); }
+Formula parseStrict(const std::string& text, const StateNames* names) { return StrictParser(text, names).parse(); }
 
 }  // namespace sound
