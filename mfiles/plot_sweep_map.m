@@ -6,7 +6,7 @@ function plot_sweep_map (result, file, options)
 %
 %   Draws the paramsweep RESULT:
 %   - a grid of two parameters as a map: each cell coloured by which
-%     formulas hold there (one colour per combination that occurs, the
+%     formulas hold there (verdict 1; undecided counts as not holding) (one colour per combination that occurs, the
 %     legend naming the formulas of each; sets whose simulation failed in
 %     black), on log axes for a parameter swept on the log scale;
 %   - a grid of one parameter as one strip per formula (holds, does not

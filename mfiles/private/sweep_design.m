@@ -39,10 +39,11 @@ function sweep = sweep_design (design, param_names, who)
     counts = 21 * ones (1, k);
     if isfield (design, 'counts')
       counts = value_row (design.counts, 'design.counts', k, 'parameter', who);
-      if any (counts < 2 | counts ~= fix (counts) | counts > 1e6)
+      if any (counts < 2 | counts ~= fix (counts))
         error ('%s: design.counts must be whole numbers from 2 (values per parameter)', who);
       end
     end
+    too_many (prod (counts), who);
     axes = arrayfun (@(c) linspace (0, 1, c), counts, 'UniformOutput', false);
     if k == 1
       unit = axes{1};
@@ -59,9 +60,10 @@ function sweep = sweep_design (design, param_names, who)
     if isfield (design, 'sets')
       sets = design.sets;
     end
-    if ~isnumeric (sets) || numel (sets) ~= 1 || sets < 1 || sets ~= fix (sets) || sets > 1e8
+    if ~isnumeric (sets) || numel (sets) ~= 1 || sets < 1 || sets ~= fix (sets)
       error ('%s: design.sets must be a whole number from 1', who);
     end
+    too_many (sets, who);
     if strcmp (method, 'lhs')
       unit = latin_hypercube (k, sets);
     else
@@ -72,6 +74,15 @@ function sweep = sweep_design (design, param_names, who)
   if strcmp (method, 'grid')
     sweep.axes = arrayfun (@(p) from_unit (axes{p}, lower(p), upper(p), logs(p)), 1:k, ...
                            'UniformOutput', false);
+  end
+end
+
+% Every set is a column of all parameters in memory: past ten million of
+% them a sweep would exhaust it, so it is refused before any is made.
+function too_many (sets, who)
+  if sets > 1e7
+    error ('%s: the design has %g sets, more than the 10000000 one sweep holds; sweep in parts', ...
+           who, sets);
   end
 end
 

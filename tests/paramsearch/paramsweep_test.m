@@ -123,6 +123,7 @@ function paramsweep_test (model, runner, folder)
     @() paramsweep (problem, setfield (grid, 'upper', [0.01 1]), quiet), 'design.lower(1) = 0.05 must lie below design.upper(1) = 0.01'
     @() paramsweep (problem, setfield (grid, 'counts', [1 5]), quiet), 'design.counts must be whole numbers from 2'
     @() paramsweep (problem, setfield (grid, 'method', 'sobol'), quiet), 'design.method must be'
+    @() paramsweep (problem, setfield (grid, 'counts', [1e5 1e5]), quiet), 'the design has 1e+10 sets'
     @() paramsweep (problem, setfield (grid, 'method', 'lhs'), quiet), 'design.counts belongs to a grid'
     @() paramsweep (problem, setfield (grid, 'step', 2), quiet), 'design has no field ''step'''
     @() paramsweep (setfield (problem, 'formulas', {'F{10}[Q,0.5,-1]'}), grid, quiet), 'problem.formulas is refused'
@@ -136,10 +137,10 @@ function paramsweep_test (model, runner, folder)
     @() plot_sweep_map (struct ('a', 1), map), 'result must be the struct paramsweep returns'
     @() plot_sweep_map (sweep, fullfile (folder, 'nowhere', 'm.png')), 'does not exist'
   };
-  expect_errors (errors(1:11, :), 'paramsweep: ');
-  expect_errors (errors(12, :), 'paramsweep_write_csv: ');
-  expect_errors (errors(13:14, :), 'paramsweep_read_runner: ');
-  expect_errors (errors(15:end, :), 'plot_sweep_map: ');
+  expect_errors (errors(1:12, :), 'paramsweep: ');
+  expect_errors (errors(13, :), 'paramsweep_write_csv: ');
+  expect_errors (errors(14:15, :), 'paramsweep_read_runner: ');
+  expect_errors (errors(16:end, :), 'plot_sweep_map: ');
   disp ('paramsweep: all checks passed');
 end
 
