@@ -1,0 +1,63 @@
+#include "formula/stl/channel.h"
+
+namespace stl {
+
+Channel::Channel(const Formula& formula, bool isHigh)
+    : nodes(formula.nodes.data()),
+      predicates(formula.predicates.data()),
+      streams(formula.nodes.size()),
+      high(isHigh) {
+  operators.reserve(formula.nodes.size());
+  for (const Node& node : formula.nodes) {
+    switch (node.kind) {
+      case Kind::predicate: operators.emplace_back(PredicateOperator()); break;
+      case Kind::notOp: operators.emplace_back(NegationOperator()); break;
+      case Kind::andOp: operators.emplace_back(ConnectiveOperator<Least>()); break;
+      case Kind::orOp: operators.emplace_back(ConnectiveOperator<Greatest>()); break;
+      case Kind::always: operators.emplace_back(WindowOperator<Least>()); break;
+      case Kind::eventually: operators.emplace_back(WindowOperator<Greatest>()); break;
+      case Kind::until: operators.emplace_back(UntilOperator()); break;
+    }
+  }
+}
+
+// Operands stand before their operators, so one pass in order hands every
+// value on as far as it can go.
+void Channel::read(const Key* keys, Time sample) {
+  samples = sample + 1;
+  const int count = static_cast<int>(operators.size());
+  for (int position = 0; position < count; ++position) {
+    Operator& op = operators[static_cast<std::size_t>(position)];
+    if (std::holds_alternative<PredicateOperator>(op)) {
+      const Node& own = nodes[position];
+      if (sample > own.demand) continue;
+      Key key = keys[own.predicate];
+      if (key == kUnknown) key = high != predicates[own.predicate].negated ? kHighest : kLowest;
+      streams[static_cast<std::size_t>(position)].append(key);
+      continue;
+    }
+    std::visit([this, position](auto& o) { o.advance(*this, position); }, op);
+  }
+}
+
+void Channel::finish() {
+  const int count = static_cast<int>(operators.size());
+  const Time last = samples - 1;
+  for (int position = 0; position < count; ++position) {
+    std::visit([this, position, last](auto& o) { o.finish(*this, position, last); },
+               operators[static_cast<std::size_t>(position)]);
+  }
+}
+
+Bounds Channel::pending(int position, Time t) const {
+  if (t >= samples || t != stream(position).next()) return Bounds();
+  return std::visit([this, position, t](const auto& o) { return o.pending(*this, position, t); },
+                    operators[static_cast<std::size_t>(position)]);
+}
+
+Bounds Channel::bounds() const {
+  if (final()) return pointBounds(value());
+  return pending(static_cast<int>(operators.size()) - 1, 0);
+}
+
+}  // namespace stl

@@ -1,0 +1,72 @@
+// One evaluation of a compiled formula along the signal: a value stream per
+// node, and per node the state of its operator, fed one sample at a time.
+//
+// A NaN sample leaves its comparison unknown. The checker then keeps two
+// channels: the low one reads every unknown comparison as the value that
+// makes the whole formula least (-inf, failing, where an even number of
+// `not` stands above it; +inf, holding, where an odd number does) and the
+// high one as the value that makes it greatest. Every operator is monotone
+// and `not` turns the order round, so the two channels enclose every value
+// the formula could have.
+#pragma once
+
+#include <variant>
+#include <vector>
+
+#include "formula/stl/pointwise_operators.h"
+#include "formula/stl/robustness_key.h"
+#include "formula/stl/stl_formula.h"
+#include "formula/stl/until_operator.h"
+#include "formula/stl/value_stream.h"
+#include "formula/stl/window_operator.h"
+
+namespace stl {
+
+// A comparison read on a NaN sample.
+constexpr Key kUnknown = std::numeric_limits<Key>::max();
+
+class Channel {
+ public:
+  // `high`: which value an unknown comparison takes (see above).
+  Channel(const Formula& formula, bool high);
+
+  // Reads sample `sample` (0, 1, 2, ... in turn): keys[p] is the key of
+  // comparison p there, or kUnknown.
+  void read(const Key* keys, Time sample);
+  // Ends the signal at the last sample read: every value still open is
+  // taken over the windows cut there.
+  void finish();
+
+  // The formula's value when it is final.
+  bool final() const { return streams.back().ready(); }
+  Key value() const { return streams.back().values.front(); }
+  // A range that holds the formula's final value for every continuation of
+  // the signal, the end now included.
+  Bounds bounds() const;
+
+  void setHigh(bool isHigh) { high = isHigh; }
+
+  // For the operators.
+  const Node& node(int position) const { return nodes[static_cast<std::size_t>(position)]; }
+  ValueStream& stream(int position) { return streams[static_cast<std::size_t>(position)]; }
+  const ValueStream& stream(int position) const { return streams[static_cast<std::size_t>(position)]; }
+  // Bounds of node `position`'s value at sample t that every continuation
+  // respects, when t is its first sample not final; the full range else.
+  Bounds pending(int position, Time t) const;
+  // Samples read so far.
+  Time samplesRead() const { return samples; }
+
+ private:
+  using Operator = std::variant<PredicateOperator, NegationOperator, ConnectiveOperator<Least>,
+                                ConnectiveOperator<Greatest>, WindowOperator<Least>, WindowOperator<Greatest>,
+                                UntilOperator>;
+
+  const Node* nodes;  // the formula's, which outlives the channel's use
+  const Predicate* predicates;
+  std::vector<ValueStream> streams;
+  std::vector<Operator> operators;
+  Time samples = 0;
+  bool high = false;
+};
+
+}  // namespace stl

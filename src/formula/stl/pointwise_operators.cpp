@@ -1,0 +1,46 @@
+#include "formula/stl/pointwise_operators.h"
+
+#include "formula/stl/channel.h"
+#include "formula/stl/window_extremum.h"
+
+namespace stl {
+
+void NegationOperator::advance(Channel& channel, int self) {
+  ValueStream& operand = channel.stream(channel.node(self).left);
+  ValueStream& own = channel.stream(self);
+  while (operand.ready()) own.append(negated(operand.take()));
+}
+
+Bounds NegationOperator::pending(const Channel& channel, int self, Time t) const {
+  const Bounds operand = channel.pending(channel.node(self).left, t);
+  return {negated(operand.upper), negated(operand.lower)};
+}
+
+template <class Order>
+void ConnectiveOperator<Order>::advance(Channel& channel, int self) {
+  const Node& node = channel.node(self);
+  ValueStream& left = channel.stream(node.left);
+  ValueStream& right = channel.stream(node.right);
+  ValueStream& own = channel.stream(self);
+  while (left.ready() && right.ready()) {
+    const Key a = left.take();
+    const Key b = right.take();
+    if (own.next() <= node.demand) own.append(Order::pick(a, b));
+  }
+}
+
+// An operand is either final at t (waiting in its stream) or open at t.
+template <class Order>
+Bounds ConnectiveOperator<Order>::pending(const Channel& channel, int self, Time t) const {
+  const Node& node = channel.node(self);
+  const auto operandAt = [&channel, t](int operand) {
+    const ValueStream& stream = channel.stream(operand);
+    return stream.ready() ? pointBounds(stream.values.front()) : channel.pending(operand, t);
+  };
+  return pickBounds<Order>(operandAt(node.left), operandAt(node.right));
+}
+
+template struct ConnectiveOperator<Least>;
+template struct ConnectiveOperator<Greatest>;
+
+}  // namespace stl

@@ -1,0 +1,77 @@
+#include "formula/stl/stl_checker.h"
+
+#include <limits>
+#include <utility>
+
+#include "formula/stl/predicate_value.h"
+#include "formula/stl/stl_parser.h"
+
+using stl::Bounds;
+using stl::Key;
+
+StlChecker::StlChecker(stl::CompiledFormula compiled)
+    : formula(std::move(compiled)),
+      low(*formula, false),
+      keys(formula->predicates.size()),
+      stack(static_cast<std::size_t>(formula->stackDepth)) {}
+
+StlChecker::StlChecker(const std::string& text, const StateNames* names, int stateCount, double dt)
+    : StlChecker(stl::compileStl(text, names, stateCount, dt)) {}
+
+bool StlChecker::accepted() const { return formula->accepted(); }
+
+const std::string& StlChecker::refusal() const { return formula->refusal; }
+
+int StlChecker::maxIndex() const { return formula->maxIndex; }
+
+int StlChecker::update(const double* values, int last) {
+  if (!accepted() || finished) return verdictNow;
+  const double* state = samples == 0 ? values : values + formula->stateCount;
+  bool unknown = false;
+  for (std::size_t p = 0; p < keys.size(); ++p) {
+    keys[p] = stl::predicateKey(formula->predicates[p], state, stack.data());
+    unknown = unknown || keys[p] == stl::kUnknown;
+  }
+  if (unknown && firstNan < 0) {
+    firstNan = samples;
+    high = low;
+    high->setHigh(true);
+  }
+  low.read(keys.data(), samples);
+  if (high) high->read(keys.data(), samples);
+  ++samples;
+  if (last != 0 || samples > formula->horizon()) {
+    low.finish();
+    if (high) high->finish();
+  }
+  settle();
+  return verdictNow;
+}
+
+// A decided verdict never changes, so the bounds are looked at only while
+// it is open.
+void StlChecker::settle() {
+  finished = low.final() && (!high || high->final());
+  if (verdictNow != -1) return;
+  const Bounds range = keyBounds();
+  if (stl::holds(range.lower)) {
+    verdictNow = 1;
+  } else if (!stl::holds(range.upper)) {
+    verdictNow = 0;
+  }
+}
+
+Bounds StlChecker::keyBounds() const {
+  if (!accepted()) return Bounds();
+  return {low.bounds().lower, (high ? *high : low).bounds().upper};
+}
+
+double StlChecker::robustness() const {
+  if (!finished) return std::numeric_limits<double>::quiet_NaN();
+  const Bounds range = keyBounds();
+  return range.lower == range.upper ? stl::robustnessOf(range.lower) : std::numeric_limits<double>::quiet_NaN();
+}
+
+double StlChecker::lowerBound() const { return stl::robustnessOf(keyBounds().lower); }
+
+double StlChecker::upperBound() const { return stl::robustnessOf(keyBounds().upper); }

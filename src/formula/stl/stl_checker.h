@@ -1,0 +1,82 @@
+// Checks one formula of the signal temporal logic dialect online (see
+// stl_formula.h for its meaning and stl_parser.h for its syntax).
+//
+// The run loop hands the first update the initial state (stateCount values)
+// and every later update a step record of 2*stateCount values, the state at
+// the step's start and then at its end. Sample 0 of the signal is the first
+// update's state and sample k the end state of update k+1, so each state is
+// read once, at times 0, dt, 2*dt, ...
+//
+// After each update the verdict is 1 or 0 only when no continuation of the
+// signal can change it, the signal ending there included; the robustness is
+// known when the formula's horizon is read or the update carries the
+// final-step flag, and until then lowerBound() and upperBound() enclose its
+// final value for every continuation. A formula whose answer depends on a
+// NaN sample stays -1 to the end, and firstNanSample() says where it was.
+//
+// A compiled formula is immutable and shared: compile once, then make one
+// checker from it per run.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "formula/state_names.h"
+#include "formula/stl/channel.h"
+#include "formula/stl/stl_formula.h"
+
+class StlChecker {
+ public:
+  explicit StlChecker(stl::CompiledFormula formula);
+  StlChecker(const std::string& text, const StateNames* names, int stateCount, double dt);
+
+  bool accepted() const;
+  // Why the text was refused, with the position; empty when accepted.
+  const std::string& refusal() const;
+  // Largest state index the formula reads; 0 when refused.
+  int maxIndex() const;
+
+  // Feeds one update (see above); `last` is 1 on the update the caller
+  // treats as the final one. Returns the verdict: 1, 0, or -1 while
+  // undecided. A refused formula answers -1 and does nothing; once the
+  // robustness is known, further updates change nothing.
+  int update(const double* values, int last);
+
+  int verdict() const { return verdictNow; }
+  // The robustness at sample 0 once it is known (done()); NaN before, and
+  // NaN when it depends on a NaN sample.
+  double robustness() const;
+  // Bounds on the final robustness that every continuation respects; equal
+  // to robustness() once it is known.
+  double lowerBound() const;
+  double upperBound() const;
+  // The same as keys (robustness_key.h), which also carry the Boolean value
+  // at a robustness of 0.
+  stl::Bounds keyBounds() const;
+  // True once the robustness is known: at the horizon or the final step.
+  bool done() const { return finished; }
+
+  // Samples the formula reads (0 .. horizon()); stl::kUnbounded when it
+  // reads to the end of the run.
+  stl::Time horizon() const { return formula->horizon(); }
+  // Samples read so far.
+  stl::Time sampleCount() const { return samples; }
+  // The first sample at which a comparison read NaN; -1 when none has.
+  stl::Time firstNanSample() const { return firstNan; }
+
+  const stl::Formula& compiled() const { return *formula; }
+
+ private:
+  void settle();
+
+  stl::CompiledFormula formula;
+  stl::Channel low;
+  std::optional<stl::Channel> high;  // from the first NaN on
+  std::vector<stl::Key> keys;        // per comparison, at the sample being read
+  std::vector<double> stack;         // for evaluating expressions
+  stl::Time samples = 0;
+  stl::Time firstNan = -1;
+  bool finished = false;
+  int verdictNow = -1;
+};

@@ -1,0 +1,58 @@
+// The signal temporal logic dialect's syntax. Grammar, loosest binding
+// first (spaces, tabs and line breaks allowed between any two tokens):
+//
+//   formula     := disjunction [ 'implies' formula ]            groups to the right
+//   disjunction := conjunction { 'or' conjunction }
+//   conjunction := untilled { 'and' untilled }
+//   untilled    := prefixed [ 'until' [interval] prefixed ]     no chains: a until b until c
+//                                                               needs parentheses
+//   prefixed    := 'not' prefixed
+//                | ('always' | 'eventually') [interval] prefixed
+//                | comparison
+//   comparison  := sum [ ('<' | '<=' | '>' | '>=') sum ]        no chains: 1 < x < 2 is refused
+//   sum         := product { ('+' | '-') product }
+//   product     := signed { ('*' | '/') signed }
+//   signed      := ('-' | '+') signed | primary
+//   primary     := number | name | 'x' '[' index ']' | 'abs' '(' sum ')'
+//                | '(' formula ')'
+//   interval    := '[' time ',' (time | 'inf') ']'              directly after its keyword
+//
+// A name is a state's name from the model's table, an index is a state's
+// 1-based position, and x[i] reads state i whatever the names are. A number
+// is decimal, with an optional fraction and exponent (2, 0.5, 1e-3). The
+// keywords (not and or implies always eventually until abs inf, and x before
+// '[') cannot be used as names; x[i] reaches such a state. A parenthesised
+// part is a number or a formula, whichever it holds: (A + B) > 2 and
+// (A > 1) and (B < 2) both read as meant.
+//
+// An interval [a, b] is in model time, relative to the sample the formula
+// is read at; a and b must be whole multiples of dt (within 1e-9 of one)
+// and 0 <= a <= b. Without an interval, always and eventually and until
+// reach from now to the last sample ([0, inf]).
+//
+// `not`, `always` and `eventually` apply to the smallest formula after
+// them: `always[0,5] x[1] > 1 and x[2] > 0` is (always[0,5] x[1] > 1) and x[2] > 0.
+//
+// Examples:   always[0,50](ERK_PP >= 0.5)
+//             eventually[10,20](PX > 2*PY)
+//             (A > 1) until[0,30] (B < 0.2)
+//             always(abs(x[1] - x[2]) <= 0.1 implies eventually[0,5] x[3] > 1)
+#pragma once
+
+#include <string>
+
+#include "formula/state_names.h"
+#include "formula/stl/stl_formula.h"
+
+namespace stl {
+
+// Deepest nesting of operators and parentheses a text may have.
+constexpr int kMaxNesting = 1000;
+
+// Compiles `text` for a model with `stateCount` states sampled every `dt`
+// time units; `names`, when given, lets the text name states. Never throws
+// for any text, only on lack of memory: a refused text gives a formula with
+// no nodes and the reason, with its position, in `refusal`.
+CompiledFormula compileStl(const std::string& text, const StateNames* names, int stateCount, double dt);
+
+}  // namespace stl

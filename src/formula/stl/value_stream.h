@@ -1,0 +1,28 @@
+// The values of one subformula at samples 0, 1, 2, ..., in order, each
+// handed on once it is final: its operator appends them, the operator above
+// takes them.
+#pragma once
+
+#include "formula/stl/ring_queue.h"
+#include "formula/stl/robustness_key.h"
+#include "formula/stl/stl_formula.h"
+
+namespace stl {
+
+struct ValueStream {
+  RingQueue<Key> values;  // final, not yet taken
+  Time first = 0;         // the sample of values.front()
+
+  // The first sample whose value is not final yet.
+  Time next() const { return first + static_cast<Time>(values.size()); }
+  bool ready() const { return !values.empty(); }
+  void append(Key key) { values.push_back(key); }
+  Key take() {
+    const Key key = values.front();
+    values.pop_front();
+    ++first;
+    return key;
+  }
+};
+
+}  // namespace stl

@@ -1,0 +1,173 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "formula/stl/stl_checker.h"
+#include "formula/stl/stl_parser.h"
+#include "offline_robustness.h"
+
+// The online checker against the plain offline evaluation of the
+// definitions, on random formulas from the whole grammar and random signals
+// (seeded): after every update its bounds enclose the final value and a
+// decided verdict is the final one; once done, its robustness and verdict
+// are the offline ones exactly, whether it stopped at the horizon or at the
+// final-step flag.
+
+namespace {
+
+constexpr int kStates = 3;
+constexpr double kDt = 0.5;
+
+class RandomCases {
+ public:
+  explicit RandomCases(unsigned seed) : random(seed) {}
+
+  int pick(int count) { return std::uniform_int_distribution<int>(0, count - 1)(random); }
+  bool chance(double probability) { return std::bernoulli_distribution(probability)(random); }
+
+  std::string formula(int depth) {
+    if (depth == 0 || chance(0.2)) return comparison();
+    switch (pick(8)) {
+      case 0: return "not " + group(formula(depth - 1));
+      case 1: return "always" + interval() + group(formula(depth - 1));
+      case 2: return "eventually" + interval() + group(formula(depth - 1));
+      case 3: return group(formula(depth - 1)) + " and " + group(formula(depth - 1));
+      case 4: return group(formula(depth - 1)) + " or " + group(formula(depth - 1));
+      case 5: return group(formula(depth - 1)) + " implies " + group(formula(depth - 1));
+      default: return group(formula(depth - 1)) + " until" + interval() + " " + group(formula(depth - 1));
+    }
+  }
+
+  // Values from a small pool, so that comparisons meet their constants and
+  // each other exactly, held for a while as simulated states are.
+  std::vector<std::vector<double>> signal(int length, bool withNan) {
+    static const double pool[] = {-1, -0.5, 0, 0.25, 0.5, 1, 1.5, 2};
+    std::vector<std::vector<double>> samples;
+    std::vector<double> current(kStates, 0.5);
+    const double change = chance(0.5) ? 0.2 : 0.6;
+    for (int k = 0; k < length; ++k) {
+      for (double& value : current) {
+        if (chance(change)) value = pool[pick(8)];
+        if (withNan && chance(0.03)) value = std::nan("");
+      }
+      samples.push_back(current);
+    }
+    return samples;
+  }
+
+ private:
+  std::string group(const std::string& inner) { return "(" + inner + ")"; }
+
+  std::string state() { return "x[" + std::to_string(1 + pick(kStates)) + "]"; }
+
+  std::string comparison() {
+    static const char* const comparisons[] = {" < ", " <= ", " > ", " >= "};
+    static const char* const constants[] = {"0", "0.5", "1", "-0.5", "2"};
+    std::string left;
+    switch (pick(4)) {
+      case 0: left = state() + " - " + state(); break;
+      case 1: left = "abs(" + state() + ")"; break;
+      case 2: left = "2*" + state() + " + " + state(); break;
+      default: left = state(); break;
+    }
+    return left + comparisons[pick(4)] + constants[pick(5)];
+  }
+
+  // In model time, multiples of dt; sometimes none or open-ended.
+  std::string interval() {
+    if (chance(0.1)) return "";
+    const int from = pick(4);
+    const int to = from + pick(6);
+    const auto time = [](int samples) {
+      const std::string text = std::to_string(samples * kDt);
+      return text.substr(0, text.find_last_not_of('0') + 1) + "0";
+    };
+    return "[" + time(from) + "," + (chance(0.1) ? std::string("inf") : time(to)) + "]";
+  }
+
+  std::mt19937 random;
+};
+
+std::vector<double> record(const std::vector<std::vector<double>>& samples, std::size_t k) {
+  std::vector<double> values;
+  if (k > 0) values = samples[k - 1];
+  values.insert(values.end(), samples[k].begin(), samples[k].end());
+  return values;
+}
+
+int verdictOf(const stl::Bounds& range) {
+  if (stl::holds(range.lower)) return 1;
+  if (!stl::holds(range.upper)) return 0;
+  return -1;
+}
+
+// Checks one formula along one signal; false (with failures reported) when
+// the checker and the offline evaluation disagree.
+void compare(const std::string& text, const std::vector<std::vector<double>>& samples, bool flagLast) {
+  const stl::CompiledFormula formula = stl::compileStl(text, nullptr, kStates, kDt);
+  ASSERT_TRUE(formula->accepted()) << formula->refusal;
+  StlChecker checker(formula);
+  std::size_t fed = 0;
+  for (; fed < samples.size() && !checker.done(); ++fed) {
+    const int last = flagLast && fed + 1 == samples.size() ? 1 : 0;
+    checker.update(record(samples, fed).data(), last);
+  }
+  ASSERT_TRUE(!flagLast || checker.done());
+  if (!checker.done()) return;
+  // The final value over what the checker read; any longer signal has the
+  // same one, since the checker stopped at the horizon or at the flag.
+  const std::vector<std::vector<double>> read(samples.begin(), samples.begin() + static_cast<long>(fed));
+  const stl::Bounds expected = offlineBounds(*formula, read);
+  if (fed < samples.size()) {
+    const stl::Bounds longer = offlineBounds(*formula, samples);
+    ASSERT_EQ(longer.lower, expected.lower) << "the value depends on samples after the horizon";
+    ASSERT_EQ(longer.upper, expected.upper) << "the value depends on samples after the horizon";
+  }
+  ASSERT_EQ(checker.keyBounds().lower, expected.lower);
+  ASSERT_EQ(checker.keyBounds().upper, expected.upper);
+  ASSERT_EQ(checker.verdict(), verdictOf(expected));
+  if (expected.lower == expected.upper) {
+    ASSERT_EQ(checker.robustness(), stl::robustnessOf(expected.lower));
+  } else {
+    ASSERT_TRUE(std::isnan(checker.robustness()));
+  }
+
+  // Replayed, every update's bounds enclose that value and its verdict,
+  // once decided, is the final one.
+  StlChecker replay(formula);
+  for (std::size_t k = 0; k < fed; ++k) {
+    const int last = flagLast && k + 1 == samples.size() ? 1 : 0;
+    const int verdict = replay.update(record(samples, k).data(), last);
+    SCOPED_TRACE("after sample " + std::to_string(k));
+    ASSERT_LE(replay.keyBounds().lower, expected.lower);
+    ASSERT_GE(replay.keyBounds().upper, expected.upper);
+    if (verdict != -1) {
+      ASSERT_EQ(verdict, checker.verdict());
+    }
+  }
+}
+
+TEST(StlDifferential, OnlineCheckerEqualsTheDefinitions) {
+  int decidedEarly = 0;
+  for (unsigned seed = 1; seed <= 10000; ++seed) {
+    RandomCases random(seed);
+    const std::string text = random.formula(1 + random.pick(4));
+    const bool withNan = random.chance(0.2);
+    const std::vector<std::vector<double>> samples = random.signal(1 + random.pick(40), withNan);
+    const bool flagLast = random.chance(0.8);
+    SCOPED_TRACE("seed " + std::to_string(seed) + ": " + text);
+    compare(text, samples, flagLast);
+    if (HasFatalFailure()) return;
+    StlChecker probe(text, nullptr, kStates, kDt);
+    for (std::size_t k = 0; k < samples.size() && probe.verdict() == -1; ++k) {
+      if (probe.update(record(samples, k).data(), 0) != -1 && !probe.done()) ++decidedEarly;
+    }
+  }
+  // The bounds are not only valid but decide verdicts before the end.
+  EXPECT_GT(decidedEarly, 2000) << decidedEarly;
+}
+
+}  // namespace
