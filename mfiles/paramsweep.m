@@ -96,7 +96,7 @@ function result = paramsweep (problem, design, options)
   result.model = info.name;
   result.problem = problem;
   if isfield (options, 'runnerFolder')
-    result.runner = write_runner_input (options.runnerFolder, result, problem, info, who);
+    result.runner = write_runner_input (options.runnerFolder, result, problem, info.name, who);
     % Not simulated: no verdicts, and no set has failed yet.
     result.verdicts = zeros (numel (problem.formulas), 0);
     result.holds = false (numel (problem.formulas), 0);
@@ -196,8 +196,7 @@ end
 
 % The command-line runner's input: the sets as raw doubles (exact), the
 % shared initial state and the formulas, and its argument list.
-function runner = write_runner_input (folder, result, problem, info, who)
-  model = info.name;
+function runner = write_runner_input (folder, result, problem, model, who)
   if ~ischar (folder) || size (folder, 1) ~= 1 || exist (folder, 'dir') ~= 7
     error ('%s: options.runnerFolder must name an existing folder', who);
   end
@@ -217,30 +216,13 @@ function runner = write_runner_input (folder, result, problem, info, who)
   write_file (fullfile (folder, files{2}), ...
               @(id) fprintf (id, '%s\n', strjoin (arrayfun (@(v) sprintf ('%.17g', v), problem.x0', ...
                                                             'UniformOutput', false), ',')), who);
-  formulas = cellfun (@(f) numbered_states (f, info.state_names), result.formulas, ...
-                      'UniformOutput', false);
-  write_file (fullfile (folder, files{3}), @(id) fprintf (id, '%s\n', formulas{:}), who);
+  write_file (fullfile (folder, files{3}), @(id) fprintf (id, '%s\n', result.formulas{:}), who);
   runner.folder = folder;
   runner.files = files;
   runner.command = {sprintf('trajverdict-run-%s', model), '--params', files{1}, '--x0', files{2}, ...
                     '--formulas', files{3}, '--nsteps', sprintf('%d', fix (problem.nsteps)), ...
                     '--dt', sprintf('%.17g', problem.dt), '--logic', problem.logic, ...
                     '--out', 'verdicts.csv', '--status', 'status.csv'};
-end
-
-% The runner reads states by number only: [name,lo,hi] becomes [i,lo,hi].
-function formula = numbered_states (formula, state_names)
-  [tokens, pieces] = regexp (formula, '\[\s*([A-Za-z_]\w*)\s*,', 'tokens', 'split');
-  for k = 1:numel (tokens)
-    index = find (strcmp (tokens{k}{1}, state_names), 1);
-    if isempty (index)
-      tokens{k} = sprintf ('[%s,', tokens{k}{1});  % the runner refuses it, naming it
-    else
-      tokens{k} = sprintf ('[%d,', index);
-    end
-  end
-  formula = [pieces; [tokens, {''}]];
-  formula = [formula{:}];
 end
 
 function write_file (file, write, who)

@@ -30,6 +30,7 @@ function paramsearch_plots_test (model, folder)
     {'F{10}[B,0.85,-1]', 'I{30}[C,0.55,0.6]'}, 'specified', struct(), 2, {band(1), band(2), bound_mark}, {span}
     {'F{10}[2,0.85,-1]', 'I{30}[3,0.55,0.6]'}, 'specified', struct(), 2, {band(1), band(2), bound_mark}, {span}
     {'F{2,10}[2,0.85,inf]', 'G{20,30}[3,0.5,0.7]'}, 'sound', struct(), 2, {band(1), band(2), span}, {bound_mark}
+    {'F{2,10}[B,0.85,inf]', 'G{20,30}[C,0.5,0.7]'}, 'sound', struct(), 2, {band(1), band(2), span}, {bound_mark}
     {'G{30}[C,0,5000]', 'F{2,10}[B,0.85,-1]'}, 'specified', struct(), 2, {band(1), band(2), bound_mark}, {span}
     {dense}, 'specified', struct(), 1, {band(1), span}, {bound_mark}
     {dense}, 'sound', struct('states', 'all'), 3, {band(1), span}, {bound_mark}
