@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-#include "formula/sound/dialect.h"
+#include "formula/dialects/dialect.h"
 #include "models/model.h"
 #include "solver/cvode_sim.h"
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "formula/sound/formula_checker.h"
+#include "formula/dialects/formula_checker.h"
 #include "models/model.h"
 
 namespace core {

@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "core/batch.h"
+#include "core/prepared_run.h"
 
 namespace core {
 namespace {
@@ -24,11 +25,13 @@ struct Shared {
   std::exception_ptr firstError;
 };
 
-void work(const RunSettings& settings, const std::vector<const double*>& params,
-          const std::vector<const double*>& x0s, std::vector<SetResult>& results, Shared& shared) {
+void work(const RunSettings& settings, const std::vector<FormulaChecker>& prepared,
+          const std::vector<const double*>& params, const std::vector<const double*>& x0s,
+          std::vector<SetResult>& results, Shared& shared) {
+  const solver::StopCheck stopped = [&shared] { return shared.stop.load(std::memory_order_relaxed); };
   try {
     for (std::size_t i = shared.next++; i < results.size() && !shared.stop; i = shared.next++) {
-      results[i] = runOneSet(settings, params[i], x0s[i], &shared.stop);
+      results[i] = runPrepared(settings, prepared, params[i], x0s[i], stopped);
       ++shared.done;
     }
   } catch (const Interrupted&) {
@@ -66,7 +69,7 @@ int availableCores() {
 std::vector<SetResult> runBatch(const RunSettings& settings, const std::vector<const double*>& params,
                                 const std::vector<const double*>& x0s, int threads, const Monitor& monitor) {
   if (params.size() != x0s.size()) throw std::invalid_argument("runBatch: one x0 per parameter set is needed");
-  checkSettings(settings);
+  const std::vector<FormulaChecker> prepared = preparedFormulas(settings);
   std::vector<SetResult> results(params.size());
   if (results.empty()) return results;
 
@@ -80,8 +83,8 @@ std::vector<SetResult> runBatch(const RunSettings& settings, const std::vector<c
     Workers workers;
     for (std::size_t w = 0; w < count; ++w) {
       try {
-        workers.start(std::thread(work, std::cref(settings), std::cref(params), std::cref(x0s), std::ref(results),
-                                  std::ref(shared)));
+        workers.start(std::thread(work, std::cref(settings), std::cref(prepared), std::cref(params), std::cref(x0s),
+                                  std::ref(results), std::ref(shared)));
       } catch (...) {
         // No thread: stop the ones started, and wait for them below.
         shared.stop = true;

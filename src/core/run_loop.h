@@ -5,7 +5,7 @@
 #include <functional>
 #include <vector>
 
-#include "formula/sound/formula_checker.h"
+#include "formula/dialects/formula_checker.h"
 
 // Advances the model by one output step: writes the step record, the state
 // `from` followed by the state one step later (2 x the state count values).

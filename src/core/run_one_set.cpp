@@ -4,6 +4,7 @@
 
 #include "core/batch.h"
 #include "core/checked_formulas.h"
+#include "core/prepared_run.h"
 #include "core/stepper_choice.h"
 #include "core/run_loop.h"
 
@@ -41,10 +42,12 @@ std::string firstNonFinite(const char* name, const double* values, std::size_t c
   return "";
 }
 
-void checkSettings(const RunSettings& settings) {
+std::vector<FormulaChecker> preparedFormulas(const RunSettings& settings) {
   if (settings.model == nullptr) throw std::invalid_argument("run settings name no model");
-  checkedCheckers(settings.formulas, settings.dialect, *settings.model);
+  return checkedCheckers(settings.formulas, settings.dialect, *settings.model);
 }
+
+void checkSettings(const RunSettings& settings) { preparedFormulas(settings); }
 
 SetResult runOneSet(const RunSettings& settings, const double* params, const double* x0,
                     const std::atomic<bool>* stop) {
@@ -54,9 +57,15 @@ SetResult runOneSet(const RunSettings& settings, const double* params, const dou
 
 SetResult runOneSet(const RunSettings& settings, const double* params, const double* x0,
                     const solver::StopCheck& stopRequested) {
-  if (settings.model == nullptr) throw std::invalid_argument("run settings name no model");
+  return runPrepared(settings, preparedFormulas(settings), params, x0, stopRequested);
+}
+
+SetResult runPrepared(const RunSettings& settings, const std::vector<FormulaChecker>& prepared, const double* params,
+                      const double* x0, const solver::StopCheck& stopRequested) {
   const models::Model& model = *settings.model;
-  std::vector<FormulaChecker> checkers = checkedCheckers(settings.formulas, settings.dialect, model);
+  std::vector<FormulaChecker> checkers;
+  checkers.reserve(prepared.size());
+  for (const FormulaChecker& formula : prepared) checkers.push_back(formula.fresh());
   // A non-finite value makes the solver crawl for a minute before it fails.
   std::string refusal = firstNonFinite("params", params, static_cast<std::size_t>(model.paramCount));
   if (refusal.empty()) refusal = firstNonFinite("x0", x0, static_cast<std::size_t>(model.stateCount));

@@ -17,6 +17,18 @@ ModelChecker::ModelChecker(std::string text, const StateNames* names) {
   formula = std::move(text);
 }
 
+std::unique_ptr<Checker> ModelChecker::fresh() const {
+  return std::unique_ptr<Checker>(new ModelChecker(*this, Fresh{}));
+}
+
+ModelChecker::ModelChecker(const ModelChecker& prototype, Fresh)
+    : formula(prototype.formula), refusalReason(prototype.refusalReason), largestIndex(prototype.largestIndex) {
+  if (!prototype.copies.empty()) {
+    copies.push_back(prototype.copies.front()->duplicate());
+    copies.front()->shareRound(round.get());
+  }
+}
+
 ModelChecker::~ModelChecker() {
   for (std::unique_ptr<Node>& copy : copies) copy.reset();
 }

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "core/model_names.h"
-#include "formula/sound/describe_formula.h"
+#include "formula/dialects/describe_formula.h"
 #include "host/console.h"
 #include "host/error.h"
 #include "host/plugin.h"

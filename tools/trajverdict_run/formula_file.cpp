@@ -2,7 +2,7 @@
 
 #include "core/checked_formulas.h"
 #include "core/model_names.h"
-#include "formula/sound/formula_checker.h"
+#include "formula/dialects/formula_checker.h"
 #include "runner_errors.h"
 
 namespace runner {

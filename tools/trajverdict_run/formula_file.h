@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "formula/sound/dialect.h"
+#include "formula/dialects/dialect.h"
 #include "models/model.h"
 #include "input_file.h"
 

@@ -26,6 +26,15 @@ int overEmptyWindow(Kind kind) { return kind == Kind::always ? 1 : 0; }
 SoundChecker::SoundChecker(std::string formulaText, const StateNames* names)
     : formula(sound::parseStrict(formulaText, names)), nodes(formula.nodes.size()), text(std::move(formulaText)) {}
 
+std::unique_ptr<Checker> SoundChecker::fresh() const {
+  auto checker = std::make_unique<SoundChecker>(*this);
+  checker->nodes.assign(formula.nodes.size(), NodeVerdicts());
+  checker->steps = 0;
+  checker->finalStep = false;
+  checker->verdict = -1;
+  return checker;
+}
+
 bool SoundChecker::accepted() const { return formula.accepted(); }
 
 const std::string& SoundChecker::refusal() const { return formula.refusal; }

@@ -8,26 +8,29 @@
 #include <string>
 #include <vector>
 
+#include "formula/checker.h"
 #include "formula/sound/sound_formula.h"
 #include "formula/state_names.h"
 
-class SoundChecker {
+class SoundChecker final : public Checker {
  public:
   // With `names`, propositions may name their states (see parseStrict).
   explicit SoundChecker(std::string text, const StateNames* names = nullptr);
 
   // True when the strict reading accepted the text.
-  bool accepted() const;
+  bool accepted() const override;
   // Why the text was refused, with the position; empty when accepted.
-  const std::string& refusal() const;
+  const std::string& refusal() const override;
   // Largest atomic-proposition index in the formula; 0 when refused.
-  int maxIndex() const;
+  int maxIndex() const override;
 
   // Feeds one step: `values` must hold at least maxIndex() doubles, `last` is
   // 1 on the step the caller treats as the final one. Returns the verdict.
   // A refused formula answers -1 and does nothing; once the verdict is 1 or 0
   // it is returned again and nothing changes.
-  int update(const double* values, int last);
+  int update(const double* values, int last) override;
+  // A checker of the same parsed formula, before any update.
+  std::unique_ptr<Checker> fresh() const override;
 
   const std::string& formulaText() const;
   // Steps received so far.

@@ -6,7 +6,7 @@
 #include <sstream>
 #include <string>
 
-#include "formula/sound/describe_formula.h"
+#include "formula/dialects/describe_formula.h"
 #include "formula/sound/sound_checker.h"
 #include "formula/sound/strict_parser.h"
 #include "trace_semantics.h"

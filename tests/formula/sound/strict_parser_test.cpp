@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "formula/sound/describe_formula.h"
+#include "formula/dialects/describe_formula.h"
 #include "formula/sound/strict_parser.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "formula/sound/specified_reading.h"
+#include "formula/dialects/specified_reading.h"
 
 #include <cstring>
 

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "formula/model_checker.h"
-#include "formula/sound/describe_formula.h"
+#include "formula/dialects/describe_formula.h"
 
 namespace {
 

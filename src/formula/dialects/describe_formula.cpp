@@ -1,4 +1,4 @@
-#include "formula/sound/describe_formula.h"
+#include "formula/dialects/describe_formula.h"
 
 #include <array>
 #include <charconv>
@@ -10,7 +10,7 @@
 #include "formula/build_tree.h"
 #include "formula/connective_nodes.h"
 #include "formula/sound/sound_formula.h"
-#include "formula/sound/specified_reading.h"
+#include "formula/dialects/specified_reading.h"
 #include "formula/sound/strict_parser.h"
 #include "formula/temporal_nodes.h"
 

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "formula/sound/dialect.h"
+#include "formula/dialects/dialect.h"
 #include "formula/state_names.h"
 
 // Lines ending in '\n'. The first line is "<dialect> dialect reads: <text>"

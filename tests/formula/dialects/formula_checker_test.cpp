@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "formula/sound/formula_checker.h"
+#include "formula/dialects/formula_checker.h"
 
 namespace {
 
@@ -41,6 +41,33 @@ TEST(FormulaChecker, RefusesAsTheChosenDialectDoes) {
   const FormulaChecker sound("[1,0,1]&[2,0,1]", Dialect::sound);
   EXPECT_FALSE(sound.accepted());
   EXPECT_EQ(sound.refusal().rfind("at position 1: the proposition before '&'", 0), 0u) << sound.refusal();
+}
+
+// A fresh copy checks as a new reading of the text does, also when made from
+// a checker that has been updated, and copies share nothing.
+TEST(FormulaChecker, FreshCopiesCheckAsANewReading) {
+  const char* formulas[] = {"F{4}(G{2}[1,0.5,-1])", "([1,0,2])U([1,0.8,-1])", "G{3}[1,0,0.6]", "[1,0,1]&[2,0,1]"};
+  const std::vector<double> trace = {0.7, 0.9, 0.4, 0.95, 0.85, 0.3};
+  for (Dialect dialect : {Dialect::specified, Dialect::sound}) {
+    for (const char* text : formulas) {
+      SCOPED_TRACE(std::string(text) + (dialect == Dialect::sound ? " (sound)" : " (specified)"));
+      FormulaChecker prototype(text, dialect);
+      FormulaChecker beforeUpdates = prototype.fresh();
+      prototype.update(&trace[0], 0);
+      prototype.update(&trace[1], 0);
+      FormulaChecker afterUpdates = prototype.fresh();
+      FormulaChecker reading(text, dialect);
+      EXPECT_EQ(afterUpdates.accepted(), reading.accepted());
+      EXPECT_EQ(afterUpdates.refusal(), reading.refusal());
+      EXPECT_EQ(afterUpdates.maxIndex(), reading.maxIndex());
+      for (std::size_t k = 0; k < trace.size(); ++k) {
+        const int last = k + 1 == trace.size() ? 1 : 0;
+        const int expected = reading.update(&trace[k], last);
+        EXPECT_EQ(beforeUpdates.update(&trace[k], last), expected) << "update " << k + 1;
+        EXPECT_EQ(afterUpdates.update(&trace[k], last), expected) << "update " << k + 1;
+      }
+    }
+  }
 }
 
 }  // namespace

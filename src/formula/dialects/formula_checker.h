@@ -1,0 +1,33 @@
+// One formula checked in the dialect a call chose, behind the one checker
+// interface (formula/checker.h): ModelChecker for the specified dialect,
+// SoundChecker for the sound one.
+//
+// The sound dialect decides every formula on the update that carries the
+// final-step flag, so a caller that wants that guarantee flags the last
+// update it makes.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "formula/checker.h"
+#include "formula/dialects/dialect.h"
+#include "formula/state_names.h"
+
+class FormulaChecker {
+ public:
+  // names, when given, lets either dialect read states by name.
+  FormulaChecker(std::string text, Dialect dialect, const StateNames* names = nullptr);
+
+  bool accepted() const { return checker->accepted(); }
+  const std::string& refusal() const { return checker->refusal(); }
+  int maxIndex() const { return checker->maxIndex(); }
+  int update(const double* values, int last) { return checker->update(values, last); }
+  // The same formula before any update, without parsing its text again: a
+  // request's formulas are read once and each parameter set gets a fresh copy.
+  FormulaChecker fresh() const { return FormulaChecker(checker->fresh()); }
+
+ private:
+  explicit FormulaChecker(std::unique_ptr<Checker> made) : checker(std::move(made)) {}
+  std::unique_ptr<Checker> checker;
+};
