@@ -25,6 +25,6 @@ foreach(model ${models})
   target_compile_definitions(${target} PRIVATE
     MODEL_NAME_LABEL="${model}"
     TRAJVERDICT_PATH="${CMAKE_BINARY_DIR}/standin/${model}/trajverdict.so"
-    SYSTEM_TRAJVERDICT_PATH="${CMAKE_BINARY_DIR}/standin/${model}_system_sundials/trajverdict.so"
+    SYSTEM_TRAJVERDICT_PATH="${CMAKE_BINARY_DIR}/tests/standin/${model}_system_sundials/trajverdict.so"
     PARAMS_FILE="${MODEL_DATA}_params.txt" START_FILE="${MODEL_DATA}_x0.txt")
 endforeach()

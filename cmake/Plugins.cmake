@@ -1,21 +1,26 @@
 # Builds one plug-in for every enabled host (cmake/Hosts.cmake).
 #
 #   add_plugin(<name> SUBDIR <dir> CODE <libraries...> [HELP <template.m.in>]
-#              [MODEL <model>] [ALIAS <other name> ALIAS_SUBDIR <dir>])
+#              [MODEL <model>] [ALIAS <other name> ALIAS_SUBDIR <dir>]
+#              [ROOT <folder>] [HOSTS <hosts...>])
 #
 # CODE lists the libraries that hold the plug-in's code, in link order; one
 # of them defines the plug-in with HOST_PLUGIN. They are compiled once; only
 # the host seam is built per host. For each host the plug-in is a module named
 # as the host calls it:
-#   Octave:   ${CMAKE_BINARY_DIR}/octave/<dir>/<name>.mex
-#   MATLAB:   ${CMAKE_BINARY_DIR}/matlab/<dir>/<name>.<mexext>
-#   stand-in: ${CMAKE_BINARY_DIR}/standin/<dir>/<name>.so
+#   Octave:   <root>/octave/<dir>/<name>.mex
+#   MATLAB:   <root>/matlab/<dir>/<name>.<mexext>
+#   stand-in: <root>/standin/<dir>/<name>.so
+# where <root> is ROOT, by default ${CMAKE_BINARY_DIR}; what only the tests
+# or benchmarks use goes under ${CMAKE_BINARY_DIR}/tests, away from the
+# plug-ins users put on their path. HOSTS limits the hosts (by default every
+# enabled one).
 # Only mexFunction is exported. HELP names a template configured into a
 # same-named .m file beside each build (its help text), with the variables
 # of the caller's scope and PLUGIN_NAME; with MODEL, at build time instead,
 # from that model's facts and name table (cmake/generate_model_help.cmake).
 # ALIAS builds the same code once more under another name, in
-# ${CMAKE_BINARY_DIR}/<host>/<ALIAS_SUBDIR>/, so that plug-ins that share a
+# <root>/<host>/<ALIAS_SUBDIR>/, so that plug-ins that share a
 # name in their own folders can stand side by side in one. The targets are
 # <name>_<dir>_<host> and <other name>_<ALIAS_SUBDIR>_<host>.
 
@@ -76,11 +81,20 @@ function(_plugin_module target file_name outdir host)
 endfunction()
 
 function(add_plugin name)
-  cmake_parse_arguments(P "" "SUBDIR;HELP;MODEL;ALIAS;ALIAS_SUBDIR" "CODE" ${ARGN})
-  foreach(host ${ENABLED_HOSTS})
-    _plugin_module(${name}_${P_SUBDIR}_${host} ${name} ${CMAKE_BINARY_DIR}/${host}/${P_SUBDIR} ${host})
+  cmake_parse_arguments(P "" "SUBDIR;HELP;MODEL;ALIAS;ALIAS_SUBDIR;ROOT" "CODE;HOSTS" ${ARGN})
+  if(NOT P_ROOT)
+    set(P_ROOT ${CMAKE_BINARY_DIR})
+  endif()
+  if(NOT P_HOSTS)
+    set(P_HOSTS ${ENABLED_HOSTS})
+  endif()
+  foreach(host ${P_HOSTS})
+    if(NOT host IN_LIST ENABLED_HOSTS)
+      continue()
+    endif()
+    _plugin_module(${name}_${P_SUBDIR}_${host} ${name} ${P_ROOT}/${host}/${P_SUBDIR} ${host})
     if(P_ALIAS)
-      _plugin_module(${P_ALIAS}_${P_ALIAS_SUBDIR}_${host} ${P_ALIAS} ${CMAKE_BINARY_DIR}/${host}/${P_ALIAS_SUBDIR} ${host})
+      _plugin_module(${P_ALIAS}_${P_ALIAS_SUBDIR}_${host} ${P_ALIAS} ${P_ROOT}/${host}/${P_ALIAS_SUBDIR} ${host})
     endif()
   endforeach()
 endfunction()

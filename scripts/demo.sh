@@ -4,9 +4,9 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/setup.sh" demo
-# The plug-ins only; the test command adds the tests and benchmarks to the
-# same build.
-"$root/scripts/build.sh" "$root/build" -DBUILD_TESTING=OFF -DBUILD_BENCHMARKS=OFF
+# The plug-ins and tools only; the test command adds the tests and
+# benchmarks to the same build.
+"$root/scripts/build.sh" "$root/build" -C "$root/scripts/build_demo.cmake"
 for model in model32 model105; do
   # The solver's own reports (none are expected here) go to standard error.
   octave-cli --norc --no-history --no-window-system \

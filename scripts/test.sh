@@ -5,6 +5,6 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/setup.sh" test
-"$root/scripts/build.sh" "$root/build" -DBUILD_TESTING=ON -DBUILD_BENCHMARKS=ON
+"$root/scripts/build.sh" "$root/build" -C "$root/scripts/build_test.cmake"
 cd "$root/build"
 ctest --output-on-failure --parallel "$(nproc)"

@@ -1,6 +1,6 @@
 function sbml_samples_test (build)
   % The SBML sample models imported by the build (plug-ins trajverdict_<model>
-  % in BUILD/octave/models, data in BUILD/models/<model>/) against their
+  % in BUILD/tests/octave/models, data in BUILD/models/<model>/) against their
   % equations written out here from the XML files and integrated with lsode
   % at tight tolerances. For each model: the state names and default data
   % are the XML's, and trajverdict's own stepping follows the reference:
