@@ -7,6 +7,7 @@
 #include <string>
 
 #include "sbml_reader.h"
+#include "xml_depth.h"
 
 namespace {
 
@@ -87,6 +88,78 @@ TEST(SbmlImport, RefusesMathItCannotHonour) {
     SCOPED_TRACE(c.file);
     const Written file(modelWithLaw(c.file));
     EXPECT_EQ(refusalOf(file.path).rfind(c.message, 0), 0u) << refusalOf(file.path);
+  }
+}
+
+// `levels` nested negations of A: even counts leave the law at A.
+std::string nestedNegations(int levels) {
+  std::string math;
+  for (int k = 0; k < levels; ++k) math += "<apply><minus/>";
+  math += "<ci>A</ci>";
+  for (int k = 0; k < levels; ++k) math += "</apply>";
+  return math;
+}
+
+// The deepest nesting the scan finds, through what is not an element.
+TEST(XmlDepthScan, CountsOnlyElements) {
+  struct Scanned {
+    const char* text;
+    std::size_t deepest;
+  };
+  const Scanned cases[] = {
+      {"", 0},
+      {"<a/>", 1},
+      {"<a><b/><c><d/></c></a>", 3},
+      {"<?xml version=\"1.0\"?><a b=\"x>y/>\" c='<d>'/>", 1},
+      {"<a><!-- <b><c><d> -- -> --><e/></a>", 2},
+      {"<a><![CDATA[<b><c><d>]]]]><e/></a>", 2},
+      {"<!DOCTYPE a [ <!ENTITY x \"<b>\"> <!ELEMENT a ANY> ]><a><b/></a>", 2},
+      {"<a\n  b='1'\n/><c\n><d\n/></c>", 2},
+      {"<?pi <a><b> ?><a><b/></a>", 2},
+      {"</a></a><b/>", 1},
+  };
+  for (const Scanned& c : cases) {
+    SCOPED_TRACE(c.text);
+    sbml_import::XmlDepthScan scan;
+    const std::string text = c.text;
+    // Fed whole and byte by byte: pieces never change the answer.
+    scan.feed(text.data(), text.size());
+    EXPECT_EQ(scan.deepest(), c.deepest);
+    sbml_import::XmlDepthScan bytewise;
+    for (char ch : text) bytewise.feed(&ch, 1);
+    EXPECT_EQ(bytewise.deepest(), c.deepest);
+  }
+}
+
+// Ten thousand nested levels crash a recursive reader; they are refused
+// before it sees them, with the limit and the line. Depths well within the
+// limit are read as before.
+TEST(SbmlImport, RefusesDocumentsNestedBeyondTheLimitBeforeReadingThem) {
+  struct Nesting {
+    int levels;
+    std::string message;  // empty: imported
+  };
+  const Nesting cases[] = {
+      {10000, "the file nests its elements more than 1000 levels deep (line 12); the limit is 1000 levels"},
+      {995, "the file nests its elements more than 1000 levels deep (line 12)"},
+      {900, ""},
+  };
+  for (const Nesting& c : cases) {
+    SCOPED_TRACE(c.levels);
+    const Written file(modelWithLaw(nestedNegations(c.levels)));
+    if (c.message.empty()) {
+      const sbml_import::OdeSystem system = sbml_import::readSbml(file.path);
+      EXPECT_EQ(system.states.size(), 1u);
+    } else {
+      EXPECT_EQ(refusalOf(file.path).rfind(c.message, 0), 0u) << refusalOf(file.path);
+    }
+  }
+  // The text entry point scans first too.
+  try {
+    sbml_import::readSbmlText(modelWithLaw(nestedNegations(10000)));
+    ADD_FAILURE() << "accepted";
+  } catch (const sbml_import::Refusal& refusal) {
+    EXPECT_NE(std::string(refusal.what()).find("more than 1000 levels deep"), std::string::npos) << refusal.what();
   }
 }
 

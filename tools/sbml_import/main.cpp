@@ -19,7 +19,8 @@
 // Refused, naming the element: events, delay(), algebraic rules, fast
 // reactions, time (every step restarts the solver's clock at 0), rateOf,
 // rules that change compartment sizes or stoichiometries, stoichiometryMath,
-// reactions without a kinetic law, required Level 3 packages, and anything
+// reactions without a kinetic law, required Level 3 packages, documents
+// nested more than 1000 levels deep (checked before libSBML reads them), and anything
 // the SBML consistency checks reject.
 #include <cstdio>
 #include <fstream>

@@ -1,9 +1,11 @@
 #include "sbml_reader.h"
 
 #include <cmath>
+#include <fstream>
 #include <map>
 #include <memory>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -12,6 +14,7 @@
 #include <sbml/extension/SBasePlugin.h>
 
 #include "math_code.h"
+#include "xml_depth.h"
 
 namespace sbml_import {
 
@@ -62,8 +65,7 @@ bool isSpeciesReferenceId(const Model& model, const std::string& id) {
   return false;
 }
 
-std::unique_ptr<SBMLDocument> readDocument(const std::string& path) {
-  std::unique_ptr<SBMLDocument> document(readSBMLFromFile(path.c_str()));
+std::unique_ptr<SBMLDocument> checkedDocument(std::unique_ptr<SBMLDocument> document) {
   refuseErrors(*document, document->getNumErrors(), "the file is not valid SBML");
   if (document->getModel() == nullptr) throw Refusal("the file holds no model");
   if (document->getLevel() != 2 && document->getLevel() != 3) {
@@ -378,13 +380,28 @@ class Builder {
   }
 };
 
-}  // namespace
-
-OdeSystem readSbml(const std::string& path) {
-  std::unique_ptr<SBMLDocument> document = readDocument(path);
+OdeSystem systemOf(std::unique_ptr<SBMLDocument> read) {
+  std::unique_ptr<SBMLDocument> document = checkedDocument(std::move(read));
   refuseUnsupported(*document->getModel());
   simplify(*document);
   return Builder(*document->getModel()).build();
+}
+
+}  // namespace
+
+OdeSystem readSbml(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  // libSBML says why a file it cannot open is not SBML.
+  if (!in) return systemOf(std::unique_ptr<SBMLDocument>(readSBMLFromFile(path.c_str())));
+  // Read once, so that the text checked for its depth is the text parsed.
+  std::ostringstream text;
+  text << in.rdbuf();
+  return readSbmlText(text.str());
+}
+
+OdeSystem readSbmlText(const std::string& text) {
+  refuseDeepXml(text);
+  return systemOf(std::unique_ptr<SBMLDocument>(readSBMLFromString(text.c_str())));
 }
 
 }  // namespace sbml_import

@@ -9,6 +9,9 @@ namespace sbml_import {
 
 // Throws Refusal naming the element (event, rule, reaction, ...) that the
 // generated code could not honour, or the file's first SBML error.
+// A document nested deeper than maxXmlDepth is refused before libSBML reads it.
 OdeSystem readSbml(const std::string& path);
+// The same for the text of a document.
+OdeSystem readSbmlText(const std::string& text);
 
 }  // namespace sbml_import
