@@ -109,10 +109,6 @@ if(SUNDIALS_AVX2)
   set(_sundials_flavour o3-avx2)
 endif()
 
-set(_sundials_prefix "${SUNDIALS_CACHE_DIR}/${SUNDIALS_RELEASE}-${_sundials_flavour}")
-set(_sundials_library "${_sundials_prefix}/build/src/cvodes/libsundials_cvodes.a")
-set(_sundials_stamp "${_sundials_prefix}/built.stamp")
-
 file(MAKE_DIRECTORY "${SUNDIALS_CACHE_DIR}")
 # Build folders sharing the cache take turns.
 file(LOCK "${SUNDIALS_CACHE_DIR}/lock" GUARD FILE TIMEOUT 3600)
@@ -126,7 +122,17 @@ if(NOT _sundials_result EQUAL 0 OR NOT EXISTS "${_sundials_source}/CMakeLists.tx
                       "(see above); or configure with -DUSE_SYSTEM_SUNDIALS=ON")
 endif()
 
-set(_sundials_settings "${_sundials_source}|${CMAKE_C_COMPILER}|${_sundials_flags}")
+# One folder per compiler and flags: a build with another compiler sharing
+# the cache never replaces this one's library (nor this one theirs).
+include(${CMAKE_CURRENT_LIST_DIR}/SundialsCacheKey.cmake)
+sundials_cache_key(_sundials_key RELEASE ${SUNDIALS_RELEASE} FLAVOUR ${_sundials_flavour}
+                   SOURCE "${_sundials_source}" COMPILER "${CMAKE_C_COMPILER}" ID "${CMAKE_C_COMPILER_ID}"
+                   VERSION "${CMAKE_C_COMPILER_VERSION}" FLAGS "${_sundials_flags}")
+set(_sundials_prefix "${SUNDIALS_CACHE_DIR}/${_sundials_key}")
+set(_sundials_library "${_sundials_prefix}/build/src/cvodes/libsundials_cvodes.a")
+set(_sundials_stamp "${_sundials_prefix}/built.stamp")
+set(_sundials_settings
+    "${_sundials_source}|${CMAKE_C_COMPILER}|${CMAKE_C_COMPILER_ID} ${CMAKE_C_COMPILER_VERSION}|${_sundials_flags}")
 if(EXISTS "${_sundials_stamp}" AND EXISTS "${_sundials_library}")
   file(READ "${_sundials_stamp}" _sundials_built)
 endif()
@@ -136,6 +142,7 @@ if(NOT _sundials_built STREQUAL _sundials_settings)
   if(_cores GREATER 8)
     set(_cores 8)
   endif()
+  # Only this key's own folder, left unfinished by an interrupted build.
   file(REMOVE_RECURSE "${_sundials_prefix}")
   execute_process(
     COMMAND ${CMAKE_COMMAND} -S "${_sundials_source}" -B "${_sundials_prefix}/build"
