@@ -22,7 +22,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     return 0;
   }
   fuzzCheck(system.derivatives.size() == system.states.size(), "sbml_fuzz", "a state without a derivative");
-  const std::string source = sbml_import::modelSource(system, "fuzz.xml");
+  const std::string source = sbml_import::modelSource(system, "fuzz.xml", "fuzz");
   fuzzCheck(source.find("odefun") != std::string::npos, "sbml_fuzz", "a model unit without odefun");
   const std::string names = sbml_import::nameFile(system, "fuzz");
   for (const sbml_import::Quantity& q : system.states) fuzzCheck(names.find(q.id) != std::string::npos, "sbml_fuzz", "a state unnamed");

@@ -23,8 +23,9 @@ class ReadingStopped : public std::runtime_error {
 // Throws ReadingStopped when stop is set and answers true.
 void stopIfAsked(const StopCheck& stop);
 
-// The largest piece a ByteSource hands out at once.
-constexpr std::size_t readPieceBytes = std::size_t{1} << 20;
+// The largest piece a ByteSource hands out at once: small enough that a stop
+// is seen well within every megabyte read.
+constexpr std::size_t readPieceBytes = std::size_t{1} << 16;
 
 class ByteSource {
  public:
