@@ -562,6 +562,110 @@ TEST_F(RunnerCli, MpiRanksWriteTheSingleProcessBytes) {
   EXPECT_EQ(readFile(path("verdicts_mpi.csv")), single.out);
   EXPECT_EQ(readFile(path("status_mpi.csv")), readFile(path("status_single.csv")));
 }
+
+std::vector<std::string> mpiLaunch() {
+  std::vector<std::string> launch = {"--oversubscribe"};
+  if (geteuid() == 0) launch.insert(launch.begin(), "--allow-run-as-root");
+  return launch;
+}
+
+const Environment mpiEnvironment = {{"ASAN_OPTIONS", "detect_leaks=0"}};
+
+// Ranks whose inputs would differ: each rank's working folder holds another
+// params.csv, so only rank 0's may count; ranks started with other arguments
+// stop before any work, naming the argument.
+TEST_F(RunnerCli, MpiRanksRunRankZerosInputsOrStop) {
+  std::filesystem::create_directories(path("rank0"));
+  std::filesystem::create_directories(path("others"));
+  writeFile("rank0/params.csv", csvRows(sets.params));
+  writeFile("others/params.csv", csvRows({sets.params[0]}));
+  const std::vector<std::string> relative = {"--params", "params.csv", "--x0", path("x0.csv"), "--formulas",
+                                             path("formulas.txt"), "--nsteps", std::to_string(nsteps), "--dt", "1"};
+  const Finished single = run(baseArgs("params.csv", "x0.csv"));
+  ASSERT_EQ(single.status, 0) << single.err;
+  std::vector<std::string> launch = plus(mpiLaunch(), {"-n", "1", "-wdir", path("rank0"), RUNNER_PATH});
+  launch = plus(plus(launch, relative), {"--out", path("v_folders.csv"), ":", "-n", "2", "-wdir", path("others"),
+                                         RUNNER_PATH});
+  launch = plus(plus(launch, relative), {"--out", path("v_folders.csv")});
+  const Finished folders = run(launch, MPIEXEC_PATH, mpiEnvironment);
+  ASSERT_EQ(folders.status, 0) << folders.err;
+  EXPECT_EQ(readFile(path("v_folders.csv")), single.out);
+
+  launch = plus(plus(mpiLaunch(), {"-n", "1", RUNNER_PATH}), baseArgs("params.csv", "x0.csv"));
+  launch = plus(plus(launch, {":", "-n", "2", RUNNER_PATH}), baseArgs("params.f64", "x0.csv"));
+  const Finished mixed = run(launch, MPIEXEC_PATH, mpiEnvironment);
+  EXPECT_NE(mixed.status, 0);
+  EXPECT_NE(mixed.err.find("rank 1: this rank was started differently from rank 0: argument 2 is '" +
+                           path("params.f64") + "' here, '" + path("params.csv") + "' on rank 0"),
+            std::string::npos)
+      << mixed.err;
+  EXPECT_EQ(mixed.out, "");
+}
+
+// The process ids of the ranks mpirun started, by rank.
+std::vector<pid_t> rankProcesses(pid_t launcher, int ranks) {
+  std::vector<pid_t> found(static_cast<std::size_t>(ranks), 0);
+  for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
+    const std::string name = entry.path().filename().string();
+    if (name.find_first_not_of("0123456789") != std::string::npos) continue;
+    std::istringstream stat(readFile(entry.path().string() + "/stat"));
+    std::string pid, command, state;
+    pid_t parent = 0;
+    stat >> pid >> command >> state >> parent;
+    if (parent != launcher) continue;
+    const std::string environment = readFile(entry.path().string() + "/environ");
+    const std::string key = std::string("OMPI_COMM_WORLD_RANK=");
+    const std::size_t at = environment.find(key);
+    if (at == std::string::npos) continue;
+    const int rank = std::atoi(environment.c_str() + at + key.size());
+    if (rank >= 0 && rank < ranks) found[static_cast<std::size_t>(rank)] = std::stoi(name);
+  }
+  return found;
+}
+
+// SIGINT or SIGTERM to one rank (not rank 0) stops every rank promptly, and
+// nothing is written.
+TEST_F(RunnerCli, MpiSignalToOneRankStopsAll) {
+  writeFile("open.txt", "G" + bounds(1, -1e300, -1) + "\n");
+  for (int signal : {SIGINT, SIGTERM}) {
+    SCOPED_TRACE(strsignal(signal));
+    const std::string out = path("mpi_interrupted.csv");
+    std::remove(out.c_str());
+    const std::vector<std::string> launch =
+        plus(mpiLaunch(), {"-n", "3", RUNNER_PATH, "--params", path("params.csv"), "--x0", path("x0.csv"),
+                           "--formulas", path("open.txt"), "--nsteps", "100000000", "--dt", "1e-3", "--threads", "1",
+                           "--out", out});
+    const pid_t launcher = start(launch, MPIEXEC_PATH, mpiEnvironment);
+    std::vector<pid_t> ranks;
+    for (int tries = 0; tries < 100; ++tries) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+      ranks = rankProcesses(launcher, 3);
+      if (std::count(ranks.begin(), ranks.end(), 0) == 0) break;
+    }
+    ASSERT_NE(ranks[2], 0) << "rank 2 was not found";
+    std::this_thread::sleep_for(std::chrono::milliseconds(1000));  // past start-up, into the run
+    const auto sent = std::chrono::steady_clock::now();
+    kill(ranks[2], signal);
+    // A launcher still running after 10 s is stopped, so that the test ends.
+    int raw = 0;
+    pid_t ended = 0;
+    while ((ended = waitpid(launcher, &raw, WNOHANG)) == 0 &&
+           std::chrono::steady_clock::now() - sent < std::chrono::seconds(10)) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - sent).count();
+    if (ended == 0) {
+      kill(launcher, SIGKILL);
+      waitpid(launcher, &raw, 0);
+    }
+    EXPECT_NE(ended, 0) << "the ranks ran on after the signal";
+    EXPECT_LT(seconds, 5.0);  // about a second, with room for a loaded machine
+    EXPECT_FALSE(WIFEXITED(raw) && WEXITSTATUS(raw) == 0) << "the launcher reported success";
+    const std::string err = readFile(path("stderr.txt"));
+    EXPECT_NE(err.find("interrupted; nothing written"), std::string::npos) << err;
+    EXPECT_FALSE(exists(out));
+  }
+}
 #endif
 
 // A run long enough to be interrupted: every formula stays open to a far step bound.

@@ -1,9 +1,11 @@
 #include "process_group.h"
 
+#include <chrono>
 #include <climits>
 #include <cstdlib>
 #include <initializer_list>
 #include <stdexcept>
+#include <thread>
 #include <vector>
 
 #ifdef RUNNER_WITH_MPI
@@ -83,6 +85,102 @@ std::string ProcessGroup::gather(const std::string& text) const {
 #else
   return text;
 #endif
+}
+
+void ProcessGroup::broadcast([[maybe_unused]] std::string& text) const {
+#ifdef RUNNER_WITH_MPI
+  if (!joined) return;
+  long long length = static_cast<long long>(text.size());
+  MPI_Bcast(&length, 1, MPI_LONG_LONG, 0, MPI_COMM_WORLD);
+  if (length > INT_MAX) throw std::runtime_error("a text of more than 2 GiB cannot be sent to the other ranks");
+  text.resize(static_cast<std::size_t>(length));
+  MPI_Bcast(text.data(), static_cast<int>(length), MPI_CHAR, 0, MPI_COMM_WORLD);
+#endif
+}
+
+void ProcessGroup::broadcast([[maybe_unused]] std::vector<long long>& values) const {
+#ifdef RUNNER_WITH_MPI
+  if (joined) MPI_Bcast(values.data(), static_cast<int>(values.size()), MPI_LONG_LONG, 0, MPI_COMM_WORLD);
+#endif
+}
+
+void ProcessGroup::send([[maybe_unused]] int to, [[maybe_unused]] const std::vector<double>& values) const {
+#ifdef RUNNER_WITH_MPI
+  if (values.size() > static_cast<std::size_t>(INT_MAX)) throw std::runtime_error("a rank's share exceeds 2^31 values");
+  if (joined) MPI_Send(values.data(), static_cast<int>(values.size()), MPI_DOUBLE, to, 0, MPI_COMM_WORLD);
+#endif
+}
+
+std::vector<double> ProcessGroup::receiveFromRoot(std::size_t count) const {
+  std::vector<double> values(count);
+#ifdef RUNNER_WITH_MPI
+  if (count > static_cast<std::size_t>(INT_MAX)) throw std::runtime_error("a rank's share exceeds 2^31 values");
+  if (joined) MPI_Recv(values.data(), static_cast<int>(count), MPI_DOUBLE, 0, 0, MPI_COMM_WORLD, MPI_STATUS_IGNORE);
+#endif
+  return values;
+}
+
+#ifdef RUNNER_WITH_MPI
+struct InterruptVote::Round {
+  int sent[2] = {0, 0};      // this rank's signal, and 1 while it computes
+  int received[2] = {0, 0};  // the largest of each over all ranks
+  MPI_Request request = MPI_REQUEST_NULL;
+  bool open = false;
+};
+#else
+struct InterruptVote::Round {};
+#endif
+
+InterruptVote::InterruptVote(const ProcessGroup& processes) : group(processes) {
+  if (group.joined) round = std::make_unique<Round>();
+}
+
+InterruptVote::~InterruptVote() {
+#ifdef RUNNER_WITH_MPI
+  // A round still open is completed: MPI may not be left with it.
+  if (round != nullptr && round->open) MPI_Wait(&round->request, MPI_STATUS_IGNORE);
+#endif
+}
+
+bool InterruptVote::vote([[maybe_unused]] int ownSignal, [[maybe_unused]] bool running) {
+#ifdef RUNNER_WITH_MPI
+  if (!round->open) {
+    round->sent[0] = ownSignal;
+    round->sent[1] = running ? 1 : 0;
+    roundRunning = running;
+    MPI_Iallreduce(round->sent, round->received, 2, MPI_INT, MPI_MAX, MPI_COMM_WORLD, &round->request);
+    round->open = true;
+  }
+  int ended = 0;
+  MPI_Test(&round->request, &ended, MPI_STATUS_IGNORE);
+  if (ended == 0) return false;
+  round->open = false;
+  if (round->received[0] != 0) agreedSignal = round->received[0];
+  othersRunning = round->received[1] != 0;
+  return true;
+#else
+  return true;
+#endif
+}
+
+int InterruptVote::poll(int ownSignal) {
+  if (ownSignal != 0) return ownSignal;
+  if (round != nullptr) vote(0, true);
+  return agreedSignal;
+}
+
+int InterruptVote::finish(int ownSignal) {
+  if (round == nullptr) return ownSignal;
+  // A round this rank opened while it computed says it still runs; the
+  // rounds after it say it does not.
+  while (agreedSignal == 0) {
+    if (vote(ownSignal, false)) {
+      if (!othersRunning && !roundRunning) break;
+    } else {
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+  }
+  return agreedSignal != 0 ? agreedSignal : ownSignal;
 }
 
 }  // namespace runner

@@ -6,6 +6,7 @@
 #include <exception>
 #include <memory>
 #include <new>
+#include <utility>
 
 #include "core/batch.h"
 #include "formula_file.h"
@@ -14,6 +15,7 @@
 #include "output_target.h"
 #include "pending_output.h"
 #include "progress_bar.h"
+#include "rank_share.h"
 #include "result_rows.h"
 #include "runner_errors.h"
 #include "runner_options.h"
@@ -22,12 +24,6 @@
 namespace runner {
 
 namespace {
-
-struct Inputs {
-  NumberTable params;
-  NumberTable x0;
-  std::vector<FormulaLine> formulas;
-};
 
 // What one stage of the run ended with on this rank.
 struct Outcome {
@@ -67,12 +63,13 @@ Inputs readInputs(const RunnerOptions& options, const models::Model& model, cons
   return inputs;
 }
 
-core::RunSettings settingsFor(const RunnerOptions& options, const Inputs& inputs, const models::Model& model) {
+core::RunSettings settingsFor(const RunnerOptions& options, const std::vector<std::string>& formulas,
+                              const models::Model& model) {
   core::RunSettings settings{};
   settings.model = &model;
   settings.nsteps = options.nsteps;
   settings.dt = options.dt;
-  for (const FormulaLine& formula : inputs.formulas) settings.formulas.push_back(formula.text);
+  settings.formulas = formulas;
   settings.integration = options.continuous ? core::Integration::continuous : core::Integration::fresh;
   settings.dialect = options.sound ? Dialect::sound : Dialect::specified;
   settings.keepTrajectory = false;
@@ -100,25 +97,25 @@ Rows formatRows(const std::vector<std::size_t>& sets, const std::vector<core::Se
   return rows;
 }
 
-// Runs this rank's sets (indices into the inputs) and formats their rows;
-// an interrupt leaves the rows empty and the outcome fine, for the caller
-// to settle with the other ranks.
-Outcome runSets(const RunnerOptions& options, const models::Model& model, const Inputs& inputs,
-                const std::vector<std::size_t>& sets, bool showsProgress, const InterruptWatch& watch, Rows& rows) {
+// Runs this rank's share and formats its rows; an interrupt (here or on any
+// rank, as the vote says) leaves the rows empty and the outcome fine, for
+// the caller to settle with the other ranks.
+Outcome runSets(const RunnerOptions& options, const models::Model& model, const RankShare& share,
+                bool showsProgress, const InterruptWatch& watch, InterruptVote& vote, Rows& rows) {
   std::vector<const double*> params;
   std::vector<const double*> x0s;
-  for (std::size_t s : sets) {
-    params.push_back(inputs.params.row(s));
-    x0s.push_back(inputs.x0.row(inputs.x0.rows == 1 ? 0 : s));
+  for (std::size_t k = 0; k < share.sets.size(); ++k) {
+    params.push_back(share.params.row(k));
+    x0s.push_back(share.x0.row(share.x0.rows == 1 ? 0 : k));
   }
   ProgressBar bar(showsProgress && ::isatty(STDERR_FILENO) == 1, stderr);
   core::Monitor monitor;
-  monitor.interruptRequested = [&watch] { return watch.requested(); };
+  monitor.interruptRequested = [&watch, &vote] { return vote.poll(watch.signalNumber()) != 0; };
   monitor.progress = [&bar](std::size_t done, std::size_t total) { bar.update(done, total); };
   try {
     const std::vector<core::SetResult> results =
-        core::runBatch(settingsFor(options, inputs, model), params, x0s, options.threads, monitor);
-    rows = formatRows(sets, results, !options.statusPath.empty());
+        core::runBatch(settingsFor(options, share.formulas, model), params, x0s, options.threads, monitor);
+    rows = formatRows(share.sets, results, !options.statusPath.empty());
   } catch (const core::Interrupted&) {
     return {};
   } catch (const std::bad_alloc&) {
@@ -183,11 +180,18 @@ void warnAboutSets(const std::string& program, long long failed, long long refus
 int runCommand(const std::vector<std::string>& args, const std::string& program, const ProcessGroup& group,
                const models::Model& model) {
   const InterruptWatch watch;
+  // Ranks started differently (another model or other arguments) stop here,
+  // before a rank could fail alone or wait for a collective call the others skip.
+  Outcome starting;
+  if (std::string difference = startDifference(group, args, model); !difference.empty()) {
+    starting = {exitUsage, std::move(difference)};
+  }
+  if (const int status = agreedStatus(group, starting, program); status != exitDone) return status;
   RunnerOptions options;
   try {
     options = parseOptions(args);
   } catch (const UsageError& e) {
-    // Every rank sees the same command line; one message is enough.
+    // Every rank has the same command line; one message is enough.
     if (group.rank() == 0) report(program, e.what());
     return exitUsage;
   }
@@ -201,9 +205,12 @@ int runCommand(const std::vector<std::string>& args, const std::string& program,
   Inputs inputs;
   Outcome reading;
   try {
-    // Only rank 0 writes; it refuses outputs it cannot write before any work.
-    if (group.rank() == 0) checkOutputs(options.outPath, options.statusPath);
-    inputs = readInputs(options, model, [&watch] { return watch.requested(); });
+    // Rank 0 alone reads, and writes: it refuses outputs it cannot write
+    // before any work.
+    if (group.rank() == 0) {
+      checkOutputs(options.outPath, options.statusPath);
+      inputs = readInputs(options, model, [&watch] { return watch.requested(); });
+    }
   } catch (const UsageError& e) {
     reading = {exitUsage, e.what()};
   } catch (const OutputError& e) {
@@ -218,13 +225,11 @@ int runCommand(const std::vector<std::string>& args, const std::string& program,
   if (const int status = agreedStatus(group, reading, program); status != exitDone) return status;
   if (const int status = agreedInterrupt(group, watch, program); status != exitDone) return status;
 
-  const std::vector<std::size_t> shard =
-      shardSets(inputs.params.rows, options.blockSize, options.shardIndex, options.shardCount);
-  const Part part = rankPart(shard.size(), group.rank(), group.size());
-  const std::vector<std::size_t> sets(shard.begin() + static_cast<std::ptrdiff_t>(part.begin),
-                                      shard.begin() + static_cast<std::ptrdiff_t>(part.end));
+  const RankShare share = shareInputs(group, inputs, options);
   Rows rows;
-  const Outcome running = runSets(options, model, inputs, sets, group.rank() == 0, watch, rows);
+  InterruptVote vote(group);
+  const Outcome running = runSets(options, model, share, group.rank() == 0, watch, vote, rows);
+  vote.finish(watch.signalNumber());
   if (const int status = agreedStatus(group, running, program); status != exitDone) return status;
 
   if (const int status = agreedInterrupt(group, watch, program); status != exitDone) return status;
@@ -235,8 +240,8 @@ int runCommand(const std::vector<std::string>& args, const std::string& program,
   const long long failed = group.sum(rows.setsWithFailedSteps);
   const long long refused = group.sum(rows.refusedSets);
   if (group.rank() != 0) return exitDone;
-  const int status = writeOutputs(options, inputs.formulas.size(), all, watch, program);
-  if (status == exitDone) warnAboutSets(program, failed, refused, shard.size(), options);
+  const int status = writeOutputs(options, share.formulas.size(), all, watch, program);
+  if (status == exitDone) warnAboutSets(program, failed, refused, share.shardSize, options);
   return status;
 }
 
