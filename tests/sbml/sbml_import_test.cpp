@@ -116,6 +116,8 @@ TEST(XmlDepthScan, CountsOnlyElements) {
       {"<!DOCTYPE a [ <!ENTITY x \"<b>\"> <!ELEMENT a ANY> ]><a><b/></a>", 2},
       {"<a\n  b='1'\n/><c\n><d\n/></c>", 2},
       {"<?pi <a><b> ?><a><b/></a>", 2},
+      {"<a><!----><!-- - -- ---><b/></a>", 2},
+      {"<?a ??><b/><?c?>", 1},
       {"</a></a><b/>", 1},
   };
   for (const Scanned& c : cases) {

@@ -35,7 +35,7 @@ void XmlDepthScan::step(char c) {
       } else if (c == '!') {
         state = State::bang;
       } else if (c == '?') {
-        state = State::instruction;
+        skipTo("?>");
       } else {
         ++depth;
         if (depth > deepestDepth) {
@@ -87,19 +87,10 @@ void XmlDepthScan::step(char c) {
       }
       break;
     case State::bangDash:
-      state = c == '-' ? State::comment : State::declaration;
-      break;
-    case State::comment:
-      if (c == '-') state = State::commentDash;
-      break;
-    case State::commentDash:
-      state = c == '-' ? State::commentDashDash : State::comment;
-      break;
-    case State::commentDashDash:
-      if (c == '>') {
-        state = State::text;
-      } else if (c != '-') {
-        state = State::comment;
+      if (c == '-') {
+        skipTo("-->");
+      } else {
+        state = State::declaration;
       }
       break;
     case State::cdataOpening:
@@ -108,20 +99,15 @@ void XmlDepthScan::step(char c) {
         bracketDepth = 1;
         step(c == '\n' ? ' ' : c);
       } else if (++matched == cdataOpeningLength) {
-        state = State::cdata;
+        skipTo("]]>");
       }
       break;
-    case State::cdata:
-      if (c == ']') state = State::cdataBracket;
-      break;
-    case State::cdataBracket:
-      state = c == ']' ? State::cdataBrackets : State::cdata;
-      break;
-    case State::cdataBrackets:
-      if (c == '>') {
-        state = State::text;
-      } else if (c != ']') {
-        state = State::cdata;
+    case State::skipping:
+      if (c == terminator[matched]) {
+        if (terminator[++matched] == '\0') state = State::text;
+      } else if (matched == 0 || terminator[matched - 1] != c) {
+        // "--->" or "]]]>" still ends: a repeated first character keeps the match.
+        matched = c == terminator[0] ? 1 : 0;
       }
       break;
     case State::declaration:
@@ -139,17 +125,13 @@ void XmlDepthScan::step(char c) {
     case State::declarationQuoted:
       if (c == quote) state = State::declaration;
       break;
-    case State::instruction:
-      if (c == '?') state = State::instructionMark;
-      break;
-    case State::instructionMark:
-      if (c == '>') {
-        state = State::text;
-      } else if (c != '?') {
-        state = State::instruction;
-      }
-      break;
   }
+}
+
+void XmlDepthScan::skipTo(const char* end) {
+  terminator = end;
+  matched = 0;
+  state = State::skipping;
 }
 
 void refuseDeepXml(const std::string& text) {

@@ -27,15 +27,16 @@ class XmlDepthScan {
 
  private:
   enum class State {
-    text, afterOpen, startTag, startTagSlash, quoted, endTag, bang, bangDash, comment, commentDash,
-    commentDashDash, cdataOpening, cdata, cdataBracket, cdataBrackets, declaration, declarationQuoted,
-    instruction, instructionMark
+    text, afterOpen, startTag, startTagSlash, quoted, endTag, bang, bangDash, cdataOpening, skipping,
+    declaration, declarationQuoted
   };
   void step(char c);
+  void skipTo(const char* end);
 
   State state = State::text;
   char quote = 0;
-  std::size_t matched = 0;       // of "[CDATA[" after "<!"
+  const char* terminator = "";   // what ends the comment, CDATA section or instruction being skipped
+  std::size_t matched = 0;       // of "[CDATA[" after "<!", or of the terminator
   std::size_t bracketDepth = 0;  // inside a declaration's internal subset
   std::size_t depth = 0;
   std::size_t deepestDepth = 0;
