@@ -23,21 +23,14 @@ Channel::Channel(const Formula& formula, bool isHigh)
 
 // Operands stand before their operators, so one pass in order hands every
 // value on as far as it can go.
-void Channel::read(const Key* keys, Time sample) {
+void Channel::read(const Key* sampleKeys, Time sample) {
+  keys = sampleKeys;
   samples = sample + 1;
   const int count = static_cast<int>(operators.size());
   for (int position = 0; position < count; ++position) {
-    Operator& op = operators[static_cast<std::size_t>(position)];
-    if (std::holds_alternative<PredicateOperator>(op)) {
-      const Node& own = nodes[position];
-      if (sample > own.demand) continue;
-      Key key = keys[own.predicate];
-      if (key == kUnknown) key = high != predicates[own.predicate].negated ? kHighest : kLowest;
-      streams[static_cast<std::size_t>(position)].append(key);
-      continue;
-    }
-    std::visit([this, position](auto& o) { o.advance(*this, position); }, op);
+    std::visit([this, position](auto& o) { o.advance(*this, position); }, operators[static_cast<std::size_t>(position)]);
   }
+  keys = nullptr;
 }
 
 void Channel::finish() {
@@ -47,17 +40,6 @@ void Channel::finish() {
     std::visit([this, position, last](auto& o) { o.finish(*this, position, last); },
                operators[static_cast<std::size_t>(position)]);
   }
-}
-
-Bounds Channel::pending(int position, Time t) const {
-  if (t >= samples || t != stream(position).next()) return Bounds();
-  return std::visit([this, position, t](const auto& o) { return o.pending(*this, position, t); },
-                    operators[static_cast<std::size_t>(position)]);
-}
-
-Bounds Channel::bounds() const {
-  if (final()) return pointBounds(value());
-  return pending(static_cast<int>(operators.size()) - 1, 0);
 }
 
 }  // namespace stl

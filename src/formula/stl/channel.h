@@ -42,19 +42,29 @@ class Channel {
   Key value() const { return streams.back().values.front(); }
   // A range that holds the formula's final value for every continuation of
   // the signal, the end now included.
-  Bounds bounds() const;
+  Bounds bounds() const { return final() ? pointBounds(value()) : openAt(static_cast<int>(streams.size()) - 1, 0); }
 
   void setHigh(bool isHigh) { high = isHigh; }
 
   // For the operators.
-  const Node& node(int position) const { return nodes[static_cast<std::size_t>(position)]; }
+  const Node& node(int position) const { return nodes[position]; }
   ValueStream& stream(int position) { return streams[static_cast<std::size_t>(position)]; }
   const ValueStream& stream(int position) const { return streams[static_cast<std::size_t>(position)]; }
-  // Bounds of node `position`'s value at sample t that every continuation
-  // respects, when t is its first sample not final; the full range else.
-  Bounds pending(int position, Time t) const;
+  // What is known of node `position`'s value at sample t when that is its
+  // first value not final; the full range for any other t.
+  Bounds openAt(int position, Time t) const {
+    const ValueStream& s = stream(position);
+    return s.next() == t && t < samples ? s.open : Bounds();
+  }
   // Samples read so far.
   Time samplesRead() const { return samples; }
+  // The key of comparison p at the sample being read, an unknown one as
+  // this channel reads it.
+  Key comparisonKey(int p) const {
+    const Key key = keys[p];
+    if (key != kUnknown) return key;
+    return high != predicates[p].negated ? kHighest : kLowest;
+  }
 
  private:
   using Operator = std::variant<PredicateOperator, NegationOperator, ConnectiveOperator<Least>,
@@ -65,6 +75,7 @@ class Channel {
   const Predicate* predicates;
   std::vector<ValueStream> streams;
   std::vector<Operator> operators;
+  const Key* keys = nullptr;  // while a sample is read
   Time samples = 0;
   bool high = false;
 };

@@ -5,17 +5,21 @@
 
 namespace stl {
 
+void PredicateOperator::advance(Channel& channel, int self) {
+  const Node& node = channel.node(self);
+  if (channel.samplesRead() - 1 <= node.demand) channel.stream(self).append(channel.comparisonKey(node.predicate));
+}
+
 void NegationOperator::advance(Channel& channel, int self) {
-  ValueStream& operand = channel.stream(channel.node(self).left);
+  const int operandPosition = channel.node(self).left;
+  ValueStream& operand = channel.stream(operandPosition);
   ValueStream& own = channel.stream(self);
   while (operand.ready()) own.append(negated(operand.take()));
+  const Bounds open = channel.openAt(operandPosition, own.next());
+  own.open = {negated(open.upper), negated(open.lower)};
 }
 
-Bounds NegationOperator::pending(const Channel& channel, int self, Time t) const {
-  const Bounds operand = channel.pending(channel.node(self).left, t);
-  return {negated(operand.upper), negated(operand.lower)};
-}
-
+// An operand is either final at t (waiting in its stream) or open at t.
 template <class Order>
 void ConnectiveOperator<Order>::advance(Channel& channel, int self) {
   const Node& node = channel.node(self);
@@ -27,17 +31,12 @@ void ConnectiveOperator<Order>::advance(Channel& channel, int self) {
     const Key b = right.take();
     if (own.next() <= node.demand) own.append(Order::pick(a, b));
   }
-}
-
-// An operand is either final at t (waiting in its stream) or open at t.
-template <class Order>
-Bounds ConnectiveOperator<Order>::pending(const Channel& channel, int self, Time t) const {
-  const Node& node = channel.node(self);
+  const Time t = own.next();
   const auto operandAt = [&channel, t](int operand) {
     const ValueStream& stream = channel.stream(operand);
-    return stream.ready() ? pointBounds(stream.values.front()) : channel.pending(operand, t);
+    return stream.ready() ? pointBounds(stream.values.front()) : channel.openAt(operand, t);
   };
-  return pickBounds<Order>(operandAt(node.left), operandAt(node.right));
+  own.open = pickBounds<Order>(operandAt(node.left), operandAt(node.right));
 }
 
 template struct ConnectiveOperator<Least>;

@@ -1,6 +1,7 @@
 // The operators that combine values at one sample: a comparison, `not`, and
 // `and`/`or` (Least/Greatest in window_extremum.h). Each emits a value as
-// soon as its operands' values at that sample are final.
+// soon as its operands' values at that sample are final, and bounds its
+// open value by its operands' open values.
 #pragma once
 
 #include "formula/stl/robustness_key.h"
@@ -10,19 +11,17 @@ namespace stl {
 
 class Channel;
 
-// A comparison: its value at sample k is read with sample k (Channel::read).
+// A comparison: its value at sample k is final when sample k is read, so
+// nothing of it is ever open.
 struct PredicateOperator {
-  void advance(Channel&, int) {}
+  void advance(Channel& channel, int self);
   void finish(Channel&, int, Time) {}
-  // Asked only about samples not read yet.
-  Bounds pending(const Channel&, int, Time) const { return Bounds(); }
 };
 
 //   not f at t:  -r_f(t), not h_f(t)  (the key's complement)
 struct NegationOperator {
   void advance(Channel& channel, int self);
   void finish(Channel& channel, int self, Time) { advance(channel, self); }
-  Bounds pending(const Channel& channel, int self, Time t) const;
 };
 
 //   f and g at t:  min(key_f(t), key_g(t))     (Order = Least)
@@ -31,7 +30,6 @@ template <class Order>
 struct ConnectiveOperator {
   void advance(Channel& channel, int self);
   void finish(Channel& channel, int self, Time) { advance(channel, self); }
-  Bounds pending(const Channel& channel, int self, Time t) const;
 };
 
 }  // namespace stl

@@ -14,33 +14,35 @@ class RingQueue {
   bool empty() const { return count == 0; }
   std::size_t size() const { return count; }
   const T& front() const { return items[head]; }
-  const T& back() const { return items[(head + count - 1) & mask()]; }
+  const T& back() const { return items[(head + count - 1) & mask]; }
   // The element `offset` places behind the front.
-  const T& operator[](std::size_t offset) const { return items[(head + offset) & mask()]; }
+  const T& operator[](std::size_t offset) const { return items[(head + offset) & mask]; }
 
   void push_back(const T& item) {
-    if (count == items.size()) grow();
-    items[(head + count) & mask()] = item;
+    if (count == capacity) grow();
+    items[(head + count) & mask] = item;
     ++count;
   }
   void pop_front() {
-    head = (head + 1) & mask();
+    head = (head + 1) & mask;
     --count;
   }
   void pop_back() { --count; }
   void clear() { head = count = 0; }
 
  private:
-  std::size_t mask() const { return items.size() - 1; }
-
   void grow() {
-    std::vector<T> larger(items.empty() ? 8 : 2 * items.size());
+    std::vector<T> larger(capacity == 0 ? 8 : 2 * capacity);
     for (std::size_t k = 0; k < count; ++k) larger[k] = (*this)[k];
     items.swap(larger);
     head = 0;
+    capacity = items.size();
+    mask = capacity - 1;
   }
 
-  std::vector<T> items;  // capacity is a power of two
+  std::vector<T> items;
+  std::size_t capacity = 0;  // items.size(), a power of two
+  std::size_t mask = 0;      // capacity - 1
   std::size_t head = 0;
   std::size_t count = 0;
 };

@@ -47,6 +47,10 @@ struct Part {
   std::size_t start = 0;             // where it begins in the text
 };
 
+bool isConstant(const Part& part) {
+  return !part.isFormula && part.program.size() == 1 && part.program.front().op == Op::constant;
+}
+
 class StlParser {
  public:
   StlParser(const std::string& formulaText, const StateNames* stateNames, int states, double step)
@@ -217,7 +221,15 @@ Part StlParser::joined(Kind kind, const Part& left, const Part& right) {
   return formulaPart(node, left.start);
 }
 
+// Constants are folded as they are read, with the operation the evaluation
+// would do, so that a comparison with a constant side is read directly.
 Part StlParser::arithmetic(Op op, Part left, const Part& right) {
+  if (isConstant(left) && isConstant(right)) {
+    const double a = left.program.front().value;
+    const double b = right.program.front().value;
+    left.program.front().value = op == Op::add ? a + b : op == Op::subtract ? a - b : op == Op::multiply ? a * b : a / b;
+    return left;
+  }
   left.depth = std::max(left.depth, right.depth + 1);
   left.program.insert(left.program.end(), right.program.begin(), right.program.end());
   Instruction instruction;
@@ -361,7 +373,9 @@ Part StlParser::readSigned() {
   Part operand = readSigned();
   needNumber(operand, sign == '-' ? "after '-'" : "after '+'");
   operand.start = start;
-  if (sign == '-') {
+  if (sign == '-' && isConstant(operand)) {
+    operand.program.front().value = -operand.program.front().value;
+  } else if (sign == '-') {
     Instruction negation;
     negation.op = Op::negate;
     operand.program.push_back(negation);
@@ -416,6 +430,10 @@ Part StlParser::readName() {
     needNumber(inner, "inside abs(...)");
     expect(')', "')' to close abs(");
     inner.start = start;
+    if (isConstant(inner)) {
+      inner.program.front().value = std::fabs(inner.program.front().value);
+      return inner;
+    }
     Instruction absolute;
     absolute.op = Op::absolute;
     inner.program.push_back(absolute);

@@ -1,6 +1,6 @@
 // The values of one subformula at samples 0, 1, 2, ..., in order, each
 // handed on once it is final: its operator appends them, the operator above
-// takes them.
+// takes them; and what is known of the first value not final.
 #pragma once
 
 #include "formula/stl/ring_queue.h"
@@ -12,6 +12,10 @@ namespace stl {
 struct ValueStream {
   RingQueue<Key> values;  // final, not yet taken
   Time first = 0;         // the sample of values.front()
+  // Bounds of the value at next() that every continuation respects, kept by
+  // the operator after each sample it reads; the full range while next()
+  // is a sample not read yet.
+  Bounds open;
 
   // The first sample whose value is not final yet.
   Time next() const { return first + static_cast<Time>(values.size()); }

@@ -28,6 +28,7 @@ void WindowOperator<Order>::advance(Channel& channel, int self) {
       window.dropBefore(t + 1 + node.from);
     }
   }
+  own.open = openValue(channel, node, own.next());
 }
 
 // Every operand value up to the last sample is in; the windows still open
@@ -48,14 +49,13 @@ void WindowOperator<Order>::finish(Channel& channel, int self, Time last) {
 // sample e; the value at e has its own bounds, and any later sample, or a
 // sample the signal may not reach, could be anything.
 template <class Order>
-Bounds WindowOperator<Order>::pending(const Channel& channel, int self, Time t) const {
-  const Node& node = channel.node(self);
+Bounds WindowOperator<Order>::openValue(const Channel& channel, const Node& node, Time t) const {
   const Time open = channel.stream(node.left).next();
   const Time end = node.to >= kUnbounded ? kUnbounded : t + node.to;
   const Time firstOpen = std::max(open, t + node.from);
   Bounds result = pointBounds(Order::pick(window.best(), tail));
   if (firstOpen > end) return result;
-  result = pickBounds<Order>(result, firstOpen == open ? channel.pending(node.left, open) : Bounds());
+  result = pickBounds<Order>(result, firstOpen == open ? channel.openAt(node.left, open) : Bounds());
   if (firstOpen < end) result = pickBounds<Order>(result, Bounds());
   return result;
 }

@@ -39,7 +39,10 @@ TEST(StlParser, AcceptsAndGroupsAsDocumented) {
       {"(A > 0) until[0,3] eventually[0,2] B > 0", 1, "((x6 > 0) until[0,3] (eventually[0,2] (x7 > 0)))", 5},
       {"-x[1] + abs(x[2] - 3) / 2 <= (x[1] + 1) * 2", 1, "(((-x1) + (abs((x2 - 3)) / 2)) <= ((x1 + 1) * 2))", 0},
       {"((A + B)) > 2", 1, "((x6 + x7) > 2)", 0},
-      {" \tx[ 7 ]\n>=\r-.5e1 ", 1, "(x7 >= (-5))", 0},
+      {" \tx[ 7 ]\n>=\r-.5e1 ", 1, "(x7 >= -5)", 0},
+      // Constants are folded with the operations evaluation would do.
+      {"x[1] > -(2 - 0.5) * 4 + abs(-3)", 1, "(x1 > -3)", 0},
+      {"x[1] * (0.1 + 0.2) > 1 / 3", 1, "((x1 * 0.3) > 0.333333333333333)", 0},
       {"always[0.3,0.6](A >= 0)", 0.1, "(always[3,6] (x6 >= 0))", 6},
       {"x [2] > 0", 1, "(x2 > 0)", 0},
   };
