@@ -1,7 +1,9 @@
 #include "formula/sound/sound_checker.h"
 
+#include <limits>
 #include <utility>
 
+#include "formula/sound/sound_robustness.h"
 #include "formula/sound/strict_parser.h"
 
 using sound::Kind;
@@ -24,7 +26,10 @@ int overEmptyWindow(Kind kind) { return kind == Kind::always ? 1 : 0; }
 }  // namespace
 
 SoundChecker::SoundChecker(std::string formulaText, const StateNames* names)
-    : formula(sound::parseStrict(formulaText, names)), nodes(formula.nodes.size()), text(std::move(formulaText)) {}
+    : formula(sound::parseStrict(formulaText, names)),
+      nodes(formula.nodes.size()),
+      text(std::move(formulaText)),
+      horizon(sound::horizonStep(formula)) {}
 
 std::unique_ptr<Checker> SoundChecker::fresh() const {
   auto checker = std::make_unique<SoundChecker>(*this);
@@ -50,12 +55,37 @@ int SoundChecker::stepCount() const { return steps; }
 // are looked at again, so each step of each node is settled at most once and
 // looked at a bounded number of times over the whole run.
 int SoundChecker::update(const double* values, int last) {
+  if (accepted() && robustnessWanted && !robustnessDone) keepStep(values, last);
   if (!accepted() || verdict != -1) return verdict;
   ++steps;
   finalStep = last != 0;
   for (int position = 0; position <= formula.root(); ++position) updateNode(position, values);
   verdict = nodes.back().atStep.front();
   return verdict;
+}
+
+void SoundChecker::keepRobustness() {
+  if (steps > 0 || robustnessSteps > 0) return;
+  robustnessWanted = true;
+  atomKeys.assign(formula.nodes.size(), {});
+}
+
+double SoundChecker::robustness() const {
+  return robustnessDone ? stl::robustnessOf(robustnessValue) : std::numeric_limits<double>::quiet_NaN();
+}
+
+// The robustness needs every step up to the horizon, so it is computed once,
+// over the keys kept, when the last of them is in.
+void SoundChecker::keepStep(const double* values, int last) {
+  ++robustnessSteps;
+  for (std::size_t position = 0; position < formula.nodes.size(); ++position) {
+    const sound::FormulaNode& node = formula.nodes[position];
+    if (node.kind == Kind::atomic) atomKeys[position].push_back(sound::propositionKey(node, values[node.index - 1]));
+  }
+  if (last == 0 && robustnessSteps < horizon) return;
+  robustnessValue = sound::robustnessKey(formula, atomKeys, robustnessSteps);
+  robustnessDone = true;
+  atomKeys.clear();
 }
 
 void SoundChecker::updateNode(int position, const double* values) {

@@ -11,6 +11,7 @@
 #include "formula/checker.h"
 #include "formula/sound/sound_formula.h"
 #include "formula/state_names.h"
+#include "formula/stl/robustness_key.h"
 
 class SoundChecker final : public Checker {
  public:
@@ -32,6 +33,20 @@ class SoundChecker final : public Checker {
   // A checker of the same parsed formula, before any update.
   std::unique_ptr<Checker> fresh() const override;
 
+  // Also keeps the robustness (sound_robustness.h) when called before the
+  // first update: updates then go on reading steps after the verdict is
+  // decided, never changing it, until the robustness is known, on the
+  // final-step flag or at horizonStep().
+  void keepRobustness();
+  bool robustnessKnown() const { return robustnessDone; }
+  // The robustness at step 1 once known; NaN before.
+  double robustness() const;
+  // The same as a key, which also carries the verdict at a robustness of 0.
+  stl::Key robustnessKey() const { return robustnessValue; }
+  // The last step the verdict and the robustness depend on; sound::kNoEnd
+  // when they depend on the whole trace.
+  int horizonStep() const { return horizon; }
+
   const std::string& formulaText() const;
   // Steps received so far.
   int stepCount() const;
@@ -45,6 +60,7 @@ class SoundChecker final : public Checker {
   };
 
   void updateNode(int position, const double* values);
+  void keepStep(const double* values, int last);
   void settle(NodeVerdicts& verdicts, int step, int verdict);
   void settleAt(int position, int step);
   void settleBackwards(int position, int step);
@@ -59,4 +75,11 @@ class SoundChecker final : public Checker {
   int steps = 0;
   bool finalStep = false;
   int verdict = -1;
+  int horizon = 0;
+  // Robustness, when kept: the propositions' keys at every step so far.
+  bool robustnessWanted = false;
+  bool robustnessDone = false;
+  std::vector<std::vector<stl::Key>> atomKeys;  // per node; empty for other nodes
+  int robustnessSteps = 0;
+  stl::Key robustnessValue = 0;
 };

@@ -9,6 +9,7 @@
 #include "formula/dialects/describe_formula.h"
 #include "formula/sound/sound_checker.h"
 #include "formula/sound/strict_parser.h"
+#include "trace_robustness.h"
 #include "trace_semantics.h"
 
 // The online checker against the definitions, on random formulas from the
@@ -144,6 +145,41 @@ TEST(SoundDifferential, OnlineVerdictsAreTheKleeneVerdictsOfEachPrefix) {
   EXPECT_GT(finalCounts[1], kCases / 5);
   EXPECT_GT(finalCounts[2], kCases / 5);
   EXPECT_GT(decidedEarly, kCases / 5);
+}
+
+// With the robustness kept, the verdicts are those of a plain checker
+// after every update, the robustness is the definitions' exactly (also when
+// it becomes known at the horizon, before the end of a longer trace), and
+// its Boolean value is the final verdict.
+TEST(SoundDifferential, RobustnessFollowsTheDefinitionsAndLeavesTheVerdicts) {
+  constexpr int kCases = 5000;
+  RandomFormulas cases(977);
+  int knownAtHorizon = 0;
+  for (int n = 0; n < kCases; ++n) {
+    const int length = 1 + cases.pick(12);
+    cases.maxStep = length + 2;
+    const std::string text = cases.formula(1 + cases.pick(3));
+    const bool flagLast = cases.chance(0.7);
+    SoundChecker plain(text);
+    SoundChecker kept(text);
+    kept.keepRobustness();
+    const sound::Formula formula = sound::parseStrict(text);
+    const reference::Trace trace = cases.trace(length);
+    int verdict = -1;
+    int read = 0;
+    for (int k = 0; k < length && !kept.robustnessKnown(); ++k, ++read) {
+      const int last = flagLast && k + 1 == length ? 1 : 0;
+      verdict = kept.update(trace[static_cast<std::size_t>(k)].data(), last);
+      ASSERT_EQ(verdict, plain.update(trace[static_cast<std::size_t>(k)].data(), last)) << text;
+    }
+    if (!kept.robustnessKnown()) continue;
+    if (read < length) ++knownAtHorizon;
+    ASSERT_EQ(kept.robustnessKey(), reference::soundRobustness(formula, formula.root(), 1, trace)) << text;
+    const reference::Trace seen(trace.begin(), trace.begin() + read);
+    ASSERT_EQ(stl::holds(kept.robustnessKey()) ? 1 : 0, reference::soundVerdict(formula, formula.root(), 1, seen, true))
+        << text;
+  }
+  EXPECT_GT(knownAtHorizon, kCases / 20);
 }
 
 // A text that both dialects accept has one operator structure in both:

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <vector>
+
+#include "formula/sound/sound_formula.h"
+#include "formula/stl/robustness_key.h"
+
+// The robustness of a sound-dialect formula node at step s of a complete
+// trace (N = its length), written straight from the definitions in
+// sound_robustness.h: every window scanned, nothing cached.
+namespace reference {
+
+stl::Key soundRobustness(const sound::Formula& formula, int position, int step,
+                         const std::vector<std::vector<double>>& trace);
+
+}  // namespace reference
