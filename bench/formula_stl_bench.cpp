@@ -1,0 +1,159 @@
+// Formula-updates per second (one formula advanced by one sample) of the
+// signal temporal logic checker on five random-walk signals, over 10^3 to
+// 10^6 samples:
+//   - six bounded formulas with windows of 10 to 100 samples, each read at
+//     every sample of the run (the body of an always without an end, whose
+//     robustness is known only at the final sample);
+//   - always[0,100](x > c) beside the sound dialect's G{1,101}[1,c,inf] on
+//     the same 101 samples, and always over the whole run beside G over the
+//     whole run, x > c holding throughout so that neither stops early.
+// Checkers are made before the timed part; only updates are timed.
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cstddef>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "formula/sound/sound_checker.h"
+#include "formula/stl/stl_checker.h"
+#include "formula/stl/stl_parser.h"
+
+namespace {
+
+constexpr int kStates = 5;
+constexpr int kMaxSamples = 1000000;
+
+// Sample k of state i at signal()[k*kStates + i]; each state a Gaussian
+// random walk from 0. Consecutive samples are contiguous, so sample k's step
+// record (start, end) starts at sample k-1.
+const std::vector<double>& signal() {
+  static const std::vector<double> samples = [] {
+    std::mt19937_64 random(20261221);
+    std::normal_distribution<double> step(0, 1);
+    std::vector<double> values(static_cast<std::size_t>(kMaxSamples) * kStates);
+    for (int k = 1; k < kMaxSamples; ++k) {
+      for (int i = 0; i < kStates; ++i) {
+        const std::size_t at = static_cast<std::size_t>(k) * kStates + i;
+        values[at] = values[at - kStates] + step(random);
+      }
+    }
+    return values;
+  }();
+  return samples;
+}
+
+const double* recordOf(int sample) {
+  return signal().data() + static_cast<std::size_t>(sample == 0 ? 0 : sample - 1) * kStates;
+}
+
+const char* const kBoundedFormulas[] = {
+    "eventually[0,10](x[1] > 0.5)",
+    "always[0,100](x[2] < x[3] + 20)",
+    "always[0,50](eventually[0,20](x[4] > x[5]))",
+    "(x[1] > 0) until[0,30] (x[2] < -1)",
+    "always[0,10](x[3] > 0) implies eventually[20,60](abs(x[4] - x[5]) < 5)",
+    "eventually[0,90](always[0,10](x[5] + x[1] > 2*x[2]))",
+};
+
+// Feeds `samples` samples to a checker; returns its verdict.
+int feedStl(StlChecker& checker, int samples) {
+  int verdict = -1;
+  for (int k = 0; k < samples; ++k) verdict = checker.update(recordOf(k), k + 1 == samples ? 1 : 0);
+  return verdict;
+}
+
+void BM_Stl_SixBoundedFormulas(benchmark::State& state) {
+  const int samples = static_cast<int>(state.range(0));
+  std::vector<stl::CompiledFormula> formulas;
+  for (const char* body : kBoundedFormulas) {
+    formulas.push_back(stl::compileStl(std::string("always(") + body + ")", nullptr, kStates, 1.0));
+  }
+  for (auto _ : state) {
+    state.PauseTiming();
+    std::vector<StlChecker> checkers(formulas.begin(), formulas.end());
+    state.ResumeTiming();
+    for (StlChecker& checker : checkers) {
+      benchmark::DoNotOptimize(feedStl(checker, samples));
+      if (!checker.done()) state.SkipWithError("a checker did not finish");
+    }
+  }
+  state.SetItemsProcessed(state.iterations() * samples * static_cast<long>(formulas.size()));
+}
+BENCHMARK(BM_Stl_SixBoundedFormulas)->RangeMultiplier(10)->Range(1000, kMaxSamples)->Unit(benchmark::kMillisecond);
+
+// One bounded formula alone, by its position in kBoundedFormulas.
+void BM_Stl_BoundedFormula(benchmark::State& state) {
+  const int samples = static_cast<int>(state.range(1));
+  const std::string text = std::string("always(") + kBoundedFormulas[state.range(0)] + ")";
+  const stl::CompiledFormula formula = stl::compileStl(text, nullptr, kStates, 1.0);
+  state.SetLabel(kBoundedFormulas[state.range(0)]);
+  for (auto _ : state) {
+    StlChecker checker(formula);
+    benchmark::DoNotOptimize(feedStl(checker, samples));
+  }
+  state.SetItemsProcessed(state.iterations() * samples);
+}
+BENCHMARK(BM_Stl_BoundedFormula)->ArgsProduct({{0, 1, 2, 3, 4, 5}, {kMaxSamples}})->Unit(benchmark::kMillisecond);
+
+// A threshold below every value of state 1 over the whole signal.
+double belowState1() {
+  double least = 0;
+  for (int k = 0; k < kMaxSamples; ++k) least = std::min(least, signal()[static_cast<std::size_t>(k) * kStates]);
+  return least - 1;
+}
+
+std::string number(double value) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.17g", value);
+  return text;
+}
+
+// Runs of `samples` samples each, as many as make up about 10^6 samples, so
+// that a short window's runs are timed in bulk.
+int runCount(int samples) { return std::max(1, kMaxSamples / samples); }
+
+void BM_Stl_AlwaysAbove(benchmark::State& state) {
+  const int samples = static_cast<int>(state.range(0));
+  const std::string text = "always[0," + std::to_string(samples - 1) + "](x[1] > " + number(belowState1()) + ")";
+  const stl::CompiledFormula formula = stl::compileStl(text, nullptr, kStates, 1.0);
+  const int runs = runCount(samples);
+  for (auto _ : state) {
+    state.PauseTiming();
+    std::vector<StlChecker> checkers(static_cast<std::size_t>(runs), StlChecker(formula));
+    state.ResumeTiming();
+    for (StlChecker& checker : checkers) {
+      if (feedStl(checker, samples) != 1) state.SkipWithError("x > c should hold throughout");
+    }
+  }
+  state.SetItemsProcessed(state.iterations() * samples * static_cast<long>(runs));
+}
+
+void BM_Sound_AlwaysAbove(benchmark::State& state) {
+  const int samples = static_cast<int>(state.range(0));
+  const std::string text = "G{1," + std::to_string(samples) + "}[1," + number(belowState1()) + ",inf]";
+  const int runs = runCount(samples);
+  for (auto _ : state) {
+    state.PauseTiming();
+    std::vector<SoundChecker> checkers(static_cast<std::size_t>(runs), SoundChecker(text));
+    state.ResumeTiming();
+    for (SoundChecker& checker : checkers) {
+      int verdict = -1;
+      for (int k = 0; k < samples; ++k) {
+        verdict = checker.update(signal().data() + static_cast<std::size_t>(k) * kStates, k + 1 == samples ? 1 : 0);
+      }
+      if (verdict != 1) state.SkipWithError("x > c should hold throughout");
+    }
+  }
+  state.SetItemsProcessed(state.iterations() * samples * static_cast<long>(runs));
+}
+
+// 101 samples: always[0,100] and G{1,101}; then windows as long as the run.
+BENCHMARK(BM_Stl_AlwaysAbove)->Arg(101)->RangeMultiplier(10)->Range(1000, kMaxSamples)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Sound_AlwaysAbove)->Arg(101)->RangeMultiplier(10)->Range(1000, kMaxSamples)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
