@@ -3,6 +3,9 @@
 //     on the plug-in over the optimised SUNDIALS and over the system one;
 //   - the same checks fed by a fresh solver per step (the plug-in's way)
 //     and by one continuous integration;
+//   - the plug-in's fresh steps (one solver, reinitialised per step) with
+//     the project's Newton matrix and with the library's own dense one (the
+//     previous form; the same bits), with the solver's work per step;
 //   - how often the two modes agree, over random parameter sets and formulas.
 // Ends with a summary of calls per second, speed-ups and agreement.
 #include <benchmark/benchmark.h>
@@ -24,6 +27,7 @@
 #include "plugin_calls.h"
 #include "solver/continuous_sim.h"
 #include "solver/fresh_step.h"
+#include "solver/work_counts.h"
 #include "core/run_loop.h"
 
 namespace {
@@ -84,6 +88,32 @@ std::vector<int> continuousVerdicts(const Values& params, const std::vector<std:
   solver::ContinuousStepper continuous(chosenModel(), initialState().data(), params.data(), kStepLength);
   return verdicts([&continuous](const double*, double* stepRecord) { return continuous(stepRecord) >= 0; },
                   formulas);
+}
+
+// The plug-in's stepper, one solver reinitialised at every step, with the
+// linear algebra given; its work counts are left in `work`.
+std::vector<int> reinitialisedVerdicts(const Values& params, const std::vector<std::string>& formulas,
+                                       solver::LinearAlgebra algebra, solver::WorkCounts& work) {
+  solver::FreshStepper stepper(chosenModel(), params.data(), kStepLength, nullptr,
+                               solver::LibraryReports::toStandardError, algebra);
+  std::vector<int> result = verdicts(
+      [&stepper](const double* from, double* stepRecord) { return stepper(from, stepRecord); }, formulas);
+  work = stepper.work();
+  return result;
+}
+
+void reinitialisedChecks(benchmark::State& state, solver::LinearAlgebra algebra) {
+  solver::WorkCounts work;
+  for (auto _ : state) benchmark::DoNotOptimize(reinitialisedVerdicts(defaultParams(), kFormulas, algebra, work));
+  state.counters["calls/s"] = benchmark::Counter(1, benchmark::Counter::kIsIterationInvariantRate);
+  // Per output step, from the solver's own counters of the last call.
+  const double steps = kSteps;
+  state.counters["internal steps"] = static_cast<double>(work.steps) / steps;
+  state.counters["rhs"] = static_cast<double>(work.rhsEvaluations) / steps;
+  state.counters["DQ rhs"] = static_cast<double>(work.jacobianRhsEvaluations) / steps;
+  state.counters["Jacobians"] = static_cast<double>(work.jacobians) / steps;
+  state.counters["LU"] = static_cast<double>(work.factorisations) / steps;
+  state.counters["Newton"] = static_cast<double>(work.newtonIterations) / steps;
 }
 
 template <std::vector<int> (*mode)(const Values&, const std::vector<std::string>&)>
@@ -193,6 +223,8 @@ const char* const kSystemCall = "trajverdict call, system SUNDIALS";
 const char* const kFreshChecks = "checks of one call, fresh solver per step";
 const char* const kContinuousChecks = "checks of one call, one continuous integration";
 const char* const kAgreement = "verdict agreement, continuous vs fresh";
+const char* const kProjectAlgebra = "checks of one call, reinitialised fresh steps";
+const char* const kLibraryAlgebra = "checks of one call, reinitialised fresh steps, library's dense matrix";
 
 void printRatio(const SummaryReporter& r, const char* what, const char* fastName, const char* fast,
                 const char* slowName, const char* slow) {
@@ -214,6 +246,10 @@ int main(int argc, char** argv) {
   benchmark::RegisterBenchmark(kContinuousChecks, checksOfOneCall<continuousVerdicts>)
       ->Unit(benchmark::kMillisecond);
   benchmark::RegisterBenchmark(kAgreement, modeAgreement)->Iterations(1)->Unit(benchmark::kSecond);
+  benchmark::RegisterBenchmark(kProjectAlgebra, reinitialisedChecks, solver::LinearAlgebra::fewerOperations)
+      ->Unit(benchmark::kMillisecond);
+  benchmark::RegisterBenchmark(kLibraryAlgebra, reinitialisedChecks, solver::LinearAlgebra::library)
+      ->Unit(benchmark::kMillisecond);
 
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
@@ -226,6 +262,16 @@ int main(int argc, char** argv) {
              kSystemCall);
   printRatio(reporter, "checks of one call", "continuous", kContinuousChecks, "fresh per step",
              kFreshChecks);
+  printRatio(reporter, "fresh steps", "project Newton matrix", kProjectAlgebra, "library's (previous form)",
+             kLibraryAlgebra);
+  if (reporter.timePerCall.count(kProjectAlgebra) != 0) {
+    const std::string p(kProjectAlgebra);
+    std::printf("%s solver work per output step: %.1f internal steps, %.1f rhs, %.1f DQ rhs, %.2f Jacobians, "
+                "%.2f LU, %.1f Newton iterations\n",
+                MODEL_NAME_LABEL, reporter.counters[p + ":internal steps"], reporter.counters[p + ":rhs"],
+                reporter.counters[p + ":DQ rhs"], reporter.counters[p + ":Jacobians"], reporter.counters[p + ":LU"],
+                reporter.counters[p + ":Newton"]);
+  }
   if (reporter.timePerCall.count(kAgreement) != 0) {
     const std::string a(kAgreement);
     std::printf("%s modes agree on %.0f of %.0f verdicts (%d parameter sets x %d formulas; "

@@ -8,6 +8,7 @@
 #include "solver/cvode_sim.h"
 #include "solver/solver_setup.h"
 #include "solver/watched_model.h"
+#include "solver/work_counts.h"
 
 namespace solver {
 
@@ -28,17 +29,24 @@ bool freshStep(const models::Model& model, const double* from, const double* par
 class FreshStepper {
  public:
   FreshStepper(const models::Model& model, const double* params, double dt, const StopCheck* stop = nullptr,
-               LibraryReports reports = LibraryReports::toStandardError);
+               LibraryReports reports = LibraryReports::toStandardError,
+               LinearAlgebra algebra = LinearAlgebra::fewerOperations);
   FreshStepper(const FreshStepper&) = delete;  // the solver holds the address of `watched`
   FreshStepper& operator=(const FreshStepper&) = delete;
 
   // As freshStep(model, from, params, dt, stepRecord, failure, stop).
   bool operator()(const double* from, double* stepRecord, SolveFailure* failure = nullptr);
 
+  // The solver's work in the steps taken so far (not counting a step that
+  // was interrupted).
+  const WorkCounts& work() const { return workDone; }
+
  private:
   WatchedModel watched;
   double stepLength;
   LibraryReports libraryReports;
+  LinearAlgebra linearAlgebra;
+  WorkCounts workDone;
   std::unique_ptr<Solver> solver;  // set up by the first step
 };
 

@@ -9,6 +9,7 @@
 #include <new>
 #include <string>
 
+#include "solver/newton_matrix.h"
 
 namespace solver {
 namespace {
@@ -28,7 +29,7 @@ void check(int result, const char* message) {
 // A missing context, vector or solver memory is not tested on its own: the
 // call that needs it fails and reports.
 void setUpSolver(Solver& s, const models::Model& model, const double* start, void* userData, CVRhsFn rhs,
-                 LibraryReports reports) {
+                 LibraryReports reports, LinearAlgebra algebra) {
   const int stateCount = model.stateCount;
   const auto states = static_cast<std::size_t>(stateCount);
   s.context = makeContext();
@@ -56,7 +57,8 @@ void setUpSolver(Solver& s, const models::Model& model, const double* start, voi
   CVodeSetMaxErrTestFails(s.memory.get(), maxErrorTestFailures);
   // Dense direct solver; without a Jacobian function the Jacobian is formed
   // by difference quotients of rhs.
-  s.matrix.reset(SUNDenseMatrix(stateCount, stateCount, s.context.get()));
+  s.matrix.reset(algebra == LinearAlgebra::fewerOperations ? newtonMatrix(stateCount, s.context.get())
+                                                             : SUNDenseMatrix(stateCount, stateCount, s.context.get()));
   s.linearSolver.reset(SUNLinSol_Dense(s.vector.get(), s.matrix.get(), s.context.get()));
   check(CVodeSetLinearSolver(s.memory.get(), s.linearSolver.get(), s.matrix.get()),
         "ERROR: Failed to attach linear solver module");

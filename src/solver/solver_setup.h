@@ -27,6 +27,12 @@ constexpr sunrealtype startTime = 0.0;
 // callers that report failed solves themselves.
 enum class LibraryReports { toStandardError, none };
 
+// How the Newton matrix I - gamma J is formed and copied: by the matrix of
+// solver/newton_matrix.h, which gives the library's dense results to the
+// last bit in fewer operations, or by the library's own dense matrix (the
+// straightforward form, kept to compare with).
+enum class LinearAlgebra { fewerOperations, library };
+
 // Everything one integration creates. Members are destroyed in reverse
 // order: the vector, the solver memory, the linear solver, the matrix, the
 // state copy, and the context last.
@@ -46,6 +52,7 @@ struct Solver {
 // created stays in s for its destructor and SetupError carries the call's
 // message.
 void setUpSolver(Solver& s, const models::Model& model, const double* start, void* userData, CVRhsFn rhs,
-                 LibraryReports reports = LibraryReports::toStandardError);
+                 LibraryReports reports = LibraryReports::toStandardError,
+                 LinearAlgebra algebra = LinearAlgebra::fewerOperations);
 
 }  // namespace solver

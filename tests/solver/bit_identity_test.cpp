@@ -57,8 +57,10 @@ TEST(BitIdentity, EveryStateOfEveryStepMatchesTheFixture) {
 }
 
 // Beyond the fixture: parameters scaled by factors in [0.1, 10) and step
-// lengths from 0.01 to 100 give the same bits in both forms. (Failed solves
-// and steps out of order are held to the same in fresh_step_test.)
+// lengths from 0.01 to 100 give the same bits in both forms, and in the
+// form with the library's own dense matrix, with the same work done.
+// (Failed solves and steps out of order are held to the same in
+// fresh_step_test.)
 TEST(BitIdentity, TheReinitialisedSolverTakesEveryStepAsANewOne) {
   const Values start = support::loadDataFile(START_FILE);
   const Values defaults = support::loadDataFile(PARAMS_FILE);
@@ -73,19 +75,35 @@ TEST(BitIdentity, TheReinitialisedSolverTakesEveryStepAsANewOne) {
       SCOPED_TRACE("dt " + std::to_string(dt) + ", run " + std::to_string(run));
 
       solver::FreshStepper reinitialised(chosenModel(), params.data(), dt);
+      solver::FreshStepper libraryAlgebra(chosenModel(), params.data(), dt, nullptr,
+                                          solver::LibraryReports::toStandardError, solver::LinearAlgebra::library);
       Values state = start;
-      Values record(2 * start.size()), expected(2 * start.size());
+      Values record(2 * start.size()), expected(2 * start.size()), library(2 * start.size());
       for (int k = 1; k <= steps; ++k) {
-        solver::SolveFailure failure, expectedFailure;
+        solver::SolveFailure failure, expectedFailure, libraryFailure;
         const bool solved = reinitialised(state.data(), record.data(), &failure);
         const bool expectedSolved =
             solver::freshStep(chosenModel(), state.data(), params.data(), dt, expected.data(), &expectedFailure);
+        const bool librarySolved = libraryAlgebra(state.data(), library.data(), &libraryFailure);
         ASSERT_EQ(solved, expectedSolved) << "step " << k;
         ASSERT_EQ(failure.flag, expectedFailure.flag) << "step " << k;
         ASSERT_EQ(std::memcmp(record.data(), expected.data(), record.size() * sizeof(double)), 0)
             << "step " << k;
+        ASSERT_EQ(solved, librarySolved) << "step " << k;
+        ASSERT_EQ(failure.flag, libraryFailure.flag) << "step " << k;
+        ASSERT_EQ(std::memcmp(record.data(), library.data(), record.size() * sizeof(double)), 0)
+            << "step " << k << ", the library's dense matrix";
         state.assign(record.begin() + chosenModel().stateCount, record.end());
       }
+      const solver::WorkCounts& work = reinitialised.work();
+      const solver::WorkCounts& libraryWork = libraryAlgebra.work();
+      EXPECT_GT(work.factorisations, 0);
+      EXPECT_EQ(work.steps, libraryWork.steps);
+      EXPECT_EQ(work.rhsEvaluations, libraryWork.rhsEvaluations);
+      EXPECT_EQ(work.jacobianRhsEvaluations, libraryWork.jacobianRhsEvaluations);
+      EXPECT_EQ(work.jacobians, libraryWork.jacobians);
+      EXPECT_EQ(work.factorisations, libraryWork.factorisations);
+      EXPECT_EQ(work.newtonIterations, libraryWork.newtonIterations);
     }
   }
 }

@@ -1,5 +1,6 @@
-// Writes the bit-identity fixture of the compiled-in model: run it in a build
-// whose solver is the system SUNDIALS (this program always is), e.g.
+// Writes the bit-identity fixture of the compiled-in model with the system
+// SUNDIALS (this program always links it) and its own dense linear algebra,
+// e.g.
 //   build/tests/solver/make_trajectory_fixture_model32 tests/solver/fixtures/model32_trajectories.txt
 #include <sundials/sundials_config.h>
 
@@ -22,7 +23,8 @@ int main(int argc, char** argv) {
   const solvertest::Values start = support::loadDataFile(START_FILE);
   std::vector<solvertest::Trajectory> trajectories;
   for (const solvertest::Values& params : solvertest::parameterSets(support::loadDataFile(PARAMS_FILE))) {
-    trajectories.push_back(support::simulateSteps(chosenModel(), start, params, solvertest::stepLength, solvertest::stepCount));
+    trajectories.push_back(support::simulateSteps(chosenModel(), start, params, solvertest::stepLength,
+                                                  solvertest::stepCount, solver::LinearAlgebra::library));
   }
   std::ofstream out(argv[1]);
   solvertest::write(out, solvertest::record(trajectories),
