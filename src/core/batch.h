@@ -35,6 +35,9 @@ struct RunSettings {
   Integration integration = Integration::fresh;
   Dialect dialect = Dialect::specified;  // how the formula texts are read and checked
   bool keepTrajectory = false;  // record the trajectory exactly as the formulas read it
+  // Learn every formula's degree of satisfaction, where the dialect has one
+  // (stl), simulating on to each formula's horizon after its verdict.
+  bool robustness = false;
   const models::Model* model = nullptr;  // the model simulated; must outlive the run
   // The solver library's own reports on standard error; callers that report
   // failed solves per set turn them off.
@@ -44,6 +47,7 @@ struct RunSettings {
 struct SetResult {
   std::vector<int> verdicts;       // 1, 0, -1 per formula, in formula order
   std::vector<int> decisionSteps;  // step at which each verdict was decided; 0 while undecided
+  std::vector<double> robustness;  // per formula, with RunSettings::robustness; NaN where unknown
   int stepsSimulated = 0;
   bool stepBoundReached = false;   // step nsteps + 1 was simulated (trajverdict's "TF" lines)
   int failedSteps = 0;             // simulated steps whose solve failed (the run went on)

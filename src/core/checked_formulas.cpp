@@ -12,12 +12,12 @@ namespace core {
 constexpr std::size_t kFormulaExcerptLimit = 60;
 
 std::vector<FormulaChecker> checkedCheckers(const std::vector<std::string>& formulas, Dialect dialect,
-                                            const models::Model& model) {
+                                            const models::Model& model, double dt) {
   const StateNames names = modelStateNames(model);
   std::vector<FormulaChecker> checkers;
   checkers.reserve(formulas.size());
   for (std::size_t c = 0; c < formulas.size(); ++c) {
-    checkers.emplace_back(formulas[c], dialect, &names);
+    checkers.emplace_back(formulas[c], dialect, &names, model.stateCount, dt);
     const std::string problem = formulaProblem(checkers.back(), model);
     if (!problem.empty()) {
       throw BadFormula("formula " + std::to_string(c + 1) + " " + quotedExcerpt(formulas[c], kFormulaExcerptLimit) +

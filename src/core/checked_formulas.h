@@ -13,7 +13,7 @@ namespace core {
 // reads the model's state names too); throws BadFormula for a text the
 // dialect's parser refuses or one that reads a state the model lacks.
 std::vector<FormulaChecker> checkedCheckers(const std::vector<std::string>& formulas, Dialect dialect,
-                                            const models::Model& model);
+                                            const models::Model& model, double dt);
 
 // Why a run could not check the formula on the model, after the words that
 // name the formula: "is refused: <reason>" or "reads state 40, but the model

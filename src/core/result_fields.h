@@ -19,6 +19,7 @@ enum class FieldKind {
   time,        // a time, written so that it reads back exactly
   text,        // words; quoted in the status table
   perFormula,  // one whole number per formula
+  perFormulaReal,  // one real number per formula
 };
 
 // When a field holds something worth showing; otherwise the status table
@@ -31,13 +32,20 @@ struct ResultField {
   FieldKind kind;
   FieldShown shown;
   bool batchOnly;      // only where a set can be refused without stopping the call
+  bool robustnessOnly;  // only when the call asks for the degree of satisfaction (RunSettings::robustness)
   const char* meaning;  // a few words for help texts
   // The field's value in a result; the one that fits its kind is set: a
   // number (count, flag as 0 or 1, time), a text, or one number per formula.
   double (*number)(const SetResult&) = nullptr;
   std::string (*text)(const SetResult&) = nullptr;
   const std::vector<int>& (*perFormula)(const SetResult&) = nullptr;
+  const std::vector<double>& (*perFormulaReals)(const SetResult&) = nullptr;
 };
+
+// One number or one per formula (perFormula, perFormulaReal).
+inline bool isPerFormula(const ResultField& field) {
+  return field.kind == FieldKind::perFormula || field.kind == FieldKind::perFormulaReal;
+}
 
 const std::vector<ResultField>& resultFields();
 

@@ -7,8 +7,18 @@
 
 namespace {
 
-bool anyUndecided(const std::vector<int>& verdicts) {
-  return std::find(verdicts.begin(), verdicts.end(), -1) != verdicts.end();
+// A checker still to be fed: undecided, or still learning the robustness
+// the caller asked for.
+bool wanted(const FormulaChecker& checker, int verdict, const RunControl& control) {
+  return verdict == -1 || (control.untilRobustnessKnown && checker.hasRobustness() && !checker.robustnessKnown());
+}
+
+bool anyWanted(const std::vector<FormulaChecker>& checkers, const std::vector<int>& verdicts,
+               const RunControl& control) {
+  for (std::size_t c = 0; c < checkers.size(); ++c) {
+    if (wanted(checkers[c], verdicts[c], control)) return true;
+  }
+  return false;
 }
 
 void record(std::vector<double>* trajectory, const double* state, std::size_t n) {
@@ -35,7 +45,7 @@ RunOutcome runChecks(std::vector<FormulaChecker>& checkers, const double* x0, in
 
   const int stepBound = nsteps + 2;
   int j = 1;
-  while (anyUndecided(outcome.verdicts) && j < stepBound) {
+  while (anyWanted(checkers, outcome.verdicts, control) && j < stepBound) {
     if (control.stopRequested != nullptr && (*control.stopRequested)()) throw solver::Interrupted();
     if (!step(state.data(), stepRecord.data())) {
       if (outcome.failedSteps == 0) outcome.firstFailedStep = j;
@@ -46,12 +56,14 @@ RunOutcome runChecks(std::vector<FormulaChecker>& checkers, const double* x0, in
     std::copy(stepRecord.begin() + static_cast<std::ptrdiff_t>(n), stepRecord.end(), state.begin());
     const int last = j == nsteps ? 1 : 0;
     for (std::size_t c = 0; c < checkers.size(); ++c) {
-      if (outcome.verdicts[c] != -1) continue;
+      if (!wanted(checkers[c], outcome.verdicts[c], control)) continue;
+      const bool undecided = outcome.verdicts[c] == -1;
       outcome.verdicts[c] = checkers[c].update(stepRecord.data(), last);
-      if (outcome.verdicts[c] != -1) outcome.decisionSteps[c] = j + 1;
+      if (undecided && outcome.verdicts[c] != -1) outcome.decisionSteps[c] = j + 1;
     }
     ++j;
   }
   outcome.stepBoundReached = j >= stepBound;
+  for (const FormulaChecker& checker : checkers) outcome.robustness.push_back(checker.robustness());
   return outcome;
 }

@@ -24,6 +24,9 @@ struct RunControl {
   // When nsteps < 1 no simulated step carries the final-step flag; with this
   // set the first update (x0) carries it instead.
   bool flagFirstUpdateWithoutSteps = false;
+  // Go on feeding a checker with a degree of satisfaction until it knows
+  // it (its horizon or the final step), after its verdict is decided.
+  bool untilRobustnessKnown = false;
 };
 
 struct RunOutcome {
@@ -33,6 +36,7 @@ struct RunOutcome {
   int stepsSimulated = 0;
   int failedSteps = 0;             // steps whose solve failed
   int firstFailedStep = 0;         // simulated step (1-based) of the first failure; 0 for none
+  std::vector<double> robustness;  // per checker at the end; NaN where unknown or none
 };
 
 // Gives every checker its first update with x0 (stateCount values), then

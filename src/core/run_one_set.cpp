@@ -27,6 +27,7 @@ std::vector<double> columnTimes(std::size_t columns, double dt) {
 SetResult refusedSet(const RunSettings& settings, std::string why) {
   SetResult result;
   result.verdicts.assign(settings.formulas.size(), -1);
+  if (settings.robustness) result.robustness.assign(settings.formulas.size(), std::nan(""));
   result.decisionSteps.assign(settings.formulas.size(), 0);
   result.refused = true;
   result.refusal = std::move(why);
@@ -44,7 +45,7 @@ std::string firstNonFinite(const char* name, const double* values, std::size_t c
 
 std::vector<FormulaChecker> preparedFormulas(const RunSettings& settings) {
   if (settings.model == nullptr) throw std::invalid_argument("run settings name no model");
-  return checkedCheckers(settings.formulas, settings.dialect, *settings.model);
+  return checkedCheckers(settings.formulas, settings.dialect, *settings.model, settings.dt);
 }
 
 void checkSettings(const RunSettings& settings) { preparedFormulas(settings); }
@@ -80,12 +81,14 @@ SetResult runPrepared(const RunSettings& settings, const std::vector<FormulaChec
   control.stopRequested = stopping;
   // The sound dialect decides every formula on the update that carries the
   // final-step flag; without steps to simulate that is the first one.
-  control.flagFirstUpdateWithoutSteps = settings.dialect == Dialect::sound;
+  control.flagFirstUpdateWithoutSteps = settings.dialect != Dialect::specified;
+  control.untilRobustnessKnown = settings.robustness;
   if (settings.keepTrajectory) control.trajectory = &result.trajectory;
   RunOutcome outcome = runChecks(checkers, x0, model.stateCount, settings.nsteps, step, control);
 
   result.verdicts = std::move(outcome.verdicts);
   result.decisionSteps = std::move(outcome.decisionSteps);
+  if (settings.robustness) result.robustness = std::move(outcome.robustness);
   result.stepsSimulated = outcome.stepsSimulated;
   result.stepBoundReached = outcome.stepBoundReached;
   result.failedSteps = outcome.failedSteps;

@@ -3,6 +3,7 @@
 // update with the formula's verdict (1 true, 0 false, -1 undecided).
 #pragma once
 
+#include <limits>
 #include <memory>
 #include <string>
 
@@ -23,4 +24,14 @@ class Checker {
   // A checker of the same formula as this one was before its first update,
   // without parsing the text again.
   virtual std::unique_ptr<Checker> fresh() const = 0;
+
+  // Dialects with a degree of satisfaction: how far the formula is from
+  // failing (positive) or holding (negative), known once the formula's
+  // horizon or the final step has been read; until then the run goes on
+  // feeding a checker that has one, when the caller asks for it, even after
+  // its verdict is decided.
+  virtual bool hasRobustness() const { return false; }
+  virtual bool robustnessKnown() const { return true; }
+  // NaN while unknown, where the dialect has none, or where it rests on a NaN.
+  virtual double robustness() const { return std::numeric_limits<double>::quiet_NaN(); }
 };

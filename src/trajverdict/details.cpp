@@ -21,7 +21,8 @@ host::OwnedArray matrixOf(const std::vector<double>& values, int rows) {
 std::vector<const core::ResultField*> detailFields(Fields fields, bool perFormula) {
   std::vector<const core::ResultField*> chosen;
   for (const core::ResultField& f : core::resultFields()) {
-    if ((f.kind == core::FieldKind::perFormula) == perFormula && (!f.batchOnly || fields.refusal)) {
+    if (core::isPerFormula(f) == perFormula && (!f.batchOnly || fields.refusal) &&
+        (!f.robustnessOnly || fields.robustness)) {
       chosen.push_back(&f);
     }
   }
@@ -33,6 +34,7 @@ host::OwnedArray valueOf(const core::ResultField& f, const core::SetResult& r) {
     case core::FieldKind::flag: return host::OwnedArray::logical(f.number(r) != 0);
     case core::FieldKind::text: return host::OwnedArray::charRow(f.text(r));
     case core::FieldKind::perFormula: return row(f.perFormula(r));
+    case core::FieldKind::perFormulaReal: return realRow(f.perFormulaReals(r));
     case core::FieldKind::count:
     case core::FieldKind::time: break;
   }
@@ -49,6 +51,12 @@ host::OwnedArray status(const core::SetResult& r, Fields fields) {
 }
 
 }  // namespace
+
+host::OwnedArray realRow(const std::vector<double>& values) {
+  host::OwnedArray out = host::OwnedArray::doubleMatrix(1, static_cast<int>(values.size()));
+  if (!values.empty()) std::copy(values.begin(), values.end(), out.doubles());
+  return out;
+}
 
 host::OwnedArray row(const std::vector<int>& values) {
   host::OwnedArray out = host::OwnedArray::doubleMatrix(1, static_cast<int>(values.size()));

@@ -10,11 +10,14 @@ namespace details {
 
 // A 1 x k row of the exact doubles of `values` (the verdict row, decision steps).
 host::OwnedArray row(const std::vector<int>& values);
+// A 1 x k row of doubles.
+host::OwnedArray realRow(const std::vector<double>& values);
 
 // What one set's details hold besides its status.
 struct Fields {
   bool trajectory = false;  // trajectory and times
   bool refusal = false;     // status.refused and status.refusal
+  bool robustness = false;  // robustness, beside decisionSteps
 };
 
 // The field names of a details struct, in order.

@@ -147,12 +147,13 @@ host::OwnedArray verdictMatrix(const std::vector<core::SetResult>& results, std:
 }  // namespace
 
 void runTrajverdictBatch(const host::Arguments& in, host::Results& out, const models::Model& model) {
-  const BatchArguments args = readBatchArguments(in, model);
+  BatchArguments args = readBatchArguments(in, model);
+  args.settings.robustness = out.wanted(1) && args.settings.dialect == Dialect::stl;
   const std::vector<core::SetResult> results = runSets(args);
   if (!args.quiet) reportSummary(results);
   out.set(0, verdictMatrix(results, args.settings.formulas.size()));
   if (out.wanted(1)) {
-    const details::Fields fields{args.settings.keepTrajectory, true};
+    const details::Fields fields{args.settings.keepTrajectory, true, args.settings.robustness};
     host::OwnedArray more =
         host::OwnedArray::structMatrix(1, static_cast<int>(results.size()), details::fieldNames(fields));
     for (std::size_t j = 0; j < results.size(); ++j) details::fill(more, j, results[j], fields, model.stateCount);

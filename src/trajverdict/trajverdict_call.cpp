@@ -60,6 +60,9 @@ void runTrajverdict(const host::Arguments& in, host::Results& out, const models:
   settings.dialect = args.dialect;
   settings.model = &model;
   settings.keepTrajectory = out.wanted(1);
+  // The details carry each formula's degree of satisfaction where the
+  // dialect has one; the run then goes on to every formula's horizon.
+  settings.robustness = out.wanted(1) && args.dialect == Dialect::stl;
   // Quiet keeps the solver library's own reports of failures off standard
   // error as well; the warning and the status still tell.
   if (args.quiet) settings.libraryReports = solver::LibraryReports::none;
@@ -75,7 +78,7 @@ void runTrajverdict(const host::Arguments& in, host::Results& out, const models:
   if (result.stepBoundReached && !args.quiet) printSummary(result.verdicts);
   out.set(0, details::row(result.verdicts));
   if (out.wanted(1)) {
-    const details::Fields fields{true, false};
+    const details::Fields fields{true, false, settings.robustness};
     host::OwnedArray more = host::OwnedArray::structMatrix(1, 1, details::fieldNames(fields));
     details::fill(more, 0, result, fields, model.stateCount);
     out.set(1, std::move(more));

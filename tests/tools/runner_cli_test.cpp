@@ -325,6 +325,23 @@ std::vector<std::string> dataRows(const std::string& csv) {
   while (std::getline(in, line)) rows.push_back(line);
   return rows;
 }
+// The stl dialect: the verdicts of the plug-in, and in the status table each
+// formula's degree of satisfaction.
+TEST_F(RunnerCli, TheStlDialectWritesRobustnessColumns) {
+  writeFile("stl.txt", "eventually[0,2](x[1] > 0)\nalways[0,3](x[1] >= -1)\n");
+  const std::vector<std::string> args = {"--params", path("params.csv"), "--x0", path("x0.csv"), "--formulas",
+                                         path("stl.txt"), "--nsteps", "5", "--dt", "1", "--logic", "stl",
+                                         "--status", path("stl_status.csv")};
+  const Finished f = run(args);
+  ASSERT_EQ(f.status, 0) << f.err;
+  const std::string status = readFile(path("stl_status.csv"));
+  const std::string header = status.substr(0, status.find('\n'));
+  EXPECT_NE(header.find(",d1,d2,r1,r2,refused,"), std::string::npos) << header;
+  const std::vector<std::string> rows = dataRows(status);
+  ASSERT_EQ(rows.size(), sets.params.size());
+  EXPECT_EQ(rows[0].find("NaN"), std::string::npos) << rows[0];
+}
+
 
 TEST_F(RunnerCli, ShardsReassembleIntoTheWholeRun) {
   const Finished whole = run(baseArgs("params.csv", "x0s.csv"));

@@ -397,12 +397,12 @@ TEST(RunnerOptions, ReadsEveryOption) {
   EXPECT_EQ(o.shardCount, 5);
   EXPECT_EQ(o.blockSize, 7u);
   EXPECT_FALSE(o.continuous);
-  EXPECT_FALSE(o.sound);
+  EXPECT_EQ(o.dialect, Dialect::specified);
   const runner::RunnerOptions chosen = runner::parseOptions(
       words({"--params", "p", "--x0", "x", "--formulas", "f", "--nsteps", "3", "--dt", "1", "--integration",
              "continuous", "--logic=sound"}));
   EXPECT_TRUE(chosen.continuous);
-  EXPECT_TRUE(chosen.sound);
+  EXPECT_EQ(chosen.dialect, Dialect::sound);
   EXPECT_TRUE(runner::parseOptions(words({"--help"})).help);
 }
 
@@ -424,7 +424,7 @@ TEST(RunnerOptions, RefusesBadCommandLines) {
       {words({"--shard", "1"}), "--shard must be i/N, e.g. 0/10 (got '1')"},
       {words({"--block-size", "0"}), "--block-size must be an integer from 1 to 2147483647 (got '0')"},
       {words({"--integration", "rk4"}), "--integration must be fresh or continuous (got 'rk4')"},
-      {words({"--logic", "fuzzy"}), "--logic must be specified or sound (got 'fuzzy')"},
+      {words({"--logic", "fuzzy"}), "--logic must be specified, sound or stl (got 'fuzzy')"},
       {words({"--frobnicate", "1"}), "unknown option '--frobnicate' (see --help)"},
       {words({"extra"}), "unexpected argument 'extra' (options start with --; see --help)"},
       {words({"--out"}), "--out needs a value"},

@@ -21,7 +21,7 @@ try
   error ('a bad dialect was not refused');
 catch err
   assert (err.identifier, 'trajformula:badOption');
-  assert (err.message, "trajformula: option 'logic' must be one of 'specified', 'sound' (got 'fuzzy')");
+  assert (err.message, "trajformula: option 'logic' must be one of 'specified', 'sound', 'stl' (got 'fuzzy')");
 end
 
 % With a model, a state may be named in either dialect.

@@ -205,7 +205,7 @@ TEST(TrajverdictBatch, BadCallsAreRefusedCleanly) {
       {"unknown option", [](BatchCall& c) { c.with("tolerance", standin::scalar(1)); }, "trajverdict_batch:badOption",
        "unknown option 'tolerance' (options: threads, quiet, integration, logic, progress, trajectory)"},
       {"unknown dialect", [](BatchCall& c) { c.with("logic", standin::text("strict")); }, "trajverdict_batch:badOption",
-       "option 'logic' must be one of 'specified', 'sound' (got 'strict')"},
+       "option 'logic' must be one of 'specified', 'sound', 'stl' (got 'strict')"},
       {"bad formula", [](BatchCall& c) { c.formulas = standin::strings({"G[1,0,1]", "F{0}[1,0,1]"}); },
        "trajverdict_batch:badFormula", "formula 2 'F{0}[1,0,1]' is refused: "},
       {"dt NaN", [](BatchCall& c) { c.dt = standin::scalar(NAN); }, "trajverdict_batch:badStepLength",

@@ -48,7 +48,7 @@ int main(int argc, char** argv) {
   std::string top, inside;
   for (const core::ResultField& f : core::resultFields()) {
     if (f.batchOnly && !batch) continue;
-    if (f.kind == core::FieldKind::perFormula) {
+    if (core::isPerFormula(f)) {
       top += entry("%             ", f.name, 15, std::string("1 x numel(FORMULAS): ") + f.meaning);
     } else {
       inside += entry("%               ", f.name, 18, f.meaning);

@@ -45,19 +45,20 @@ std::vector<FormulaLine> parseFormulaLines(const std::string& text, const std::s
 }
 
 void checkFormulas(const std::vector<FormulaLine>& formulas, const std::string& name, const models::Model& model,
-                   Dialect dialect) {
+                   Dialect dialect, double dt) {
   const StateNames names = modelStateNames(model);
   for (const FormulaLine& formula : formulas) {
-    const std::string problem = core::formulaProblem(FormulaChecker(formula.text, dialect, &names), model);
+    const std::string problem =
+        core::formulaProblem(FormulaChecker(formula.text, dialect, &names, model.stateCount, dt), model);
     if (!problem.empty()) failAt(name, formula.line, "formula " + problem);
   }
 }
 
 std::vector<FormulaLine> readFormulaFile(const std::string& path, const models::Model& model, Dialect dialect,
-                                         const StopCheck& stop) {
+                                         double dt, const StopCheck& stop) {
   InputFile file(path, stop);
   std::vector<FormulaLine> formulas = parseFormulaLines(readAll(file, path, maxFormulaFileBytes, stop), path);
-  checkFormulas(formulas, path, model, dialect);
+  checkFormulas(formulas, path, model, dialect, dt);
   return formulas;
 }
 

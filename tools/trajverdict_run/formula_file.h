@@ -27,12 +27,14 @@ std::vector<FormulaLine> parseFormulaLines(const std::string& text, const std::s
 
 // Throws InputError naming the file and line of the first formula the run
 // could not check on the model: refused by the dialect's parser (states may
-// be named), or reading a state the model lacks.
+// be named), or reading a state the model lacks. dt is the run's step
+// length, which the stl dialect's intervals are checked against.
 void checkFormulas(const std::vector<FormulaLine>& formulas, const std::string& name, const models::Model& model,
-                   Dialect dialect = Dialect::specified);
+                   Dialect dialect = Dialect::specified, double dt = 1.0);
 
 // Reads at most maxFormulaFileBytes, asking `stop` after every megabyte.
 std::vector<FormulaLine> readFormulaFile(const std::string& path, const models::Model& model,
-                                         Dialect dialect = Dialect::specified, const StopCheck& stop = {});
+                                         Dialect dialect = Dialect::specified, double dt = 1.0,
+                                         const StopCheck& stop = {});
 
 }  // namespace runner

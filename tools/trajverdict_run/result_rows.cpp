@@ -1,5 +1,6 @@
 #include "result_rows.h"
 
+#include <cmath>
 #include <cstdio>
 
 #include "core/result_fields.h"
@@ -32,10 +33,11 @@ std::string exactDecimal(double value) {
 
 std::string verdictHeader(std::size_t formulaCount) { return "set" + numberedColumns("f", formulaCount) + "\n"; }
 
-std::string statusHeader(std::size_t formulaCount) {
+std::string statusHeader(std::size_t formulaCount, bool withRobustness) {
   std::string header = "set";
   for (const core::ResultField& f : core::resultFields()) {
-    header += f.kind == core::FieldKind::perFormula ? numberedColumns(f.column, formulaCount) : "," + std::string(f.column);
+    if (f.robustnessOnly && !withRobustness) continue;
+    header += core::isPerFormula(f) ? numberedColumns(f.column, formulaCount) : "," + std::string(f.column);
   }
   return header + "\n";
 }
@@ -60,11 +62,16 @@ void appendVerdictRow(std::string& out, std::size_t setIndex, const core::SetRes
   out += '\n';
 }
 
-void appendStatusRow(std::string& out, std::size_t setIndex, const core::SetResult& result) {
+void appendStatusRow(std::string& out, std::size_t setIndex, const core::SetResult& result, bool withRobustness) {
   out += std::to_string(setIndex + 1);
   for (const core::ResultField& f : core::resultFields()) {
+    if (f.robustnessOnly && !withRobustness) continue;
     if (f.kind == core::FieldKind::perFormula) {
       appendInts(out, f.perFormula(result));
+      continue;
+    }
+    if (f.kind == core::FieldKind::perFormulaReal) {
+      for (double value : f.perFormulaReals(result)) out += ',' + (std::isnan(value) ? "NaN" : exactDecimal(value));
       continue;
     }
     out += ',';
@@ -77,7 +84,8 @@ void appendStatusRow(std::string& out, std::size_t setIndex, const core::SetResu
       case core::FieldKind::time: out += exactDecimal(f.number(result)); break;
       case core::FieldKind::count:
       case core::FieldKind::flag:
-      case core::FieldKind::perFormula: out += std::to_string(static_cast<long long>(f.number(result))); break;
+      case core::FieldKind::perFormula:
+      case core::FieldKind::perFormulaReal: out += std::to_string(static_cast<long long>(f.number(result))); break;
     }
   }
   out += '\n';

@@ -50,7 +50,7 @@ int agreedStatus(const ProcessGroup& group, const Outcome& own, const std::strin
 Inputs readInputs(const RunnerOptions& options, const models::Model& model, const StopCheck& stop) {
   Inputs inputs;
   inputs.formulas =
-      readFormulaFile(options.formulasPath, model, options.sound ? Dialect::sound : Dialect::specified, stop);
+      readFormulaFile(options.formulasPath, model, options.dialect, options.dt, stop);
   inputs.params = readNumberTable(options.paramsPath, static_cast<std::size_t>(model.paramCount),
                                   "(the parameters of " + model.name + ")", stop);
   inputs.x0 = readNumberTable(options.x0Path, static_cast<std::size_t>(model.stateCount),
@@ -71,7 +71,9 @@ core::RunSettings settingsFor(const RunnerOptions& options, const std::vector<st
   settings.dt = options.dt;
   settings.formulas = formulas;
   settings.integration = options.continuous ? core::Integration::continuous : core::Integration::fresh;
-  settings.dialect = options.sound ? Dialect::sound : Dialect::specified;
+  settings.dialect = options.dialect;
+  // The status table carries each formula's degree of satisfaction.
+  settings.robustness = !options.statusPath.empty() && options.dialect == Dialect::stl;
   settings.keepTrajectory = false;
   // Failed solves go to the status file and the summary line.
   settings.libraryReports = solver::LibraryReports::none;
@@ -86,11 +88,12 @@ struct Rows {
   long long refusedSets = 0;
 };
 
-Rows formatRows(const std::vector<std::size_t>& sets, const std::vector<core::SetResult>& results, bool withStatus) {
+Rows formatRows(const std::vector<std::size_t>& sets, const std::vector<core::SetResult>& results, bool withStatus,
+                bool withRobustness) {
   Rows rows;
   for (std::size_t k = 0; k < sets.size(); ++k) {
     appendVerdictRow(rows.verdicts, sets[k], results[k]);
-    if (withStatus) appendStatusRow(rows.status, sets[k], results[k]);
+    if (withStatus) appendStatusRow(rows.status, sets[k], results[k], withRobustness);
     if (results[k].failedSteps > 0) ++rows.setsWithFailedSteps;
     if (results[k].refused) ++rows.refusedSets;
   }
@@ -115,7 +118,7 @@ Outcome runSets(const RunnerOptions& options, const models::Model& model, const 
   try {
     const std::vector<core::SetResult> results =
         core::runBatch(settingsFor(options, share.formulas, model), params, x0s, options.threads, monitor);
-    rows = formatRows(share.sets, results, !options.statusPath.empty());
+    rows = formatRows(share.sets, results, !options.statusPath.empty(), options.dialect == Dialect::stl);
   } catch (const core::Interrupted&) {
     return {};
   } catch (const std::bad_alloc&) {
@@ -150,7 +153,7 @@ int writeOutputs(const RunnerOptions& options, std::size_t formulaCount, const R
     PendingOutput verdicts(options.outPath, verdictHeader(formulaCount) + all.verdicts, stopped);
     std::unique_ptr<PendingOutput> status;
     if (!options.statusPath.empty()) {
-      status = std::make_unique<PendingOutput>(options.statusPath, statusHeader(formulaCount) + all.status, stopped);
+      status = std::make_unique<PendingOutput>(options.statusPath, statusHeader(formulaCount, options.dialect == Dialect::stl) + all.status, stopped);
     }
     if (watch.requested()) return interrupted();
     verdicts.commit();

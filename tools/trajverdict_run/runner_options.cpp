@@ -1,5 +1,6 @@
 #include "runner_options.h"
 
+#include <algorithm>
 #include <charconv>
 #include <climits>
 #include <cmath>
@@ -16,7 +17,7 @@ std::string statusColumnsHelp() {
   std::string lines;
   for (const core::ResultField& f : core::resultFields()) {
     std::string column = f.column;
-    if (f.kind == core::FieldKind::perFormula) column += "1..dn";
+    if (core::isPerFormula(f)) column += std::string("1..") + f.column + "n";
     lines += "                     " + column + std::string(column.size() < 20 ? 20 - column.size() : 1, ' ') +
              f.meaning + "\n";
   }
@@ -76,10 +77,15 @@ void setOption(const std::string& name, const std::string& value, RunnerOptions&
     }
     options.continuous = value == "continuous";
   } else if (name == "--logic") {
-    if (value != "specified" && value != "sound") {
-      failUsage("--logic must be specified or sound (got '" + value + "')");
+    const std::vector<std::string>& names = dialectNames();
+    if (std::find(names.begin(), names.end(), value) == names.end()) {
+      std::string listed;
+      for (std::size_t k = 0; k < names.size(); ++k) {
+        listed += (k == 0 ? "" : k + 1 == names.size() ? " or " : ", ") + names[k];
+      }
+      failUsage("--logic must be " + listed + " (got '" + value + "')");
     }
-    options.sound = value == "sound";
+    options.dialect = dialectNamed(value);
   } else if (name == "--shard") {
     parseShard(value, options);
   } else if (name == "--block-size") {

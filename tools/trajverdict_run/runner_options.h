@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "formula/dialects/dialect.h"
+
 namespace runner {
 
 struct RunnerOptions {
@@ -17,7 +19,7 @@ struct RunnerOptions {
   std::string statusPath;     // empty: no status file
   int threads = 0;            // 0: every processor this process may run on
   bool continuous = false;    // one solver across all steps instead of a fresh one per step
-  bool sound = false;         // the sound dialect reads and checks the formulas
+  Dialect dialect = Dialect::specified;  // the dialect that reads and checks the formulas
   int shardIndex = 0;         // this job's shard, 0 .. shardCount - 1
   int shardCount = 1;
   std::size_t blockSize = 256;  // sets per shard block

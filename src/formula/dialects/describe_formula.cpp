@@ -3,6 +3,7 @@
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <limits>
 #include <utility>
 #include <vector>
 
@@ -13,6 +14,7 @@
 #include "formula/dialects/specified_reading.h"
 #include "formula/sound/strict_parser.h"
 #include "formula/temporal_nodes.h"
+#include "formula/stl/stl_parser.h"
 
 using sound::Kind;
 
@@ -234,8 +236,22 @@ std::string describeSpecified(const std::string& text, const StateNames* names) 
   return out;
 }
 
+// The signal temporal logic dialect checks its intervals against the run's
+// step length, which a description does not know: it reads them in whole
+// time units.
+std::string describeStl(const std::string& text, const StateNames* names) {
+  const stl::CompiledFormula formula = stl::compileStl(text, names, std::numeric_limits<int>::max(), 1.0);
+  if (!formula->accepted()) return "stl dialect refuses the text: " + formula->refusal + "\n";
+  return "stl dialect reads: " + text + "\n  (intervals read with a step length of 1; a run checks them against its own)\n";
+}
+
 }  // namespace
 
 std::string describeFormula(const std::string& text, Dialect dialect, const StateNames* names) {
-  return dialect == Dialect::sound ? describeSound(text, names) : describeSpecified(text, names);
+  switch (dialect) {
+    case Dialect::sound: return describeSound(text, names);
+    case Dialect::stl: return describeStl(text, names);
+    case Dialect::specified: break;
+  }
+  return describeSpecified(text, names);
 }

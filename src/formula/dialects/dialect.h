@@ -4,13 +4,17 @@
 #include <string>
 #include <vector>
 
-enum class Dialect { specified, sound };
+enum class Dialect { specified, sound, stl };
 
-// "specified" (the default) and "sound", in the order help texts list them.
+// "specified" (the default), "sound" and "stl", in the order help texts list them.
 inline const std::vector<std::string>& dialectNames() {
-  static const std::vector<std::string> names = {"specified", "sound"};
+  static const std::vector<std::string> names = {"specified", "sound", "stl"};
   return names;
 }
 
 // The dialect of one of dialectNames(); anything else is the default.
-inline Dialect dialectNamed(const std::string& name) { return name == "sound" ? Dialect::sound : Dialect::specified; }
+inline Dialect dialectNamed(const std::string& name) {
+  if (name == "sound") return Dialect::sound;
+  if (name == "stl") return Dialect::stl;
+  return Dialect::specified;
+}

@@ -1,6 +1,6 @@
 // One formula checked in the dialect a call chose, behind the one checker
 // interface (formula/checker.h): ModelChecker for the specified dialect,
-// SoundChecker for the sound one.
+// SoundChecker for the sound one, StlChecker for signal temporal logic.
 //
 // The sound dialect decides every formula on the update that carries the
 // final-step flag, so a caller that wants that guarantee flags the last
@@ -16,13 +16,19 @@
 
 class FormulaChecker {
  public:
-  // names, when given, lets either dialect read states by name.
-  FormulaChecker(std::string text, Dialect dialect, const StateNames* names = nullptr);
+  // names, when given, lets every dialect read states by name. The signal
+  // temporal logic dialect reads the end state of each step record of
+  // stateCount-state models sampled every dt (its intervals are in time).
+  FormulaChecker(std::string text, Dialect dialect, const StateNames* names = nullptr, int stateCount = 0,
+                 double dt = 0);
 
   bool accepted() const { return checker->accepted(); }
   const std::string& refusal() const { return checker->refusal(); }
   int maxIndex() const { return checker->maxIndex(); }
   int update(const double* values, int last) { return checker->update(values, last); }
+  bool hasRobustness() const { return checker->hasRobustness(); }
+  bool robustnessKnown() const { return checker->robustnessKnown(); }
+  double robustness() const { return checker->robustness(); }
   // The same formula before any update, without parsing its text again: a
   // request's formulas are read once and each parameter set gets a fresh copy.
   FormulaChecker fresh() const { return FormulaChecker(checker->fresh()); }
