@@ -36,7 +36,7 @@ struct RunSettings {
   Dialect dialect = Dialect::specified;  // how the formula texts are read and checked
   bool keepTrajectory = false;  // record the trajectory exactly as the formulas read it
   // Learn every formula's degree of satisfaction, where the dialect has one
-  // (stl), simulating on to each formula's horizon after its verdict.
+  // (sound, stl), simulating on to each formula's horizon after its verdict.
   bool robustness = false;
   const models::Model* model = nullptr;  // the model simulated; must outlive the run
   // The solver library's own reports on standard error; callers that report

@@ -21,7 +21,7 @@ const std::vector<ResultField>& resultFields() {
        "the step that decided each verdict, 0 while undecided", nullptr, nullptr,
        [](R r) -> const std::vector<int>& { return r.decisionSteps; }},
       {"robustness", "r", FieldKind::perFormulaReal, FieldShown::always, false, true,
-       "each formula's degree of satisfaction ('stl' dialect; NaN when unknown)", nullptr, nullptr, nullptr,
+       "each formula's degree of satisfaction ('sound' and 'stl'; NaN when unknown)", nullptr, nullptr, nullptr,
        [](R r) -> const std::vector<double>& { return r.robustness; }},
       {"refused", "refused", FieldKind::flag, FieldShown::always, true, false,
        "true when the set was not simulated (its verdicts are -1)", [](R r) -> double { return r.refused ? 1 : 0; }},

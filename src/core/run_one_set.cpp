@@ -66,7 +66,10 @@ SetResult runPrepared(const RunSettings& settings, const std::vector<FormulaChec
   const models::Model& model = *settings.model;
   std::vector<FormulaChecker> checkers;
   checkers.reserve(prepared.size());
-  for (const FormulaChecker& formula : prepared) checkers.push_back(formula.fresh());
+  for (const FormulaChecker& formula : prepared) {
+    checkers.push_back(formula.fresh());
+    if (settings.robustness) checkers.back().keepRobustness();
+  }
   // A non-finite value makes the solver crawl for a minute before it fails.
   std::string refusal = firstNonFinite("params", params, static_cast<std::size_t>(model.paramCount));
   if (refusal.empty()) refusal = firstNonFinite("x0", x0, static_cast<std::size_t>(model.stateCount));

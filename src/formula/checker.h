@@ -31,6 +31,9 @@ class Checker {
   // feeding a checker that has one, when the caller asks for it, even after
   // its verdict is decided.
   virtual bool hasRobustness() const { return false; }
+  // Asks a dialect that keeps its degree of satisfaction only on request to
+  // keep it; called before the first update.
+  virtual void keepRobustness() {}
   virtual bool robustnessKnown() const { return true; }
   // NaN while unknown, where the dialect has none, or where it rests on a NaN.
   virtual double robustness() const { return std::numeric_limits<double>::quiet_NaN(); }

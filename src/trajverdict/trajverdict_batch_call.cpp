@@ -148,7 +148,7 @@ host::OwnedArray verdictMatrix(const std::vector<core::SetResult>& results, std:
 
 void runTrajverdictBatch(const host::Arguments& in, host::Results& out, const models::Model& model) {
   BatchArguments args = readBatchArguments(in, model);
-  args.settings.robustness = out.wanted(1) && args.settings.dialect == Dialect::stl;
+  args.settings.robustness = out.wanted(1) && args.settings.dialect != Dialect::specified;
   const std::vector<core::SetResult> results = runSets(args);
   if (!args.quiet) reportSummary(results);
   out.set(0, verdictMatrix(results, args.settings.formulas.size()));

@@ -62,7 +62,7 @@ void runTrajverdict(const host::Arguments& in, host::Results& out, const models:
   settings.keepTrajectory = out.wanted(1);
   // The details carry each formula's degree of satisfaction where the
   // dialect has one; the run then goes on to every formula's horizon.
-  settings.robustness = out.wanted(1) && args.dialect == Dialect::stl;
+  settings.robustness = out.wanted(1) && args.dialect != Dialect::specified;
   // Quiet keeps the solver library's own reports of failures off standard
   // error as well; the warning and the status still tell.
   if (args.quiet) settings.libraryReports = solver::LibraryReports::none;

@@ -29,10 +29,15 @@ for j = 1:2
 end
 
 % Verdicts do not depend on asking for the robustness, and the other
-% dialects have none.
+% specified dialect has none.
 assert (isequal (trajverdict (p, x0, 10, f, 0.5, 'logic', 'stl'), v));
 [~, ds] = trajverdict (p, x0, 10, {'G{3}[15,0.1,-1]'}, 0.5);
 assert (~isfield (ds, 'robustness'));
+% The sound dialect has one too, over its steps: G{3} reads steps 1 to 3,
+% the first three columns of the trajectory.
+[vs, ds] = trajverdict (p, x0, 10, {'G{3}[15,0.1,inf]'}, 0.5, 'logic', 'sound');
+assert (ds.robustness == min (ds.trajectory(15, 1:3) - 0.1));
+assert (vs == trajverdict (p, x0, 10, {'G{3}[15,0.1,inf]'}, 0.5, 'logic', 'sound'));
 
 % An interval that is not a multiple of the step length is refused.
 try

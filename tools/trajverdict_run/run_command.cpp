@@ -73,7 +73,7 @@ core::RunSettings settingsFor(const RunnerOptions& options, const std::vector<st
   settings.integration = options.continuous ? core::Integration::continuous : core::Integration::fresh;
   settings.dialect = options.dialect;
   // The status table carries each formula's degree of satisfaction.
-  settings.robustness = !options.statusPath.empty() && options.dialect == Dialect::stl;
+  settings.robustness = !options.statusPath.empty() && options.dialect != Dialect::specified;
   settings.keepTrajectory = false;
   // Failed solves go to the status file and the summary line.
   settings.libraryReports = solver::LibraryReports::none;
@@ -118,7 +118,7 @@ Outcome runSets(const RunnerOptions& options, const models::Model& model, const 
   try {
     const std::vector<core::SetResult> results =
         core::runBatch(settingsFor(options, share.formulas, model), params, x0s, options.threads, monitor);
-    rows = formatRows(share.sets, results, !options.statusPath.empty(), options.dialect == Dialect::stl);
+    rows = formatRows(share.sets, results, !options.statusPath.empty(), options.dialect != Dialect::specified);
   } catch (const core::Interrupted&) {
     return {};
   } catch (const std::bad_alloc&) {
@@ -153,7 +153,7 @@ int writeOutputs(const RunnerOptions& options, std::size_t formulaCount, const R
     PendingOutput verdicts(options.outPath, verdictHeader(formulaCount) + all.verdicts, stopped);
     std::unique_ptr<PendingOutput> status;
     if (!options.statusPath.empty()) {
-      status = std::make_unique<PendingOutput>(options.statusPath, statusHeader(formulaCount, options.dialect == Dialect::stl) + all.status, stopped);
+      status = std::make_unique<PendingOutput>(options.statusPath, statusHeader(formulaCount, options.dialect != Dialect::specified) + all.status, stopped);
     }
     if (watch.requested()) return interrupted();
     verdicts.commit();

@@ -27,6 +27,7 @@ class FormulaChecker {
   int maxIndex() const { return checker->maxIndex(); }
   int update(const double* values, int last) { return checker->update(values, last); }
   bool hasRobustness() const { return checker->hasRobustness(); }
+  void keepRobustness() { checker->keepRobustness(); }
   bool robustnessKnown() const { return checker->robustnessKnown(); }
   double robustness() const { return checker->robustness(); }
   // The same formula before any update, without parsing its text again: a

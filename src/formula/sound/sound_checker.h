@@ -37,10 +37,11 @@ class SoundChecker final : public Checker {
   // first update: updates then go on reading steps after the verdict is
   // decided, never changing it, until the robustness is known, on the
   // final-step flag or at horizonStep().
-  void keepRobustness();
-  bool robustnessKnown() const { return robustnessDone; }
+  void keepRobustness() override;
+  bool hasRobustness() const override { return robustnessWanted && accepted(); }
+  bool robustnessKnown() const override { return robustnessDone; }
   // The robustness at step 1 once known; NaN before.
-  double robustness() const;
+  double robustness() const override;
   // The same as a key, which also carries the verdict at a robustness of 0.
   stl::Key robustnessKey() const { return robustnessValue; }
   // The last step the verdict and the robustness depend on; sound::kNoEnd
