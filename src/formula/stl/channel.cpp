@@ -23,14 +23,38 @@ Channel::Channel(const Formula& formula, bool isHigh)
 
 // Operands stand before their operators, so one pass in order hands every
 // value on as far as it can go.
-void Channel::read(const Key* sampleKeys, Time sample) {
+void Channel::read(const Key* sampleKeys, Time sample, bool trackOpen) {
   keys = sampleKeys;
   samples = sample + 1;
   const int count = static_cast<int>(operators.size());
   for (int position = 0; position < count; ++position) {
+    const Node& own = nodes[position];
+    if (own.kind == Kind::predicate) {
+      if (sample <= own.demand) streams[static_cast<std::size_t>(position)].append(comparisonKey(own.predicate));
+      continue;
+    }
     std::visit([this, position](auto& o) { o.advance(*this, position); }, operators[static_cast<std::size_t>(position)]);
   }
   keys = nullptr;
+  openFresh = false;
+  if (trackOpen) refreshOpen();
+}
+
+// Operands first, so each operator finds its operands' bounds up to date.
+void Channel::refreshOpen() const {
+  const int count = static_cast<int>(operators.size());
+  for (int position = 0; position < count; ++position) {
+    if (nodes[position].kind == Kind::predicate) continue;
+    streams[static_cast<std::size_t>(position)].open = std::visit(
+        [this, position](const auto& o) { return o.openValue(*this, position); }, operators[static_cast<std::size_t>(position)]);
+  }
+  openFresh = true;
+}
+
+Bounds Channel::bounds() const {
+  if (final()) return pointBounds(value());
+  if (!openFresh) refreshOpen();
+  return openAt(static_cast<int>(streams.size()) - 1, 0);
 }
 
 void Channel::finish() {
@@ -40,6 +64,7 @@ void Channel::finish() {
     std::visit([this, position, last](auto& o) { o.finish(*this, position, last); },
                operators[static_cast<std::size_t>(position)]);
   }
+  openFresh = false;
 }
 
 }  // namespace stl

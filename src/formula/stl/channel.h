@@ -32,7 +32,9 @@ class Channel {
 
   // Reads sample `sample` (0, 1, 2, ... in turn): keys[p] is the key of
   // comparison p there, or kUnknown.
-  void read(const Key* keys, Time sample);
+  // With `trackOpen`, the open values' bounds are brought up to date too,
+  // for a caller that looks at bounds() after every sample.
+  void read(const Key* keys, Time sample, bool trackOpen);
   // Ends the signal at the last sample read: every value still open is
   // taken over the windows cut there.
   void finish();
@@ -42,7 +44,7 @@ class Channel {
   Key value() const { return streams.back().values.front(); }
   // A range that holds the formula's final value for every continuation of
   // the signal, the end now included.
-  Bounds bounds() const { return final() ? pointBounds(value()) : openAt(static_cast<int>(streams.size()) - 1, 0); }
+  Bounds bounds() const;
 
   void setHigh(bool isHigh) { high = isHigh; }
 
@@ -75,7 +77,10 @@ class Channel {
   const Predicate* predicates;
   std::vector<ValueStream> streams;
   std::vector<Operator> operators;
+  void refreshOpen() const;
+
   const Key* keys = nullptr;  // while a sample is read
+  mutable bool openFresh = true;  // every stream's open bounds are up to date
   Time samples = 0;
   bool high = false;
 };

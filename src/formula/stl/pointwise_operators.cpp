@@ -5,18 +5,15 @@
 
 namespace stl {
 
-void PredicateOperator::advance(Channel& channel, int self) {
-  const Node& node = channel.node(self);
-  if (channel.samplesRead() - 1 <= node.demand) channel.stream(self).append(channel.comparisonKey(node.predicate));
-}
-
 void NegationOperator::advance(Channel& channel, int self) {
-  const int operandPosition = channel.node(self).left;
-  ValueStream& operand = channel.stream(operandPosition);
+  ValueStream& operand = channel.stream(channel.node(self).left);
   ValueStream& own = channel.stream(self);
   while (operand.ready()) own.append(negated(operand.take()));
-  const Bounds open = channel.openAt(operandPosition, own.next());
-  own.open = {negated(open.upper), negated(open.lower)};
+}
+
+Bounds NegationOperator::openValue(const Channel& channel, int self) const {
+  const Bounds open = channel.openAt(channel.node(self).left, channel.stream(self).next());
+  return {negated(open.upper), negated(open.lower)};
 }
 
 // An operand is either final at t (waiting in its stream) or open at t.
@@ -31,12 +28,17 @@ void ConnectiveOperator<Order>::advance(Channel& channel, int self) {
     const Key b = right.take();
     if (own.next() <= node.demand) own.append(Order::pick(a, b));
   }
-  const Time t = own.next();
+}
+
+template <class Order>
+Bounds ConnectiveOperator<Order>::openValue(const Channel& channel, int self) const {
+  const Node& node = channel.node(self);
+  const Time t = channel.stream(self).next();
   const auto operandAt = [&channel, t](int operand) {
     const ValueStream& stream = channel.stream(operand);
     return stream.ready() ? pointBounds(stream.values.front()) : channel.openAt(operand, t);
   };
-  own.open = pickBounds<Order>(operandAt(node.left), operandAt(node.right));
+  return pickBounds<Order>(operandAt(node.left), operandAt(node.right));
 }
 
 template struct ConnectiveOperator<Least>;

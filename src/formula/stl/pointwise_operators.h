@@ -12,16 +12,18 @@ namespace stl {
 class Channel;
 
 // A comparison: its value at sample k is final when sample k is read, so
-// nothing of it is ever open.
+// nothing of it is ever open. Channel::read appends it directly.
 struct PredicateOperator {
-  void advance(Channel& channel, int self);
+  void advance(Channel&, int) {}
   void finish(Channel&, int, Time) {}
+  Bounds openValue(const Channel&, int) const { return Bounds(); }
 };
 
 //   not f at t:  -r_f(t), not h_f(t)  (the key's complement)
 struct NegationOperator {
   void advance(Channel& channel, int self);
   void finish(Channel& channel, int self, Time) { advance(channel, self); }
+  Bounds openValue(const Channel& channel, int self) const;
 };
 
 //   f and g at t:  min(key_f(t), key_g(t))     (Order = Least)
@@ -30,6 +32,7 @@ template <class Order>
 struct ConnectiveOperator {
   void advance(Channel& channel, int self);
   void finish(Channel& channel, int self, Time) { advance(channel, self); }
+  Bounds openValue(const Channel& channel, int self) const;
 };
 
 }  // namespace stl

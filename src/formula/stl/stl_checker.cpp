@@ -37,8 +37,11 @@ int StlChecker::update(const double* values, int last) {
     high = low;
     high->setHigh(true);
   }
-  low.read(keys.data(), samples);
-  if (high) high->read(keys.data(), samples);
+  // The bounds decide an open verdict after every sample; a decided one
+  // needs them only when asked.
+  const bool trackOpen = verdictNow == -1;
+  low.read(keys.data(), samples, trackOpen);
+  if (high) high->read(keys.data(), samples, trackOpen);
   ++samples;
   if (last != 0 || samples > formula->horizon()) {
     low.finish();
@@ -63,7 +66,8 @@ void StlChecker::settle() {
 
 Bounds StlChecker::keyBounds() const {
   if (!accepted()) return Bounds();
-  return {low.bounds().lower, (high ? *high : low).bounds().upper};
+  const Bounds lowBounds = low.bounds();
+  return {lowBounds.lower, high ? high->bounds().upper : lowBounds.upper};
 }
 
 double StlChecker::robustness() const {

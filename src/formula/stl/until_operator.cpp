@@ -23,7 +23,6 @@ void UntilOperator::advance(Channel& channel, int self) {
       moveOn(node, t + 1);
     }
   }
-  own.open = openValue(channel, node, own.next());
 }
 
 // Sample s's f and g, while the first sample not final is t.
@@ -76,7 +75,9 @@ void UntilOperator::finish(Channel& channel, int self, Time last) {
 
 // The first part is known as far as f is; the second part's known samples
 // give a lower bound, and its open ones could pass on the most f allows.
-Bounds UntilOperator::openValue(const Channel& channel, const Node& node, Time t) const {
+Bounds UntilOperator::openValue(const Channel& channel, int self) const {
+  const Node& node = channel.node(self);
+  const Time t = channel.stream(self).next();
   const Time open = channel.stream(node.left).first;  // first sample not taken as a pair
   // Before the first part is complete no pair is in the window, so the
   // second part's lower bound, -inf, stands for both.

@@ -24,10 +24,10 @@ class Channel;
 struct UntilOperator {
   void advance(Channel& channel, int self);
   void finish(Channel& channel, int self, Time last);
+  // What is known of the value at the first sample not final.
+  Bounds openValue(const Channel& channel, int self) const;
 
  private:
-  // What is known of the value at t, the first not final.
-  Bounds openValue(const Channel& channel, const Node& node, Time t) const;
   void consume(const Node& node, Time t, Time s, Key f, Key g);
   Key valueAt() const;
   void moveOn(const Node& node, Time next);

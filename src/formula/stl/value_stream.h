@@ -12,10 +12,9 @@ namespace stl {
 struct ValueStream {
   RingQueue<Key> values;  // final, not yet taken
   Time first = 0;         // the sample of values.front()
-  // Bounds of the value at next() that every continuation respects, kept by
-  // the operator after each sample it reads; the full range while next()
-  // is a sample not read yet.
-  Bounds open;
+  // Bounds of the value at next() that every continuation respects, as
+  // Channel::refreshOpen() last found them from the operator's state.
+  mutable Bounds open;
 
   // The first sample whose value is not final yet.
   Time next() const { return first + static_cast<Time>(values.size()); }

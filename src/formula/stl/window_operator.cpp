@@ -28,7 +28,6 @@ void WindowOperator<Order>::advance(Channel& channel, int self) {
       window.dropBefore(t + 1 + node.from);
     }
   }
-  own.open = openValue(channel, node, own.next());
 }
 
 // Every operand value up to the last sample is in; the windows still open
@@ -49,7 +48,9 @@ void WindowOperator<Order>::finish(Channel& channel, int self, Time last) {
 // sample e; the value at e has its own bounds, and any later sample, or a
 // sample the signal may not reach, could be anything.
 template <class Order>
-Bounds WindowOperator<Order>::openValue(const Channel& channel, const Node& node, Time t) const {
+Bounds WindowOperator<Order>::openValue(const Channel& channel, int self) const {
+  const Node& node = channel.node(self);
+  const Time t = channel.stream(self).next();
   const Time open = channel.stream(node.left).next();
   const Time end = node.to >= kUnbounded ? kUnbounded : t + node.to;
   const Time firstOpen = std::max(open, t + node.from);

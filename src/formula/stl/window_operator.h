@@ -24,11 +24,10 @@ template <class Order>
 struct WindowOperator {
   void advance(Channel& channel, int self);
   void finish(Channel& channel, int self, Time last);
+  // What is known of the value at the first sample not final.
+  Bounds openValue(const Channel& channel, int self) const;
 
  private:
-  // What is known of the value at t, the first not final.
-  Bounds openValue(const Channel& channel, const Node& node, Time t) const;
-
   WindowExtremum<Order> window;  // operand values in [next+a, ...]
   Key tail = Order::kNone;       // operand values from demand+a on
 };
