@@ -13,7 +13,8 @@ StlChecker::StlChecker(stl::CompiledFormula compiled)
     : formula(std::move(compiled)),
       low(*formula, false),
       keys(formula->predicates.size()),
-      stack(static_cast<std::size_t>(formula->stackDepth)) {}
+      stack(static_cast<std::size_t>(formula->stackDepth)),
+      lastSample(formula->horizon()) {}
 
 StlChecker::StlChecker(const std::string& text, const StateNames* names, int stateCount, double dt)
     : StlChecker(stl::compileStl(text, names, stateCount, dt)) {}
@@ -27,10 +28,12 @@ int StlChecker::maxIndex() const { return formula->maxIndex; }
 int StlChecker::update(const double* values, int last) {
   if (!accepted() || finished) return verdictNow;
   const double* state = samples == 0 ? values : values + formula->stateCount;
+  const stl::Predicate* predicates = formula->predicates.data();
   bool unknown = false;
   for (std::size_t p = 0; p < keys.size(); ++p) {
-    keys[p] = stl::predicateKey(formula->predicates[p], state, stack.data());
-    unknown = unknown || keys[p] == stl::kUnknown;
+    const Key key = stl::predicateKey(predicates[p], state, stack.data());
+    keys[p] = key;
+    unknown = unknown || key == stl::kUnknown;
   }
   if (unknown && firstNan < 0) {
     firstNan = samples;
@@ -43,7 +46,7 @@ int StlChecker::update(const double* values, int last) {
   low.read(keys.data(), samples, trackOpen);
   if (high) high->read(keys.data(), samples, trackOpen);
   ++samples;
-  if (last != 0 || samples > formula->horizon()) {
+  if (last != 0 || samples > lastSample) {
     low.finish();
     if (high) high->finish();
   }
@@ -56,7 +59,8 @@ int StlChecker::update(const double* values, int last) {
 void StlChecker::settle() {
   finished = low.final() && (!high || high->final());
   if (verdictNow != -1) return;
-  const Bounds range = keyBounds();
+  const Bounds lowBounds = low.bounds();
+  const Bounds range = {lowBounds.lower, high ? high->bounds().upper : lowBounds.upper};
   if (stl::holds(range.lower)) {
     verdictNow = 1;
   } else if (!stl::holds(range.upper)) {

@@ -75,6 +75,7 @@ class StlChecker {
   std::optional<stl::Channel> high;  // from the first NaN on
   std::vector<stl::Key> keys;        // per comparison, at the sample being read
   std::vector<double> stack;         // for evaluating expressions
+  stl::Time lastSample;  // the horizon: the robustness is known once it is read
   stl::Time samples = 0;
   stl::Time firstNan = -1;
   bool finished = false;

@@ -38,7 +38,7 @@ void UntilOperator::consume(const Node& node, Time t, Time s, Key f, Key g) {
   }
   if (s < t + node.from) return;
   const Clamp clamp{g, f};
-  if (node.to >= kUnbounded && s >= laterEnd) {
+  if ((node.to >= kUnbounded || node.demand == 0) && s >= laterEnd) {
     tail = composed(tail, clamp);
   } else {
     window.push(clamp);

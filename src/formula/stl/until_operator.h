@@ -8,7 +8,8 @@
 // The first part is a monotone queue over f (window_extremum.h); the second
 // is the composition of the clamps of the samples in the window applied to
 // -inf (clamp_window.h). Both cost a constant amount of work per sample on
-// average, and both hold no more than the window.
+// average, and both hold no more than the window; needed at t = 0 alone,
+// the second part is one running composition.
 #pragma once
 
 #include "formula/stl/clamp_window.h"
@@ -36,7 +37,7 @@ struct UntilOperator {
   RingQueue<Key> laterF;         // f from next+a on, for the first part of later samples
   Time laterFirst = 0;           // the sample of laterF.front()
   ClampWindow window;            // samples [next+a, ...] of the second part
-  Clamp tail;                    // samples from demand+a on, when b is unbounded
+  Clamp tail;                    // samples from demand+a on, when b is unbounded or demand is 0
 };
 
 }  // namespace stl

@@ -11,14 +11,14 @@ void WindowOperator<Order>::advance(Channel& channel, int self) {
   const Node& node = channel.node(self);
   ValueStream& operand = channel.stream(node.left);
   ValueStream& own = channel.stream(self);
-  const bool endless = node.to >= kUnbounded;
+  const bool running = node.to >= kUnbounded || node.demand == 0;
   const Time tailFrom = saturatedSum(node.demand, node.from);
   while (operand.ready()) {
     const Time s = operand.first;
     const Key key = operand.take();
     const Time t = own.next();
     if (t > node.demand || s < t + node.from) continue;
-    if (endless && s >= tailFrom) {
+    if (running && s >= tailFrom) {
       tail = Order::pick(tail, key);
     } else {
       window.push(s, key);

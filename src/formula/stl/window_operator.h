@@ -9,7 +9,9 @@
 // The value at t is final when the operand's value at t+b is, or at the
 // last sample. A window without an end (b unbounded) needed only up to
 // t = demand keeps the samples from demand+a on in one running value, which
-// every such window contains, so it holds at most demand+1 samples.
+// every such window contains, so it holds at most demand+1 samples; a
+// window needed at t = 0 alone (the whole formula's, most often) is that
+// running value only.
 #pragma once
 
 #include "formula/stl/robustness_key.h"
