@@ -19,7 +19,7 @@ foreach(model ${models})
   set(target solver_modes_bench_${model})
   add_executable(${target} ${CMAKE_CURRENT_LIST_DIR}/solver_modes_bench.cpp)
   target_link_libraries(${target} PRIVATE
-    trajverdict_run test_support formula solver mexstandin project_warnings benchmark::benchmark)
+    trajverdict_calls test_support formula solver mexstandin project_warnings benchmark::benchmark)
   link_chosen_model(${target} ${model})
   add_dependencies(${target} trajverdict_${model}_standin trajverdict_${model}_system_sundials_standin)
   target_compile_definitions(${target} PRIVATE

@@ -14,6 +14,7 @@
 #include "trajverdict/argument_readers.h"
 #include "trajverdict/details.h"
 #include "trajverdict/failure_text.h"
+#include "trajverdict/run_failures.h"
 #include "trajverdict/options.h"
 #include "trajverdict/progress_line.h"
 #include "trajverdict/trajverdict_args.h"
@@ -101,16 +102,8 @@ std::vector<core::SetResult> runSets(const BatchArguments& args) {
       if (!text.empty()) host::print(text);
     };
   }
-  std::vector<core::SetResult> results;
-  try {
-    results = core::runBatch(args.settings, args.params, args.x0s, args.threads, monitor);
-  } catch (const solver::SetupError& e) {
-    host::fail("", e.what());
-  } catch (const core::Interrupted&) {
-    host::fail(std::string(kFunction) + ":interrupted", "interrupted");
-  } catch (const core::BadFormula& e) {
-    host::fail(std::string(kFunction) + ":badFormula", e.what());
-  }
+  const std::vector<core::SetResult> results = withHostErrors(
+      kFunction, [&] { return core::runBatch(args.settings, args.params, args.x0s, args.threads, monitor); });
   if (args.progress) host::print(line.finish(results.size()));
   return results;
 }

@@ -12,6 +12,7 @@
 #include "host/warning.h"
 #include "trajverdict/details.h"
 #include "trajverdict/failure_text.h"
+#include "trajverdict/run_failures.h"
 #include "trajverdict/trajverdict_args.h"
 
 namespace {
@@ -37,15 +38,7 @@ void reportExtraParams(std::size_t given, const models::Model& model) {
 core::SetResult runSet(const core::RunSettings& settings, const TrajverdictArguments& args) {
   // The run is on the host's thread, so it may ask the host directly.
   const solver::StopCheck interrupted = [] { return host::interruptRequested(); };
-  try {
-    return core::runOneSet(settings, args.params, args.x0, interrupted);
-  } catch (const solver::SetupError& e) {
-    host::fail("", e.what());
-  } catch (const core::Interrupted&) {
-    host::fail("trajverdict:interrupted", "interrupted");
-  } catch (const core::BadFormula& e) {
-    host::fail("trajverdict:badFormula", e.what());
-  }
+  return withHostErrors("trajverdict", [&] { return core::runOneSet(settings, args.params, args.x0, interrupted); });
 }
 
 }  // namespace

@@ -14,7 +14,7 @@ if(BUILD_FUZZERS)
     BLENDSTEP_PATH="${CMAKE_BINARY_DIR}/standin/operators/blendstep.so")
   # The readers under test are instrumented for coverage and checked by the
   # sanitizers too.
-  foreach(library trajverdict_run core host_standin mexstandin)
+  foreach(library trajverdict_calls core host_standin mexstandin)
     target_compile_options(${library} PRIVATE -fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer -g)
   endforeach()
 endif()

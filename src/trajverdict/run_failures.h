@@ -1,0 +1,23 @@
+// The core's failures as the plug-ins' host errors, in one place: a solver
+// set-up refused (its "ERROR: ..." message, no identifier), Ctrl-C
+// ("<function>:interrupted") and a formula the run cannot check
+// ("<function>:badFormula").
+#pragma once
+
+#include <string>
+
+#include "core/batch.h"
+#include "host/error.h"
+
+template <typename Run>
+auto withHostErrors(const char* function, Run run) -> decltype(run()) {
+  try {
+    return run();
+  } catch (const solver::SetupError& e) {
+    host::fail("", e.what());
+  } catch (const core::Interrupted&) {
+    host::fail(std::string(function) + ":interrupted", "interrupted");
+  } catch (const core::BadFormula& e) {
+    host::fail(std::string(function) + ":badFormula", e.what());
+  }
+}
