@@ -117,7 +117,7 @@ TEST(XmlDepthScan, CountsOnlyElements) {
       {"<a\n  b='1'\n/><c\n><d\n/></c>", 2},
       {"<?pi <a><b> ?><a><b/></a>", 2},
       {"<a><!----><!-- - -- ---><b/></a>", 2},
-      {"<?a ??><b/><?c?>", 1},
+      {"<?a ?" "?><b/><?c?>", 1},  // split, so that no trigraph forms
       {"</a></a><b/>", 1},
   };
   for (const Scanned& c : cases) {

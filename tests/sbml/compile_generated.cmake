@@ -1,0 +1,42 @@
+# cmake -DIMPORTER=<sbml_import> -DCXX=<compiler> -DINCLUDES=<dir|dir...>
+#       -DOUT=<folder> -DDOCUMENTS=<folder|folder...> -P compile_generated.cmake
+# Imports every document in the DOCUMENTS folders (the fuzzing harness's
+# seeds and finds); each must be refused with a message, or give a model
+# unit that compiles.
+string(REPLACE "|" ";" folders "${DOCUMENTS}")
+set(documents "")
+foreach(folder ${folders})
+  file(GLOB found "${folder}/*")
+  list(APPEND documents ${found})
+endforeach()
+string(REPLACE "|" ";" include_dirs "${INCLUDES}")
+set(include_flags "")
+foreach(dir ${include_dirs})
+  list(APPEND include_flags "-I${dir}")
+endforeach()
+file(REMOVE_RECURSE "${OUT}")
+file(MAKE_DIRECTORY "${OUT}")
+set(compiled 0)
+set(refused 0)
+foreach(document ${documents})
+  math(EXPR k "${compiled} + ${refused}")
+  set(prefix "${OUT}/generated_${k}")
+  execute_process(COMMAND "${IMPORTER}" "${document}" "${prefix}" "generated_${k}"
+                  RESULT_VARIABLE imported ERROR_VARIABLE refusal)
+  if(imported EQUAL 1 AND refusal MATCHES "^sbml_import: ")
+    math(EXPR refused "${refused} + 1")
+    continue()
+  elseif(NOT imported EQUAL 0)
+    message(FATAL_ERROR "${document}: the importer ended with '${imported}': ${refusal}")
+  endif()
+  execute_process(COMMAND "${CXX}" -std=c++17 -fsyntax-only -Wall -Werror ${include_flags} "${prefix}.cpp"
+                  RESULT_VARIABLE built ERROR_VARIABLE errors)
+  if(NOT built EQUAL 0)
+    message(FATAL_ERROR "${document}: the generated ${prefix}.cpp does not compile:\n${errors}")
+  endif()
+  math(EXPR compiled "${compiled} + 1")
+endforeach()
+if(compiled EQUAL 0)
+  message(FATAL_ERROR "no document in ${DOCUMENTS} was imported; the test compiled nothing")
+endif()
+message(STATUS "${compiled} generated model units compile, ${refused} documents refused")
