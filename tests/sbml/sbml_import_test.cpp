@@ -1,6 +1,7 @@
 // What the importer refuses, and how it says so: every refusal names the
 // element the generated code could not honour.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <fstream>
@@ -68,9 +69,13 @@ std::string modelWithLaw(const std::string& math) {
 )";
 }
 
+// A file of its own per use: CTest runs these tests in parallel processes.
 struct Written {
   std::string path;
-  explicit Written(const std::string& text) : path(testing::TempDir() + "sbml_import_probe.xml") {
+  explicit Written(const std::string& text) : path(testing::TempDir() + "sbml_import_probe_XXXXXX.xml") {
+    const int made = mkstemps(path.data(), 4);
+    if (made < 0) ADD_FAILURE() << "cannot create " << path;
+    if (made >= 0) close(made);
     std::ofstream(path) << text;
   }
   ~Written() { std::remove(path.c_str()); }
