@@ -67,6 +67,7 @@ int feedStl(StlChecker& checker, int samples) {
 
 void BM_Stl_SixBoundedFormulas(benchmark::State& state) {
   const int samples = static_cast<int>(state.range(0));
+  benchmark::DoNotOptimize(signal().data());  // made before the timing
   std::vector<stl::CompiledFormula> formulas;
   for (const char* body : kBoundedFormulas) {
     formulas.push_back(stl::compileStl(std::string("always(") + body + ")", nullptr, kStates, 1.0));
@@ -87,6 +88,7 @@ BENCHMARK(BM_Stl_SixBoundedFormulas)->RangeMultiplier(10)->Range(1000, kMaxSampl
 // One bounded formula alone, by its position in kBoundedFormulas.
 void BM_Stl_BoundedFormula(benchmark::State& state) {
   const int samples = static_cast<int>(state.range(1));
+  benchmark::DoNotOptimize(signal().data());
   const std::string text = std::string("always(") + kBoundedFormulas[state.range(0)] + ")";
   const stl::CompiledFormula formula = stl::compileStl(text, nullptr, kStates, 1.0);
   state.SetLabel(kBoundedFormulas[state.range(0)]);

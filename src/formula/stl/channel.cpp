@@ -5,8 +5,12 @@ namespace stl {
 Channel::Channel(const Formula& formula, bool isHigh)
     : nodes(formula.nodes.data()),
       predicates(formula.predicates.data()),
-      streams(formula.nodes.size()),
       high(isHigh) {
+  if (readAtSampleZeroAlone(formula)) {
+    flat.emplace(formula);
+    return;
+  }
+  streams.resize(formula.nodes.size());
   operators.reserve(formula.nodes.size());
   for (const Node& node : formula.nodes) {
     switch (node.kind) {
@@ -26,6 +30,11 @@ Channel::Channel(const Formula& formula, bool isHigh)
 void Channel::read(const Key* sampleKeys, Time sample, bool trackOpen) {
   keys = sampleKeys;
   samples = sample + 1;
+  if (flat) {
+    flat->read(*this, sample);
+    keys = nullptr;
+    return;
+  }
   const int count = static_cast<int>(operators.size());
   for (int position = 0; position < count; ++position) {
     const Node& own = nodes[position];
@@ -52,12 +61,17 @@ void Channel::refreshOpen() const {
 }
 
 Bounds Channel::bounds() const {
+  if (flat) return flat->bounds();
   if (final()) return pointBounds(value());
   if (!openFresh) refreshOpen();
   return openAt(static_cast<int>(streams.size()) - 1, 0);
 }
 
 void Channel::finish() {
+  if (flat) {
+    flat->finish();
+    return;
+  }
   const int count = static_cast<int>(operators.size());
   const Time last = samples - 1;
   for (int position = 0; position < count; ++position) {

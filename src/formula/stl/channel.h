@@ -13,7 +13,11 @@
 #include <variant>
 #include <vector>
 
+#include <optional>
+
+#include "formula/stl/flat_evaluation.h"
 #include "formula/stl/pointwise_operators.h"
+#include "formula/stl/predicate_value.h"
 #include "formula/stl/robustness_key.h"
 #include "formula/stl/stl_formula.h"
 #include "formula/stl/until_operator.h"
@@ -21,9 +25,6 @@
 #include "formula/stl/window_operator.h"
 
 namespace stl {
-
-// A comparison read on a NaN sample.
-constexpr Key kUnknown = std::numeric_limits<Key>::max();
 
 class Channel {
  public:
@@ -40,8 +41,8 @@ class Channel {
   void finish();
 
   // The formula's value when it is final.
-  bool final() const { return streams.back().ready(); }
-  Key value() const { return streams.back().values.front(); }
+  bool final() const { return flat ? flat->final() : streams.back().ready(); }
+  Key value() const { return flat ? flat->bounds().lower : streams.back().values.front(); }
   // A range that holds the formula's final value for every continuation of
   // the signal, the end now included.
   Bounds bounds() const;
@@ -75,6 +76,7 @@ class Channel {
 
   const Node* nodes;  // the formula's, which outlives the channel's use
   const Predicate* predicates;
+  std::optional<FlatEvaluation> flat;  // for a formula read at sample 0 alone; else streams
   std::vector<ValueStream> streams;
   std::vector<Operator> operators;
   void refreshOpen() const;

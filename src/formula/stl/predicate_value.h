@@ -4,15 +4,38 @@
 // semantics share this function, so they agree to the last bit.
 #pragma once
 
+#include <cmath>
+#include <limits>
+
 #include "formula/stl/robustness_key.h"
 #include "formula/stl/stl_formula.h"
 
 namespace stl {
 
+// A comparison read on a NaN sample.
+constexpr Key kUnknown = std::numeric_limits<Key>::max();
+
 // `stack` holds at least Formula::stackDepth doubles.
 double expressionValue(const std::vector<Instruction>& program, const double* state, double* stack);
 
-// kUnknown (channel.h) when a side is NaN.
-Key predicateKey(const Predicate& predicate, const double* state, double* stack);
+// A side that is one state or one constant, as most are, is read directly.
+inline double sideValue(const std::vector<Instruction>& program, const double* state, double* stack) {
+  if (program.size() != 1) return expressionValue(program, state, stack);
+  const Instruction& only = program.front();
+  return only.op == Op::state ? state[only.index] : only.value;
+}
+
+// kUnknown when a side is NaN.
+inline Key predicateKey(const Predicate& predicate, const double* state, double* stack) {
+  const double left = sideValue(predicate.left, state, stack);
+  const double right = sideValue(predicate.right, state, stack);
+  if (std::isnan(left) || std::isnan(right)) return kUnknown;
+  switch (predicate.comparison) {
+    case Comparison::greaterEqual: return comparisonKey(left - right, left >= right);
+    case Comparison::greater: return comparisonKey(left - right, left > right);
+    case Comparison::lessEqual: return comparisonKey(right - left, left <= right);
+    default: return comparisonKey(right - left, left < right);
+  }
+}
 
 }  // namespace stl
