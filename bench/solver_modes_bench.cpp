@@ -4,8 +4,10 @@
 //   - the same checks fed by a fresh solver per step (the plug-in's way)
 //     and by one continuous integration;
 //   - the plug-in's fresh steps (one solver, reinitialised per step) with
-//     the project's Newton matrix and with the library's own dense one (the
-//     previous form; the same bits), with the solver's work per step;
+//     the project's Newton matrix, also with the difference-quotient
+//     Jacobian in groups of columns (the model's pattern probed), and with
+//     the library's own dense matrix and Jacobian (the previous form; the
+//     same bits), with the solver's work per step;
 //   - how often the two modes agree, over random parameter sets and formulas.
 // Ends with a summary of calls per second, speed-ups and agreement.
 #include <benchmark/benchmark.h>
@@ -27,6 +29,7 @@
 #include "plugin_calls.h"
 #include "solver/continuous_sim.h"
 #include "solver/fresh_step.h"
+#include "solver/jacobian_pattern.h"
 #include "solver/work_counts.h"
 #include "core/run_loop.h"
 
@@ -93,18 +96,29 @@ std::vector<int> continuousVerdicts(const Values& params, const std::vector<std:
 // The plug-in's stepper, one solver reinitialised at every step, with the
 // linear algebra given; its work counts are left in `work`.
 std::vector<int> reinitialisedVerdicts(const Values& params, const std::vector<std::string>& formulas,
-                                       solver::LinearAlgebra algebra, solver::WorkCounts& work) {
+                                       solver::LinearAlgebra algebra, const solver::JacobianPattern* pattern,
+                                       solver::WorkCounts& work) {
   solver::FreshStepper stepper(chosenModel(), params.data(), kStepLength, nullptr,
-                               solver::LibraryReports::toStandardError, algebra);
+                               solver::LibraryReports::toStandardError, algebra, pattern);
   std::vector<int> result = verdicts(
       [&stepper](const double* from, double* stepRecord) { return stepper(from, stepRecord); }, formulas);
   work = stepper.work();
   return result;
 }
 
-void reinitialisedChecks(benchmark::State& state, solver::LinearAlgebra algebra) {
+// The pattern of the model's Jacobian, probed at the initial state.
+const solver::JacobianPattern& modelPattern() {
+  static const solver::JacobianPattern pattern =
+      solver::probeJacobianPattern(chosenModel(), defaultParams().data(), initialState().data());
+  return pattern;
+}
+
+void reinitialisedChecks(benchmark::State& state, solver::LinearAlgebra algebra, bool grouped) {
   solver::WorkCounts work;
-  for (auto _ : state) benchmark::DoNotOptimize(reinitialisedVerdicts(defaultParams(), kFormulas, algebra, work));
+  const solver::JacobianPattern* pattern = grouped ? &modelPattern() : nullptr;
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(reinitialisedVerdicts(defaultParams(), kFormulas, algebra, pattern, work));
+  }
   state.counters["calls/s"] = benchmark::Counter(1, benchmark::Counter::kIsIterationInvariantRate);
   // Per output step, from the solver's own counters of the last call.
   const double steps = kSteps;
@@ -208,6 +222,8 @@ class SummaryReporter : public benchmark::ConsoleReporter {
   SummaryReporter() : ConsoleReporter(OO_Tabular) {}
   void ReportRuns(const std::vector<Run>& runs) override {
     for (const Run& run : runs) {
+      // With repetitions, the median stands for the runs.
+      if (run.run_type == Run::RT_Aggregate && run.aggregate_name != "median") continue;
       const std::string name = run.run_name.function_name;
       timePerCall[name] = run.GetAdjustedRealTime();
       for (const auto& [counter, value] : run.counters) counters[name + ":" + counter] = value.value;
@@ -224,7 +240,8 @@ const char* const kFreshChecks = "checks of one call, fresh solver per step";
 const char* const kContinuousChecks = "checks of one call, one continuous integration";
 const char* const kAgreement = "verdict agreement, continuous vs fresh";
 const char* const kProjectAlgebra = "checks of one call, reinitialised fresh steps";
-const char* const kLibraryAlgebra = "checks of one call, reinitialised fresh steps, library's dense matrix";
+const char* const kGroupedJacobian = "checks of one call, reinitialised fresh steps, grouped DQ Jacobian";
+const char* const kLibraryAlgebra = "checks of one call, reinitialised fresh steps, library's matrix and Jacobian";
 
 void printRatio(const SummaryReporter& r, const char* what, const char* fastName, const char* fast,
                 const char* slowName, const char* slow) {
@@ -246,9 +263,11 @@ int main(int argc, char** argv) {
   benchmark::RegisterBenchmark(kContinuousChecks, checksOfOneCall<continuousVerdicts>)
       ->Unit(benchmark::kMillisecond);
   benchmark::RegisterBenchmark(kAgreement, modeAgreement)->Iterations(1)->Unit(benchmark::kSecond);
-  benchmark::RegisterBenchmark(kProjectAlgebra, reinitialisedChecks, solver::LinearAlgebra::fewerOperations)
+  benchmark::RegisterBenchmark(kProjectAlgebra, reinitialisedChecks, solver::LinearAlgebra::fewerOperations, false)
       ->Unit(benchmark::kMillisecond);
-  benchmark::RegisterBenchmark(kLibraryAlgebra, reinitialisedChecks, solver::LinearAlgebra::library)
+  benchmark::RegisterBenchmark(kGroupedJacobian, reinitialisedChecks, solver::LinearAlgebra::fewerOperations, true)
+      ->Unit(benchmark::kMillisecond);
+  benchmark::RegisterBenchmark(kLibraryAlgebra, reinitialisedChecks, solver::LinearAlgebra::library, false)
       ->Unit(benchmark::kMillisecond);
 
   benchmark::Initialize(&argc, argv);
@@ -262,15 +281,17 @@ int main(int argc, char** argv) {
              kSystemCall);
   printRatio(reporter, "checks of one call", "continuous", kContinuousChecks, "fresh per step",
              kFreshChecks);
-  printRatio(reporter, "fresh steps", "project Newton matrix", kProjectAlgebra, "library's (previous form)",
-             kLibraryAlgebra);
-  if (reporter.timePerCall.count(kProjectAlgebra) != 0) {
-    const std::string p(kProjectAlgebra);
-    std::printf("%s solver work per output step: %.1f internal steps, %.1f rhs, %.1f DQ rhs, %.2f Jacobians, "
+  printRatio(reporter, "fresh steps", "project Newton matrix", kProjectAlgebra, "previous form", kLibraryAlgebra);
+  printRatio(reporter, "fresh steps", "project Newton matrix and grouped DQ Jacobian", kGroupedJacobian,
+             "previous form", kLibraryAlgebra);
+  for (const char* form : {kLibraryAlgebra, kGroupedJacobian}) {
+    if (reporter.timePerCall.count(form) == 0) continue;
+    const std::string p(form);
+    std::printf("%s solver work per output step, %s: %.1f internal steps, %.1f rhs, %.1f DQ rhs, %.2f Jacobians, "
                 "%.2f LU, %.1f Newton iterations\n",
-                MODEL_NAME_LABEL, reporter.counters[p + ":internal steps"], reporter.counters[p + ":rhs"],
-                reporter.counters[p + ":DQ rhs"], reporter.counters[p + ":Jacobians"], reporter.counters[p + ":LU"],
-                reporter.counters[p + ":Newton"]);
+                MODEL_NAME_LABEL, form == kLibraryAlgebra ? "previous form" : "grouped DQ Jacobian",
+                reporter.counters[p + ":internal steps"], reporter.counters[p + ":rhs"], reporter.counters[p + ":DQ rhs"],
+                reporter.counters[p + ":Jacobians"], reporter.counters[p + ":LU"], reporter.counters[p + ":Newton"]);
   }
   if (reporter.timePerCall.count(kAgreement) != 0) {
     const std::string a(kAgreement);

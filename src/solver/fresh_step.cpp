@@ -13,15 +13,20 @@ bool freshStep(const models::Model& model, const double* from, const double* par
 }
 
 FreshStepper::FreshStepper(const models::Model& model, const double* params, double dt, const StopCheck* stop,
-                           LibraryReports reports, LinearAlgebra algebra)
-    : watched{&model, params, stop}, stepLength(dt), libraryReports(reports), linearAlgebra(algebra) {}
+                           LibraryReports reports, LinearAlgebra algebra, const JacobianPattern* pattern)
+    : watched{&model, params, stop}, stepLength(dt), libraryReports(reports), linearAlgebra(algebra) {
+  if (pattern != nullptr) {
+    jacobian = std::make_unique<GroupedJacobian>(*pattern, model.stateCount);
+    watched.jacobian = jacobian.get();
+  }
+}
 
 bool FreshStepper::operator()(const double* from, double* stepRecord, SolveFailure* failure) {
   if (!solver) {
     // A refused set-up leaves no solver behind: the next step tries afresh.
     auto fresh = std::make_unique<Solver>();
     setUpSolver(*fresh, *watched.model, from, &watched, watched.model->rhs == nullptr ? nullptr : watchedRhs,
-                libraryReports, linearAlgebra);
+                libraryReports, linearAlgebra, jacobian.get());
     solver = std::move(fresh);
   } else {
     // The vector is the solver's output; it now becomes the step's start.
@@ -33,6 +38,10 @@ bool FreshStepper::operator()(const double* from, double* stepRecord, SolveFailu
   std::copy(from, from + watched.model->stateCount, stepRecord);
   const int flag = solveToOutput(*solver, watched, stepLength, stepRecord + watched.model->stateCount);
   addWork(solver->memory.get(), workDone);
+  if (jacobian) {
+    workDone.jacobianRhsEvaluations += jacobian->rhsEvaluations() - jacobianEvaluationsCounted;
+    jacobianEvaluationsCounted = jacobian->rhsEvaluations();
+  }
   if (flag < 0 && failure != nullptr) *failure = SolveFailure{1, flag};
   return flag >= 0;
 }

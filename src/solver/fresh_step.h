@@ -6,6 +6,8 @@
 
 #include "models/model.h"
 #include "solver/cvode_sim.h"
+#include "solver/grouped_jacobian.h"
+#include "solver/jacobian_pattern.h"
 #include "solver/solver_setup.h"
 #include "solver/watched_model.h"
 #include "solver/work_counts.h"
@@ -28,9 +30,12 @@ bool freshStep(const models::Model& model, const double* from, const double* par
 // outlive the object.
 class FreshStepper {
  public:
+  // With `pattern` (the model's Jacobian entries that can be nonzero; the
+  // caller vouches for it), the difference-quotient Jacobian perturbs the
+  // columns that share no row together (solver/grouped_jacobian.h).
   FreshStepper(const models::Model& model, const double* params, double dt, const StopCheck* stop = nullptr,
                LibraryReports reports = LibraryReports::toStandardError,
-               LinearAlgebra algebra = LinearAlgebra::fewerOperations);
+               LinearAlgebra algebra = LinearAlgebra::fewerOperations, const JacobianPattern* pattern = nullptr);
   FreshStepper(const FreshStepper&) = delete;  // the solver holds the address of `watched`
   FreshStepper& operator=(const FreshStepper&) = delete;
 
@@ -47,6 +52,8 @@ class FreshStepper {
   LibraryReports libraryReports;
   LinearAlgebra linearAlgebra;
   WorkCounts workDone;
+  std::unique_ptr<GroupedJacobian> jacobian;  // with a pattern
+  long jacobianEvaluationsCounted = 0;
   std::unique_ptr<Solver> solver;  // set up by the first step
 };
 

@@ -9,6 +9,7 @@
 #include <new>
 #include <string>
 
+#include "solver/grouped_jacobian.h"
 #include "solver/newton_matrix.h"
 
 namespace solver {
@@ -29,7 +30,7 @@ void check(int result, const char* message) {
 // A missing context, vector or solver memory is not tested on its own: the
 // call that needs it fails and reports.
 void setUpSolver(Solver& s, const models::Model& model, const double* start, void* userData, CVRhsFn rhs,
-                 LibraryReports reports, LinearAlgebra algebra) {
+                 LibraryReports reports, LinearAlgebra algebra, GroupedJacobian* jacobian) {
   const int stateCount = model.stateCount;
   const auto states = static_cast<std::size_t>(stateCount);
   s.context = makeContext();
@@ -62,6 +63,11 @@ void setUpSolver(Solver& s, const models::Model& model, const double* start, voi
   s.linearSolver.reset(SUNLinSol_Dense(s.vector.get(), s.matrix.get(), s.context.get()));
   check(CVodeSetLinearSolver(s.memory.get(), s.linearSolver.get(), s.matrix.get()),
         "ERROR: Failed to attach linear solver module");
+  if (jacobian != nullptr) {
+    check(jacobian->attach(s.memory.get(), s.context.get()) ? 0 : -1,
+          "ERROR: Failed to allocate the Jacobian's error weights");
+    check(CVodeSetJacFn(s.memory.get(), groupedJacobian), "ERROR: Failed to attach the Jacobian function");
+  }
   check(CVodeSetUserData(s.memory.get(), userData),
         "ERROR: Failed passing parameters and initial conditions");
 }

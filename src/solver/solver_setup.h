@@ -13,6 +13,8 @@
 
 namespace solver {
 
+class GroupedJacobian;
+
 // A solver set-up call that did not succeed; what() is its "ERROR: ..."
 // message. Everything the driver created is released before it is thrown.
 class SetupError : public std::runtime_error {
@@ -51,8 +53,13 @@ struct Solver {
 // right-hand side takes the parameter array). On a refused call, what was
 // created stays in s for its destructor and SetupError carries the call's
 // message.
+//
+// With `jacobian`, the Jacobian is that object's difference quotients in
+// groups of columns (solver/grouped_jacobian.h), which give the library's
+// numbers with fewer right-hand sides; userData must then be the
+// WatchedModel whose `jacobian` it is.
 void setUpSolver(Solver& s, const models::Model& model, const double* start, void* userData, CVRhsFn rhs,
                  LibraryReports reports = LibraryReports::toStandardError,
-                 LinearAlgebra algebra = LinearAlgebra::fewerOperations);
+                 LinearAlgebra algebra = LinearAlgebra::fewerOperations, GroupedJacobian* jacobian = nullptr);
 
 }  // namespace solver

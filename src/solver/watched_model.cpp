@@ -13,14 +13,19 @@ constexpr long evaluationsPerStopCheck = 256;
 
 }  // namespace
 
+bool countEvaluation(WatchedModel& watched) {
+  ++watched.evaluations;
+  if (watched.evaluations > maxEvaluationsPerOutput) return false;
+  if (watched.stop != nullptr && watched.evaluations % evaluationsPerStopCheck == 0 && (*watched.stop)()) {
+    watched.stopped = true;
+    return false;
+  }
+  return true;
+}
+
 int watchedRhs(sunrealtype t, N_Vector y, N_Vector ydot, void* userData) {
   auto* watched = static_cast<WatchedModel*>(userData);
-  ++watched->evaluations;
-  if (watched->evaluations > maxEvaluationsPerOutput) return -1;
-  if (watched->stop != nullptr && watched->evaluations % evaluationsPerStopCheck == 0 && (*watched->stop)()) {
-    watched->stopped = true;
-    return -1;
-  }
+  if (!countEvaluation(*watched)) return -1;
   return watched->model->rhs(t, y, ydot, const_cast<double*>(watched->params));
 }
 

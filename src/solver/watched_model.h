@@ -10,6 +10,8 @@
 
 namespace solver {
 
+class GroupedJacobian;
+
 // What the solver's user data points to. The model itself still receives the
 // parameter array as its user data.
 struct WatchedModel {
@@ -18,7 +20,14 @@ struct WatchedModel {
   const StopCheck* stop;
   long evaluations = 0;  // in the current output time
   bool stopped = false;
+  // The difference-quotient Jacobian in groups of columns, when the solver
+  // uses it (see setUpSolver).
+  GroupedJacobian* jacobian = nullptr;
 };
+
+// Counts one evaluation of the model under the watch; false when the watch
+// ends the solve there (the work limit, or the caller's stop).
+bool countEvaluation(WatchedModel& watched);
 
 // Calls the model; ends the solve (an unrecoverable right-hand-side failure
 // to the solver) when the work limit is reached or the caller asks to stop.

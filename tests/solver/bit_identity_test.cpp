@@ -4,6 +4,7 @@
 // reinitialised solver takes every step exactly as a new solver does.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -14,6 +15,8 @@
 #include "data_file.h"
 #include "models/chosen_model.h"
 #include "solver/fresh_step.h"
+#include "solver/jacobian_pattern.h"
+#include "solver/sundials_handles.h"
 #include "trajectory.h"
 #include "trajectory_fixture.h"
 
@@ -104,6 +107,83 @@ TEST(BitIdentity, TheReinitialisedSolverTakesEveryStepAsANewOne) {
       EXPECT_EQ(work.jacobians, libraryWork.jacobians);
       EXPECT_EQ(work.factorisations, libraryWork.factorisations);
       EXPECT_EQ(work.newtonIterations, libraryWork.newtonIterations);
+    }
+  }
+}
+
+// The difference-quotient Jacobian in groups of the columns that share no
+// row (the model's pattern probed by NaN propagation) gives the library's
+// steps bit for bit, with the same work but fewer right-hand sides.
+TEST(BitIdentity, GroupedDifferenceQuotientsGiveTheLibrarysSteps) {
+  const Values start = support::loadDataFile(START_FILE);
+  const Values defaults = support::loadDataFile(PARAMS_FILE);
+  const solver::JacobianPattern pattern = solver::probeJacobianPattern(chosenModel(), defaults.data(), start.data());
+  const std::size_t groups = solver::independentColumnGroups(pattern, chosenModel().stateCount).size();
+  EXPECT_LT(groups, start.size() / 2) << "the model's Jacobian is sparse";
+  std::mt19937 random(20261222u);
+  const double stepLengths[] = {0.01, 1.0, 100.0};
+  for (double dt : stepLengths) {
+    for (int run = 0; run < 2; ++run) {
+      Values params = defaults;
+      for (double& p : params) p *= std::pow(10.0, 2.0 * static_cast<double>(random()) / 4294967296.0 - 1.0);
+      SCOPED_TRACE("dt " + std::to_string(dt) + ", run " + std::to_string(run));
+      solver::FreshStepper grouped(chosenModel(), params.data(), dt, nullptr, solver::LibraryReports::toStandardError,
+                                   solver::LinearAlgebra::fewerOperations, &pattern);
+      solver::FreshStepper library(chosenModel(), params.data(), dt, nullptr, solver::LibraryReports::toStandardError,
+                                   solver::LinearAlgebra::library);
+      Values state = start;
+      Values record(2 * start.size()), expected(2 * start.size());
+      for (int k = 1; k <= 30; ++k) {
+        solver::SolveFailure failure, expectedFailure;
+        ASSERT_EQ(grouped(state.data(), record.data(), &failure), library(state.data(), expected.data(), &expectedFailure))
+            << "step " << k;
+        ASSERT_EQ(failure.flag, expectedFailure.flag) << "step " << k;
+        ASSERT_EQ(std::memcmp(record.data(), expected.data(), record.size() * sizeof(double)), 0) << "step " << k;
+        state.assign(record.begin() + chosenModel().stateCount, record.end());
+      }
+      const solver::WorkCounts& work = grouped.work();
+      const solver::WorkCounts& libraryWork = library.work();
+      EXPECT_EQ(work.steps, libraryWork.steps);
+      EXPECT_EQ(work.rhsEvaluations, libraryWork.rhsEvaluations);
+      EXPECT_EQ(work.jacobians, libraryWork.jacobians);
+      EXPECT_EQ(work.factorisations, libraryWork.factorisations);
+      EXPECT_EQ(work.newtonIterations, libraryWork.newtonIterations);
+      EXPECT_EQ(work.jacobianRhsEvaluations, work.jacobians * static_cast<long>(groups));
+      EXPECT_EQ(libraryWork.jacobianRhsEvaluations, libraryWork.jacobians * static_cast<long>(start.size()));
+    }
+  }
+}
+
+// The probed pattern holds along a run: at states the model passes through,
+// a derivative outside it does not move when its state is changed.
+TEST(BitIdentity, TheProbedPatternHoldsAlongARun) {
+  const Values start = support::loadDataFile(START_FILE);
+  const Values defaults = support::loadDataFile(PARAMS_FILE);
+  const solver::JacobianPattern pattern = solver::probeJacobianPattern(chosenModel(), defaults.data(), start.data());
+  const Trajectory run = support::simulateSteps(chosenModel(), start, defaults, 1.0, 20);
+  const std::size_t n = start.size();
+  Values slope(n), changedSlope(n);
+  for (std::size_t k = 0; k < run.size(); k += 5) {
+    Values state = run[k];
+    const solver::Context context = solver::makeContext();
+    const solver::Vector y(N_VMake_Serial(static_cast<sunindextype>(n), state.data(), context.get()));
+    const solver::Vector f(N_VMake_Serial(static_cast<sunindextype>(n), slope.data(), context.get()));
+    const solver::Vector g(N_VMake_Serial(static_cast<sunindextype>(n), changedSlope.data(), context.get()));
+    auto* const params = const_cast<double*>(defaults.data());
+    ASSERT_EQ(chosenModel().rhs(0.0, y.get(), f.get(), params), 0);
+    for (std::size_t j = 0; j < n; ++j) {
+      const double kept = state[j];
+      state[j] = kept * 1.5 + 0.25;
+      ASSERT_EQ(chosenModel().rhs(0.0, y.get(), g.get(), params), 0);
+      state[j] = kept;
+      const std::vector<int>& rows = pattern.rowsOfColumn[j];
+      for (std::size_t i = 0; i < n; ++i) {
+        const bool inPattern = std::find(rows.begin(), rows.end(), static_cast<int>(i)) != rows.end();
+        if (!inPattern) {
+          EXPECT_EQ(std::memcmp(&slope[i], &changedSlope[i], sizeof(double)), 0)
+              << "step " << k << ": derivative " << i + 1 << " moves with state " << j + 1;
+        }
+      }
     }
   }
 }

@@ -1,5 +1,6 @@
 // The reinitialised stepper against a new solver per step, on problems that
-// fail, recover, stop and jump: the same record bits, results and flags.
+// fail, recover, stop and jump: the same record bits, results and flags,
+// also with the difference-quotient Jacobian in groups of columns.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -37,6 +38,19 @@ int stiffPairsFailing(sunrealtype t, N_Vector y, N_Vector ydot, void* user_data)
   if (first > 0.9) return -1;
   if (first > 0.6 && first < 0.61) return 1;
   return stiffPairs(t, y, ydot, user_data);
+}
+
+// stiffPairs' Jacobian: the 2 x 2 blocks of the pairs (and the last state
+// alone when n is odd).
+solver::JacobianPattern pairsPattern() {
+  solver::JacobianPattern pattern;
+  pattern.rowsOfColumn.resize(n);
+  for (std::size_t j = 0; j < n; ++j) {
+    const std::size_t first = j - j % 2;
+    pattern.rowsOfColumn[j].push_back(static_cast<int>(first));
+    if (first + 1 < n) pattern.rowsOfColumn[j].push_back(static_cast<int>(first + 1));
+  }
+  return pattern;
 }
 
 std::vector<double> uniformStart(double first, double rest) {
@@ -97,10 +111,13 @@ TEST(FreshStepper, EveryStepIsANewSolversStepWhateverCameBefore) {
   };
   const Case cases[] = {{1.0, stiffPairsFailing, "failing"}, {0.01, stiffPairsFailing, "failing, short"},
                         {50.0, stiffPairs, "stiff, long"}};
+  const solver::JacobianPattern pattern = pairsPattern();
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
+    for (const solver::JacobianPattern* grouping : {static_cast<const solver::JacobianPattern*>(nullptr), &pattern}) {
+    SCOPED_TRACE(std::string(c.name) + (grouping != nullptr ? ", grouped Jacobian" : ""));
     const models::Model model = stiffModel(c.rhs);
-    solver::FreshStepper stepper(model, &slowRate, c.dt);
+    solver::FreshStepper stepper(model, &slowRate, c.dt, nullptr, solver::LibraryReports::toStandardError,
+                                 solver::LinearAlgebra::fewerOperations, grouping);
     int failed = 0;
     for (std::size_t k = 0; k < starts.size(); ++k) {
       SCOPED_TRACE("start " + std::to_string(k));
@@ -111,21 +128,32 @@ TEST(FreshStepper, EveryStepIsANewSolversStepWhateverCameBefore) {
     if (c.rhs == stiffPairsFailing) {
       EXPECT_GE(failed, 2) << "the failing starts fail";
     }
+    if (grouping != nullptr) {
+      EXPECT_GT(stepper.work().jacobians, 0);
+      EXPECT_LE(stepper.work().jacobianRhsEvaluations, 2 * stepper.work().jacobians + 2 * static_cast<long>(n))
+          << "two right-hand sides a Jacobian, all columns one by one at most once (a failure)";
+    }
+    }
   }
 }
 
 // A stop ends the step in progress; the stepper then goes on as new.
 TEST(FreshStepper, AStoppedStepLeavesTheNextOneAsNew) {
   const double slowRate = 0.3;
-  bool stopNow = true;
-  const solver::StopCheck stop = [&stopNow] { return stopNow; };
-  const models::Model model = stiffModel(stiffPairs);
-  solver::FreshStepper stepper(model, &slowRate, 50.0, &stop);
-  const std::vector<double> from = uniformStart(0.5, 1.0);
-  std::vector<double> record(2 * n);
-  EXPECT_THROW(stepper(from.data(), record.data()), solver::Interrupted);
-  stopNow = false;
-  expectSameStep(reinitialisedStep(stepper, from), newSolverStep(from, &slowRate, 50.0, stiffPairs));
+  const solver::JacobianPattern pattern = pairsPattern();
+  for (const solver::JacobianPattern* grouping : {static_cast<const solver::JacobianPattern*>(nullptr), &pattern}) {
+    SCOPED_TRACE(grouping != nullptr ? "grouped Jacobian" : "library's Jacobian");
+    bool stopNow = true;
+    const solver::StopCheck stop = [&stopNow] { return stopNow; };
+    const models::Model model = stiffModel(stiffPairs);
+    solver::FreshStepper stepper(model, &slowRate, 50.0, &stop, solver::LibraryReports::toStandardError,
+                                 solver::LinearAlgebra::fewerOperations, grouping);
+    const std::vector<double> from = uniformStart(0.5, 1.0);
+    std::vector<double> record(2 * n);
+    EXPECT_THROW(stepper(from.data(), record.data()), solver::Interrupted);
+    stopNow = false;
+    expectSameStep(reinitialisedStep(stepper, from), newSolverStep(from, &slowRate, 50.0, stiffPairs));
+  }
 }
 
 // A set-up the solver refuses throws its message at every step and leaves
