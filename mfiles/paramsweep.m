@@ -14,7 +14,7 @@ function result = paramsweep (problem, design, options)
 %   formulas*  cell array of formula texts (see help trajverdict)
 %   nsteps*, dt*  as for trajverdict
 %   x0*        initial state, params*  the reference parameter vector
-%   logic      the formula dialect, 'specified' (default) or 'sound'
+%   logic      the formula dialect, 'specified' (default), 'sound' or 'stl'
 %   (paramsearch's problem struct is accepted as it is; fields only the
 %   search reads are ignored.)
 %
@@ -58,9 +58,13 @@ function result = paramsweep (problem, design, options)
 %   holds             verdicts == 1 of a set whose simulation did not fail
 %   failed, failure   sets whose simulation had failed solver steps or was
 %                     refused, and why ('' for the others)
+%   robustness        with the 'sound' and 'stl' dialects, which give a
+%                     degree of satisfaction: one row per formula, one
+%                     column per set (positive: holds with room to spare,
+%                     negative: fails; NaN where it is unknown, and for
+%                     refused sets); the 'specified' dialect gives none,
+%                     and the field is absent
 %   formulas, model (the model's name), problem, seconds
-%   A dialect that gives a degree of satisfaction will add a robustness
-%   field here (one row per formula), which plot_sweep_map can draw.
 %
 % Example: two rates of the 32-state model on a log grid, 50 x 50 sets
 %   p  = load ('examples/data/model32_params.txt');
@@ -102,6 +106,9 @@ function result = paramsweep (problem, design, options)
     result.holds = false (numel (problem.formulas), 0);
     result.failed = false (1, 0);
     result.failure = cell (1, 0);
+    if has_robustness (problem.logic)
+      result.robustness = zeros (numel (problem.formulas), 0);
+    end
     result.seconds = 0;
     return;
   end
@@ -123,6 +130,9 @@ function result = paramsweep (problem, design, options)
   result.verdicts = V;
   [result.failed, result.failure] = failures (details);
   result.holds = V == 1 & repmat (~result.failed, size (V, 1), 1);
+  if has_robustness (problem.logic)
+    result.robustness = robustness_table (details, numel (problem.formulas));
+  end
   if ~quiet
     report (result, who);
   end
@@ -159,7 +169,23 @@ function problem = sweep_problem (problem, who)
   problem = struct ('model', problem.model, 'formulas', {problem.formulas(:)'}, ...
                     'nsteps', double (problem.nsteps), 'dt', double (problem.dt), ...
                     'x0', double (problem.x0(:)), 'params', double (problem.params(:)), ...
-                    'logic', formula_dialect (problem.logic, 'problem.logic', who));
+                    'logic', formula_dialect (problem.logic, 'problem.logic', who, ...
+                                              {'specified', 'sound', 'stl'}));
+end
+
+function yes = has_robustness (logic)
+  yes = any (strcmp (logic, {'sound', 'stl'}));
+end
+
+% Formulas x sets; a set without a robustness row (refused) is unknown.
+function table = robustness_table (details, formula_count)
+  table = NaN (formula_count, numel (details));
+  for j = 1:numel (details)
+    row = details(j).robustness;
+    if numel (row) == formula_count
+      table(:, j) = row(:);
+    end
+  end
 end
 
 function value = flag (value, name, who)

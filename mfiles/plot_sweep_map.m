@@ -23,10 +23,16 @@ function plot_sweep_map (result, file, options)
 %   options.formulaNames  short names for the formulas (cell array, one
 %                         per formula; default 'formula 1', ...); the
 %                         title lists each formula's text
-%   options.field         what is drawn: 'verdicts' (default). A sweep of
-%                         a dialect that gives a degree of satisfaction has
-%                         a robustness field; drawing it is refused until
-%                         this function draws it.
+%   options.field         what is drawn: 'verdicts' (default), or
+%                         'robustness' for a grid of two parameters swept
+%                         with a dialect that gives a degree of
+%                         satisfaction ('sound', 'stl'): one heat map per
+%                         formula on a diverging scale centred on 0 (reds:
+%                         fails, blues: holds, darker with the magnitude,
+%                         each panel scaled to its largest one; grey:
+%                         unknown; black: solver failed), its colour bar,
+%                         the zero contour as a green line, and the marks
+%                         as on the verdict map
 %
 % See also PARAMSWEEP, PARAMSWEEP_WRITE_CSV, PLOT_FIGURE, PLOT_SAVE_PNG.
   who = 'plot_sweep_map';
@@ -39,11 +45,19 @@ function plot_sweep_map (result, file, options)
     options = struct ();
   end
   check_fields (options, {'searches', 'formulaNames', 'field'}, {}, 'options', who);
-  if isfield (options, 'field') && ~isequal (options.field, 'verdicts')
-    if isequal (options.field, 'robustness') && ~isfield (result, 'robustness')
-      error ('%s: options.field ''robustness'': this sweep holds no robustness (its dialect gives verdicts only)', who);
-    end
-    error ('%s: options.field must be ''verdicts'' (robustness maps are not drawn yet)', who);
+  field = 'verdicts';
+  if isfield (options, 'field')
+    field = options.field;
+  end
+  if ~ischar (field) || ~any (strcmp (field, {'verdicts', 'robustness'}))
+    error ('%s: options.field must be ''verdicts'' or ''robustness''', who);
+  end
+  if strcmp (field, 'robustness') && ~isfield (result, 'robustness')
+    error ('%s: options.field ''robustness'': this sweep holds no robustness (its dialect gives verdicts only)', who);
+  end
+  if strcmp (field, 'robustness') && ~(strcmp (result.method, 'grid') && numel (result.index) == 2)
+    error ('%s: options.field ''robustness'' is drawn for a grid of two parameters (this sweep: %s of %d)', ...
+           who, result.method, numel (result.index));
   end
   formula_count = size (result.verdicts, 1);
   names = arrayfun (@(k) sprintf ('formula %d', k), 1:formula_count, 'UniformOutput', false);
@@ -62,7 +76,9 @@ function plot_sweep_map (result, file, options)
                           'UniformOutput', false)];
 
   k = numel (result.index);
-  if strcmp (result.method, 'grid') && k == 2
+  if strcmp (field, 'robustness')
+    [fig, close_it] = draw_robustness_maps (result, names, searches, title_lines);
+  elseif strcmp (result.method, 'grid') && k == 2
     [fig, close_it] = plot_figure (1100, 700 + 16 * formula_count);
     draw_map (result, holds, names, searches);
     title (plot_text (title_lines{:}), 'interpreter', 'none');
@@ -112,73 +128,19 @@ function words = design_words (result)
   end
 end
 
-% Cell edges of grid values: halfway between neighbours on the axis' scale.
-function edges = cell_edges (values, on_log)
-  if on_log
-    edges = exp (cell_edges (log (values), false));
-    return;
-  end
-  middle = (values(1:end - 1) + values(2:end)) / 2;
-  edges = [values(1) - (middle(1) - values(1)), middle, values(end) + (values(end) - middle(end))];
-end
-
 function draw_map (result, holds, names, searches)
-  on_log = strcmp (result.scale, 'log');
-  counts = result.counts;
   % One code per set: 1 + the formulas that hold as bits, 0 for failed sets.
   code = 1 + (2 .^ (0:size (holds, 1) - 1)) * holds;
   code(result.failed) = 0;
   codes = unique (code);
-  x_edges = cell_edges (result.axes{1}, on_log(1));
-  y_edges = cell_edges (result.axes{2}, on_log(2));
-  [i, j] = ndgrid (1:counts(1), 1:counts(2));
-  colours = combination_colours (codes, size (holds, 1));
-  hold on;
-  handles = zeros (1, numel (codes));
-  labels = cell (1, numel (codes));
-  for c = 1:numel (codes)
-    cells = find (code == codes(c));
-    x = [x_edges(i(cells)); x_edges(i(cells) + 1); x_edges(i(cells) + 1); x_edges(i(cells))];
-    y = [y_edges(j(cells)); y_edges(j(cells)); y_edges(j(cells) + 1); y_edges(j(cells) + 1)];
-    handles(c) = patch (x, y, colours(c, :), 'edgecolor', 'none', 'linestyle', 'none');
-    labels{c} = combination_words (codes(c), names);
-  end
-  [handles, labels] = mark_sets (result, searches, handles, labels);
+  handles = draw_grid_map (result, code, codes, combination_colours (codes, size (holds, 1)));
+  labels = arrayfun (@(c) combination_words (c, names), codes, 'UniformOutput', false);
+  [handles, labels] = mark_sweep_sets (result, searches, handles, labels);
   hold off;
-  xlim (x_edges([1 end]));
-  ylim (y_edges([1 end]));
-  if on_log(1)
-    set (gca, 'xscale', 'log');
-  end
-  if on_log(2)
-    set (gca, 'yscale', 'log');
-  end
-  set (gca, 'layer', 'top');
-  box on;
-  xlabel (plot_text (result.names{1}), 'interpreter', 'none');
-  ylabel (plot_text (result.names{2}), 'interpreter', 'none');
   set (gca, 'position', [0.07, 0.09, 0.44, 0.76]);
   % gnuplot's own legend outside the axes takes the map's room, and long
   % entries run over it.
   draw_key (handles, labels, [0.54, 0.09, 0.45, 0.76]);
-end
-
-
-% The reference set and the searches' best sets, on top of the map.
-function [handles, labels] = mark_sets (result, searches, handles, labels)
-  reference = result.problem.params(result.index);
-  handles(end + 1) = plot (reference(1), reference(2), 'kd', 'markersize', 12, ...
-                           'markerfacecolor', reference_colour (), 'linewidth', 2);
-  labels{end + 1} = 'reference set';
-  if ~isempty (searches)
-    handles(end + 1) = plot (searches(1, :), searches(2, :), 'ko', 'markersize', 10, ...
-                             'markerfacecolor', [1 0.3 0.3], 'linewidth', 2);
-    labels{end + 1} = 'best set of a search';
-  end
-end
-
-function colour = reference_colour ()
-  colour = [1 0.9 0.2];
 end
 
 % Grey where nothing holds, black where the solver failed, the palette for
@@ -234,7 +196,10 @@ function draw_strips (result, holds, names, searches)
     j = j(:)';
     x = [edges(j); edges(j + 1); edges(j + 1); edges(j)];
     y = [f - 0.4; f - 0.4; f + 0.4; f + 0.4];
-    handles(end + 1) = patch (x, y, colours(s + 1, :), 'edgecolor', 'none', 'linestyle', 'none');
+    % (As face colour: with three cells patch would read the RGB triple as
+    % one colour index per cell.)
+    handles(end + 1) = patch ('xdata', x, 'ydata', y, 'facecolor', colours(s + 1, :), ...
+                              'edgecolor', 'none', 'linestyle', 'none');
     labels{end + 1} = words{s + 1};
   end
   reference = result.problem.params(result.index);
@@ -275,6 +240,7 @@ function draw_pairs (result, feasible, searches, title_lines, top)
   on_log = strcmp (result.scale, 'log');
   colour = plot_colours (1);
   reference = result.problem.params(result.index);
+  [reference_fill, search_fill] = sweep_mark_colours ();
   for a = 1:k
     for b = 1:k
       axes ('position', [0.1 + (a - 1) * cell_size, (1 - top) * (1 - b * cell_size + 0.08 * cell_size), ...
@@ -287,11 +253,11 @@ function draw_pairs (result, feasible, searches, title_lines, top)
               'color', [0.75 0.75 0.75], 'markersize', 4);
         plot (result.values(a, feasible), result.values(b, feasible), '.', 'color', colour, ...
               'markersize', 7);
-        plot (reference(a), reference(b), 'kd', 'markersize', 9, 'markerfacecolor', reference_colour (), ...
+        plot (reference(a), reference(b), 'kd', 'markersize', 9, 'markerfacecolor', reference_fill, ...
               'linewidth', 2);
         if ~isempty (searches)
           plot (searches(a, :), searches(b, :), 'ko', 'markersize', 8, ...
-                'markerfacecolor', [1 0.3 0.3], 'linewidth', 2);
+                'markerfacecolor', search_fill, 'linewidth', 2);
         end
         hold off;
         xlim (range_of (result.values(a, :)));

@@ -7,4 +7,9 @@ function check_sweep_result (result, who)
   if size (result.verdicts, 2) ~= size (result.values, 2)
     error ('%s: result holds no verdicts (a sweep written for the runner is not simulated)', who);
   end
+  if isfield (result, 'robustness') && ~(isnumeric (result.robustness) && isreal (result.robustness) ...
+                                         && isequal (size (result.robustness), size (result.verdicts)))
+    error ('%s: result.robustness must be a real array of %d x %d values, one per formula and set', ...
+           who, size (result.verdicts, 1), size (result.verdicts, 2));
+  end
 end

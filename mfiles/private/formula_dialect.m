@@ -1,6 +1,11 @@
-function logic = formula_dialect (logic, name, who)
-  % The formula dialects the plug-ins read (see help trajverdict).
-  if ~ischar (logic) || ~any (strcmp (logic, {'specified', 'sound'}))
-    error ('%s: %s must be ''specified'' or ''sound''', who, name);
+function logic = formula_dialect (logic, name, who, dialects)
+  % The formula dialects the plug-ins read (see help trajverdict), or those
+  % of them in DIALECTS that the caller can use.
+  if nargin < 4
+    dialects = {'specified', 'sound'};
+  end
+  if ~ischar (logic) || ~any (strcmp (logic, dialects))
+    quoted = cellfun (@(d) sprintf ('''%s''', d), dialects, 'UniformOutput', false);
+    error ('%s: %s must be %s or %s', who, name, strjoin (quoted(1:end - 1), ', '), quoted{end});
   end
 end

@@ -3,7 +3,8 @@ function paramsweep_test (model, runner, folder)
   % single trajverdict calls, the CSV and the runner's input give the same
   % sets back (and the runner the same verdicts), the maps show their
   % categories and marks, and bad input is refused with the function, the
-  % field and the fault named.
+  % field and the fault named; the dialects with a degree of satisfaction
+  % keep it, export it and draw it as heat maps.
   problem = struct ('model', model, 'formulas', {{'F{10}[B,0.5,-1]', 'I{30}[C,0.55,inf]'}}, ...
                     'nsteps', 30, 'dt', 1, 'x0', [1 0 0], 'params', [0.5 0.1]);
   grid = struct ('params', {{'k1', 'k2'}}, 'lower', [0.05 0.01], 'upper', [5 1], ...
@@ -32,6 +33,7 @@ function paramsweep_test (model, runner, folder)
   v = trajverdict (sound_sweep.params(:, 60), problem.x0, 30, sound.formulas, 1, 'quiet', true, ...
                    'logic', 'sound');
   assert (isequal (v(:), sound_sweep.verdicts(:, 60)), 'the sound dialect is not the one used');
+  assert (~isfield (sweep, 'robustness'), 'the specified dialect has no robustness to keep');
 
   % Space-filling designs: every slice of a Latin hypercube once; Halton's
   % points in bases 2 and 3.
@@ -141,7 +143,114 @@ function paramsweep_test (model, runner, folder)
   expect_errors (errors(13, :), 'paramsweep_write_csv: ');
   expect_errors (errors(14:15, :), 'paramsweep_read_runner: ');
   expect_errors (errors(16:end, :), 'plot_sweep_map: ');
+  robustness_checks (problem, grid, quiet, sweep, folder);
   disp ('paramsweep: all checks passed');
+end
+
+% Robustness: a sweep's equals the single calls', it goes to the CSV, and
+% its heat maps show both signs, the zero contour and the marks.
+function robustness_checks (problem, grid, quiet, verdict_sweep, folder)
+  stl = setfield (problem, 'logic', 'stl');
+  stl.formulas = {'eventually[0,10](B >= 0.3)', 'always[20,30](C <= 0.55)'};
+  sound = setfield (problem, 'logic', 'sound');
+  sound.formulas = {'F{2,10}[2,0.5,inf]', 'G{20,30}[3,0.5,0.8]'};
+  for dialect = {stl, sound}
+    p = dialect{1};
+    sweep = paramsweep (p, grid, quiet);
+    assert (isequal (size (sweep.robustness), [2 108]), '%s: robustness is not formulas x sets', p.logic);
+    decided = sweep.robustness ~= 0 & ~isnan (sweep.robustness);
+    assert (isequal (sweep.robustness(decided) > 0, sweep.verdicts(decided) == 1), ...
+            '%s: the robustness'' sign and the verdicts disagree', p.logic);
+    for j = [1 50 108]
+      [v, details] = trajverdict (sweep.params(:, j), p.x0, p.nsteps, p.formulas, p.dt, ...
+                                  'quiet', true, 'logic', p.logic);
+      assert (isequaln (details.robustness(:), sweep.robustness(:, j)), ...
+              '%s, set %d: the sweep''s robustness differs from trajverdict''s', p.logic, j);
+    end
+  end
+  sweep = paramsweep (stl, grid, quiet);
+  for k = 1:2
+    assert (any (sweep.robustness(k, :) > 0) && any (sweep.robustness(k, :) < 0), ...
+            'formula %d: the fixture needs both signs', k);
+  end
+  written = paramsweep (stl, grid, struct ('runnerFolder', tempname_folder (folder)));
+  assert (isequal (size (written.robustness), [2 0]), 'an unsimulated sweep has robustness');
+
+  csv = fullfile (folder, 'robustness.csv');
+  paramsweep_write_csv (sweep, csv);
+  assert (strcmp (strtok (fileread (csv), char (10)), 'set,k1,k2,f1,f2,r1,r2,failed'), 'CSV header');
+  table = dlmread (csv, ',', 1, 0);
+  assert (isequal (table(:, 6:7)', sweep.robustness) && isequal (table(:, 4:5)', sweep.verdicts), ...
+          'the CSV gives other robustness back');
+
+  % Both signs and the contour where the formula has both; one sign and no
+  % contour where it always holds (the colour bar shows both sides in
+  % either). The reference set lies off the map, so no mark covers the
+  % colours counted.
+  map = fullfile (folder, 'robustness_map.png');
+  zero_green = [0 128 0];
+  formulas = {'eventually[0,10](B >= 0.3)', 'eventually[0,10](A >= 0.9)'};
+  [reds, blues, green] = deal (zeros (1, 2));
+  for c = 1:2
+    one = paramsweep (setfield (setfield (stl, 'formulas', formulas(c)), 'params', [50 50]), grid, quiet);
+    plot_sweep_map (one, map, struct ('field', 'robustness'));
+    image = double (imread (map));
+    [r, g, b] = deal (image(:, :, 1), image(:, :, 2), image(:, :, 3));
+    reds(c) = nnz (r - b >= 40 & r - g >= 25);
+    blues(c) = nnz (b - r >= 25 & b - g >= 10);
+    green(c) = has_colour (uint8 (image), zero_green);
+  end
+  assert (all (blues > 20000), 'no cells where the formula holds');
+  assert (reds(1) > reds(2) + 20000, 'no cells where the first formula fails');
+  assert (green(1) && ~green(2), 'the zero contour is missing, or drawn where the sign never changes');
+
+  % Both panels, the marks, and a level that three cells share (patch must
+  % not read its colour as three colour indexes).
+  search = struct ('params', [1.5; 0.3]);
+  plot_sweep_map (sweep, map, struct ('field', 'robustness', 'searches', search));
+  image = imread (map);
+  assert (size (image, 2) == 1120, 'two panels side by side');
+  assert (has_colour (image, [255 230 51]) && has_colour (image, [255 77 77]), 'a mark is missing');
+  three = sweep;
+  three.robustness(1, :) = 0.5;
+  three.robustness(1, [3 40 77]) = -0.5;
+  plot_sweep_map (three, map, struct ('field', 'robustness'));
+  image = double (imread (map));
+  left = image(:, 1:450, :);   % the first map, without its colour bar
+  strong_red = round (255 * [0.70 0.09 0.17]);
+  assert (nnz (all (abs (left - reshape (strong_red, 1, 1, 3)) <= 2, 3)) > 3 * 300, ...
+          'three failing cells are not drawn in the strongest red');
+  % A row of failed sets in black on both maps, a row of unknown ones in
+  % grey on the second (text has pixels of these colours too).
+  failed = sweep;
+  failed.failed(1:12) = true;
+  failed.robustness(2, 13:24) = NaN;
+  counts = zeros (2, 2);
+  for c = 1:2
+    plot_sweep_map ({sweep, failed}{c}, map, struct ('field', 'robustness'));
+    image = double (imread (map));
+    counts(c, :) = [nnz(all (image <= 2, 3)), nnz(all (abs (image - 140) <= 2, 3))];
+  end
+  assert (counts(2, 1) > counts(1, 1) + 2 * 12 * 300, 'failed sets are not black');
+  assert (counts(2, 2) > counts(1, 2) + 12 * 300, 'unknown robustness is not grey');
+
+  lhs = paramsweep (stl, struct ('params', [1 2], 'lower', [0.1 0.01], 'upper', [2 1], ...
+                                 'method', 'lhs', 'sets', 10), quiet);
+  errors = {
+    @() plot_sweep_map (verdict_sweep, map, struct ('field', 'robustness')), 'this sweep holds no robustness'
+    @() plot_sweep_map (lhs, map, struct ('field', 'robustness')), 'drawn for a grid of two parameters (this sweep: lhs of 2)'
+    @() plot_sweep_map (sweep, map, struct ('field', 'verdict')), 'options.field must be ''verdicts'' or ''robustness'''
+    @() plot_sweep_map (setfield (sweep, 'robustness', [1 2]), map, struct ('field', 'robustness')), ...
+        'result.robustness must be a real array of 2 x 108 values'
+    @() paramsweep (setfield (stl, 'logic', 'STL'), grid, quiet), 'problem.logic must be ''specified'', ''sound'' or ''stl'''
+  };
+  expect_errors (errors(1:4, :), 'plot_sweep_map: ');
+  expect_errors (errors(5, :), 'paramsweep: ');
+end
+
+function out = tempname_folder (folder)
+  out = tempname (folder);
+  mkdir (out);
 end
 
 function found = has_colour (image, rgb)
