@@ -215,8 +215,9 @@ void modeAgreement(benchmark::State& state) {
 
 // ---- summary ----
 
-// Keeps each run's time per iteration and counters, by the name it was
-// registered under, beside the usual console table.
+// Keeps each run's CPU time per iteration and counters, by the name it was
+// registered under, beside the usual console table. CPU time, because the
+// calls run on one thread and a busy machine stretches their wall time.
 class SummaryReporter : public benchmark::ConsoleReporter {
  public:
   SummaryReporter() : ConsoleReporter(OO_Tabular) {}
@@ -225,7 +226,7 @@ class SummaryReporter : public benchmark::ConsoleReporter {
       // With repetitions, the median stands for the runs.
       if (run.run_type == Run::RT_Aggregate && run.aggregate_name != "median") continue;
       const std::string name = run.run_name.function_name;
-      timePerCall[name] = run.GetAdjustedRealTime();
+      timePerCall[name] = run.GetAdjustedCPUTime();
       for (const auto& [counter, value] : run.counters) counters[name + ":" + counter] = value.value;
     }
     ConsoleReporter::ReportRuns(runs);
@@ -248,7 +249,7 @@ void printRatio(const SummaryReporter& r, const char* what, const char* fastName
   const auto s = r.timePerCall.find(slow);
   const auto f = r.timePerCall.find(fast);
   if (s == r.timePerCall.end() || f == r.timePerCall.end()) return;
-  std::printf("%s %s: %s %.3g calls/s, %s %.3g calls/s, %.2fx\n", MODEL_NAME_LABEL, what, fastName,
+  std::printf("%s %s: %s %.3g calls/s, %s %.3g calls/s of CPU time, %.2fx\n", MODEL_NAME_LABEL, what, fastName,
               1e3 / f->second, slowName, 1e3 / s->second, s->second / f->second);
 }
 

@@ -10,8 +10,8 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 purpose=${1:-demo}
 case "$purpose" in
-  demo) lists=("$root/scripts/packages/demo.txt") ;;
-  test) lists=("$root/scripts/packages/demo.txt" "$root/scripts/packages/test.txt") ;;
+  demo) lists=("$root/scripts/packages/demo.txt"); label="the demo" ;;
+  test) lists=("$root/scripts/packages/demo.txt" "$root/scripts/packages/test.txt"); label="the tests" ;;
   *) echo "setup.sh: unknown purpose '$purpose' (expected demo or test)" >&2; exit 2 ;;
 esac
 
@@ -39,14 +39,14 @@ if [ "$(id -u)" -eq 0 ]; then
 elif command -v sudo >/dev/null 2>&1; then
   as_root=(sudo)
 else
-  echo "setup: the $purpose needs packages that are not installed; as root, run:" >&2
+  echo "setup: packages for $label are missing; as root, run:" >&2
   echo "  apt-get update && apt-get install --no-install-recommends ${missing[*]}" >&2
   exit 1
 fi
 
 mkdir -p "$root/build"
 log="$root/build/setup.log"
-echo "setup: installing ${#missing[@]} packages for the $purpose and what they need (log: $log) ..."
+echo "setup: installing ${#missing[@]} packages for $label and what they need (log: $log) ..."
 : >"$log"
 if ! { "${as_root[@]}" apt-get update &&
        "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive \
