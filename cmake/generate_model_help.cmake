@@ -6,6 +6,9 @@
 # state names as comment lines) come from the table.
 cmake_minimum_required(VERSION 3.25)
 include(${CMAKE_CURRENT_LIST_DIR}/ModelNames.cmake)
+include(${CMAKE_CURRENT_LIST_DIR}/MText.cmake)
+# The description goes into comment lines.
+m_comment_text(MODEL_DESCRIPTION "${MODEL_DESCRIPTION}")
 read_model_names("${NAMES}" table)
 list(LENGTH table_STATES MODEL_STATES)
 list(LENGTH table_PARAMS MODEL_PARAMS)
