@@ -19,7 +19,9 @@ function paramsearch_plot_trajectory (result, file, options)
 %     become one span, labelled with its first and last step.
 %   Step 1 and step 2 read the initial state (time 0), step k > 1 the
 %   state at time (k - 2) * dt. Each panel's title gives the verdict of
-%   every formula that reads the state, for the reference and the best set.
+%   every formula that reads the state, for the reference and the best set,
+%   and in the sound dialect its robustness (to three digits; positive:
+%   holds with room to spare, negative: fails).
 %   States in formulas may be given by index or by name. Works without a
 %   display (octave-cli with gnuplot).
 %
@@ -87,8 +89,7 @@ function paramsearch_plot_trajectory (result, file, options)
     grid on;
     set (gca, 'layer', 'top');
     ylabel (plot_text (names{state}), 'interpreter', 'none');
-    title (panel_title (names{state}, formulas, reference.verdicts, best.verdicts), ...
-           'interpreter', 'none');
+    title (panel_title (names{state}, formulas, reference, best), 'interpreter', 'none');
     entries = legend ([lines, band_handles, span_handles], ...
                       cellfun (@plot_text, [{'reference parameters', 'best set found'}, ...
                                             band_names, span_names], 'UniformOutput', false), ...
@@ -139,7 +140,10 @@ function run = full_trajectory (problem, params, logic)
                               [problem.formulas, {horizon}], problem.dt, ...
                               struct ('quiet', true, 'logic', logic));
   run = struct ('times', details.times, 'trajectory', details.trajectory, ...
-                'verdicts', V(1:end - 1));
+                'verdicts', V(1:end - 1), 'robustness', []);
+  if isfield (details, 'robustness')
+    run.robustness = details.robustness(1:end - 1);
+  end
 end
 
 % The values the trajectories take, widened to the band limits near them
@@ -252,13 +256,27 @@ function runs = close_runs (steps)
   end
 end
 
+% The verdicts of the runs REFERENCE and BEST, with their robustness when
+% the dialect gives one.
 function text = panel_title (name, formulas, reference, best)
   if isempty (formulas)
     text = plot_text (name, 'no formula reads it');
     return;
   end
   parts = arrayfun (@(k) sprintf ('formula %d: reference %s, best set %s', k, ...
-                                  verdict_word (reference(k)), verdict_word (best(k))), ...
+                                  run_verdict (reference, k, 'robustness '), run_verdict (best, k, '')), ...
                     formulas, 'UniformOutput', false);
   text = plot_text (name, parts{:});
+end
+
+function words = run_verdict (run, k, label)
+  words = verdict_word (run.verdicts(k));
+  if isempty (run.robustness)
+    return;
+  end
+  value = sprintf ('%.3g', run.robustness(k));
+  if isnan (run.robustness(k))
+    value = 'unknown';
+  end
+  words = sprintf ('%s (%s%s)', words, label, value);
 end

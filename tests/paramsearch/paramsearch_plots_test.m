@@ -3,7 +3,8 @@ function paramsearch_plots_test (model, folder)
   % headless session, and the pictures hold what they claim: the trajectory
   % shows the best set's line, each proposition's band, the bounds, windows
   % and runs of single steps, whether the formulas name states or number
-  % them and in either dialect; the convergence plot its curves and the
+  % them and in either dialect, and the panel titles the verdicts (with the
+  % robustness where the dialect gives one); the convergence plot its curves and the
   % parameters that moved. Bad input is refused before any file is written.
   problem = struct ('model', model, 'formulas', {{'F{10}[2,0.85,-1]', 'I{30}[3,0.55,0.6]'}}, ...
                     'nsteps', 30, 'dt', 1, 'x0', [1 0 0], 'params', [0.5 0.1], ...
@@ -114,7 +115,43 @@ function paramsearch_plots_test (model, folder)
   assert (~exist (trajectory, 'file') && ~exist (missing, 'file'), 'a refused call wrote a file');
   listing = dir (convergence);
   assert (listing.bytes > 0, 'the link''s target was overwritten');
+  title_checks (result, fullfile (folder, 'titles.txt'));
   disp ('paramsearch plots: all checks passed');
+end
+
+% The panel titles give trajverdict's verdicts, and its robustness to three
+% digits in the dialect that has one (a stand-in writer keeps the titles).
+function title_checks (result, file)
+  spy = fullfile (fileparts (mfilename ('fullpath')), 'title_spy');
+  addpath (spy);
+  unspy = onCleanup (@() rmpath (spy));
+  words = {'undecided', 'false', 'true'};
+  cases = {'specified', {'F{10}[B,0.85,-1]', 'I{30}[C,0.55,0.6]'}
+           'sound', {'F{2,10}[B,0.85,inf]', 'G{20,30}[C,0.5,0.7]'}};
+  for c = 1:size (cases, 1)
+    shown = result;
+    shown.problem.logic = cases{c, 1};
+    shown.problem.formulas = cases{c, 2};
+    paramsearch_plot_trajectory (shown, file);
+    titles = fileread (file);
+    addpath (shown.problem.model);
+    for set = {{'reference', shown.problem.params, 'robustness '}, {'best set', result.params, ''}}
+      [name, params, label] = set{1}{:};
+      [v, details] = trajverdict (params, shown.problem.x0, shown.problem.nsteps, shown.problem.formulas, ...
+                                  shown.problem.dt, 'quiet', true, 'logic', cases{c, 1});
+      for k = 1:2
+        expected = sprintf ('%s %s', name, words{v(k) + 2});
+        if isfield (details, 'robustness')
+          expected = sprintf ('%s (%s%.3g)', expected, label, details.robustness(k));
+        end
+        assert (~isempty (strfind (titles, sprintf ('formula %d: ', k))) ...
+                && ~isempty (strfind (titles, expected)), '%s: the titles lack "%s": %s', cases{c, 1}, ...
+                expected, titles);
+      end
+    end
+    assert (isfield (details, 'robustness') || isempty (strfind (titles, 'robustness')), ...
+            'a robustness in the titles of a dialect without one');
+  end
 end
 
 function remove (file)
