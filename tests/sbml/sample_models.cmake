@@ -7,6 +7,8 @@ set(SBML_SAMPLE_DIR /usr/share/doc/libsbml5-examples/examples/sample-models/from
 # Ours, for the constructs the samples leave out.
 add_model(NAME sbml_constructs SBML ${CMAKE_CURRENT_LIST_DIR}/constructs.xml)
 set_property(GLOBAL APPEND PROPERTY SBML_SAMPLE_MODELS sbml_constructs)
+add_model(NAME sbml_no_params SBML ${CMAKE_CURRENT_LIST_DIR}/no_params.xml)
+set_property(GLOBAL APPEND PROPERTY SBML_SAMPLE_MODELS sbml_no_params)
 if(NOT EXISTS ${SBML_SAMPLE_DIR})
   message(WARNING "SBML sample models not found in ${SBML_SAMPLE_DIR} (install libsbml5-examples); "
                   "the importer's comparison tests are left out")

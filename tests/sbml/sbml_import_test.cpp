@@ -87,7 +87,10 @@ TEST(SbmlImport, RefusesMathItCannotHonour) {
        "definitionURL=\"http://www.sbml.org/sbml/symbols/time\">t</csymbol></apply>",
        "kinetic law of reaction 'decay' is refused: the model reads time"},
       {"<apply><times/><ci>A</ci><ci>nowhere</ci></apply>", "the model is not consistent SBML"},
-      {"<apply><arcsech/><ci>A</ci></apply>", "kinetic law of reaction 'decay' is refused: MathML 'arcsech'"},
+      {"<apply><csymbol encoding=\"text\" definitionURL=\"http://www.sbml.org/sbml/symbols/delay\">delay</csymbol>"
+       "<ci>A</ci><cn>1</cn></apply>",
+       "kinetic law of reaction 'decay' is refused: delay()"},
+      {"<apply><ci>undefined_function</ci><ci>A</ci></apply>", "the model is not consistent SBML"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.file);

@@ -42,14 +42,15 @@ require() { whats+=("$1"); paths+=("$2"); }
 failures=0
 
 # Paths the configure step found. Left out: the build's own folders, the
-# install prefix, and what include(CTest) looks for on behalf of dashboards
+# install prefix, the conformance cases' data folder, and what include(CTest)
+# looks for on behalf of dashboards
 # that this project does not use.
 while IFS= read -r line; do
   name=${line%%:*}
   path=${line#*=}
   case "$name" in
     CMAKE_INSTALL_PREFIX | GITCOMMAND | MEMORYCHECK_COMMAND | COVERAGE_COMMAND | \
-    SUNDIALS_CACHE_DIR | CMAKE_CACHEFILE_DIR | CMAKE_HOME_DIRECTORY) continue ;;
+    SUNDIALS_CACHE_DIR | SBML_TEST_SUITE_DIR | CMAKE_CACHEFILE_DIR | CMAKE_HOME_DIRECTORY) continue ;;
   esac
   if [[ "$name" =~ $optional ]]; then continue; fi
   case "$path" in /*) ;; *) continue ;; esac

@@ -60,6 +60,8 @@ std::string registrationSource(const ModelFacts& facts) {
   out += "    m.rhs = odefun;\n";
   out += "    m.defaultParams = " + numberList(facts.defaultParams) + ";\n";
   out += "    m.defaultX0 = " + numberList(facts.defaultX0) + ";\n";
+  if (facts.relativeTolerance > 0.0) out += "    m.solver.relativeTolerance = " + exactNumber(facts.relativeTolerance) + ";\n";
+  if (facts.absoluteTolerance > 0.0) out += "    m.solver.absoluteTolerance = " + exactNumber(facts.absoluteTolerance) + ";\n";
   out += "    models::checkConsistent(m);\n";
   out += "    return m;\n";
   out += "  }();\n";

@@ -17,6 +17,9 @@ struct ModelFacts {
   NameTable names;
   std::vector<double> defaultParams;
   std::vector<double> defaultX0;
+  // The model's own solver tolerances; 0 keeps models::SolverSettings' default.
+  double relativeTolerance = 0.0;
+  double absoluteTolerance = 0.0;
 };
 
 // Throws InputError when the tables and data disagree in length.

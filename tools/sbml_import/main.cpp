@@ -61,10 +61,6 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "sbml_import: %s: %s\n", input.c_str(), refusal.what());
     return 1;
   }
-  if (system.states.empty()) {
-    std::fprintf(stderr, "sbml_import: %s: the model is refused: it has no state that changes in time\n", input.c_str());
-    return 1;
-  }
   const bool written = writeFile(prefix + ".cpp", sbml_import::modelSource(system, baseName(input), name)) &&
                        writeFile(prefix + "_params.txt", sbml_import::parameterFile(system, name)) &&
                        writeFile(prefix + "_x0.txt", sbml_import::initialStateFile(system, name)) &&

@@ -22,7 +22,8 @@ struct Expr {
 
 class Translator {
  public:
-  Translator(const SymbolCode& symbol, const std::string& where) : symbolCode(symbol), context(where) {}
+  Translator(const SymbolCode& symbol, const std::string& where, const FunctionTable& table, int inlined)
+      : symbolCode(symbol), context(where), functions(table), depth(inlined) {}
 
   Expr translate(const ASTNode& n) const;
 
@@ -32,6 +33,33 @@ class Translator {
  private:
   const SymbolCode& symbolCode;
   const std::string& context;
+  const FunctionTable& functions;
+  int depth;  // function calls inlined around this math
+
+  // A call of a function definition: its body, translated with each bound
+  // variable standing for the argument's code.
+  Expr inlineCall(const ASTNode& n) const {
+    const char* name = n.getName();
+    const auto f = functions.find(name != nullptr ? name : "");
+    if (f == functions.end()) unsupported(n, "is an undefined function");
+    const ASTNode& lambda = *f->second;
+    if (lambda.getNumChildren() == 0) refuse(std::string("the function '") + name + "' has no body");
+    const unsigned bound = lambda.getNumChildren() - 1;
+    expectArguments(n, bound, name);
+    // Function definitions cannot call themselves in valid SBML; the bound
+    // stops a cycle that slipped past the checks.
+    if (depth >= 64) refuse(std::string("the function '") + name + "' is nested more than 64 calls deep");
+    std::map<std::string, std::string> arguments;
+    for (unsigned i = 0; i < bound; ++i) {
+      const char* variable = lambda.getChild(i)->getName();
+      arguments[variable != nullptr ? variable : ""] = "(" + number(child(n, i)) + ")";
+    }
+    const SymbolCode inner = [&](const std::string& id) {
+      const auto a = arguments.find(id);
+      return a != arguments.end() ? a->second : symbolCode(id);
+    };
+    return Translator(inner, context, functions, depth + 1).translate(*lambda.getChild(bound));
+  }
 
   [[noreturn]] void refuse(const std::string& why) const { throw Refusal(context + " is refused: " + why); }
 
@@ -79,6 +107,12 @@ class Translator {
   }
 
   std::string reciprocal(const ASTNode& n, const char* function) const { return "(1.0 / " + call(n, function) + ")"; }
+
+  // The inverse of a reciprocal function: arcsec(x) = acos(1 / x), ...
+  std::string ofReciprocal(const ASTNode& n, const char* function) const {
+    expectArguments(n, 1, function);
+    return std::string(function) + "((1.0 / " + number(child(n, 0)) + "))";
+  }
 
   std::string minus(const ASTNode& n) const {
     if (n.getNumChildren() == 1) return "(-" + number(child(n, 0)) + ")";
@@ -146,7 +180,7 @@ Expr Translator::translate(const ASTNode& n) const {
              "must not depend on time");
     case AST_FUNCTION_DELAY: refuse("delay() needs past states, which the generated model does not keep");
     case AST_FUNCTION_RATE_OF: refuse("rateOf() is not supported");
-    case AST_FUNCTION: unsupported(n, "is an undefined function");
+    case AST_FUNCTION: return inlineCall(n);
     case AST_LAMBDA: refuse("a lambda outside a function definition is not supported");
 
     case AST_PLUS: return {fold(n, "+", "0.0")};
@@ -178,6 +212,22 @@ Expr Translator::translate(const ASTNode& n) const {
     case AST_FUNCTION_ARCSINH: return {call(n, "std::asinh")};
     case AST_FUNCTION_ARCCOSH: return {call(n, "std::acosh")};
     case AST_FUNCTION_ARCTANH: return {call(n, "std::atanh")};
+    case AST_FUNCTION_SECH: return {reciprocal(n, "std::cosh")};
+    case AST_FUNCTION_CSCH: return {reciprocal(n, "std::sinh")};
+    case AST_FUNCTION_COTH: return {reciprocal(n, "std::tanh")};
+    case AST_FUNCTION_ARCSEC: return {ofReciprocal(n, "std::acos")};
+    case AST_FUNCTION_ARCCSC: return {ofReciprocal(n, "std::asin")};
+    case AST_FUNCTION_ARCCOT: return {ofReciprocal(n, "std::atan")};
+    case AST_FUNCTION_ARCSECH: return {ofReciprocal(n, "std::acosh")};
+    case AST_FUNCTION_ARCCSCH: return {ofReciprocal(n, "std::asinh")};
+    case AST_FUNCTION_ARCCOTH: return {ofReciprocal(n, "std::atanh")};
+    case AST_FUNCTION_REM: expectArguments(n, 2, "rem"); return {"std::fmod(" + number(child(n, 0)) + ", " + number(child(n, 1)) + ")"};
+    case AST_FUNCTION_QUOTIENT:
+      expectArguments(n, 2, "quotient");
+      return {"std::trunc((" + number(child(n, 0)) + " / " + number(child(n, 1)) + "))"};
+    case AST_LOGICAL_IMPLIES:
+      expectArguments(n, 2, "implies");
+      return {"((!" + truth(child(n, 0)) + ") || " + truth(child(n, 1)) + ")", true};
     case AST_FUNCTION_MAX: return {extremum(n, "std::fmax")};
     case AST_FUNCTION_MIN: return {extremum(n, "std::fmin")};
     case AST_FUNCTION_PIECEWISE: return {piecewise(n)};
@@ -208,8 +258,9 @@ std::string numberCode(double value) {
   return value < 0 ? "(" + code + ")" : code;
 }
 
-std::string mathCode(const LIBSBML_CPP_NAMESPACE_QUALIFIER ASTNode& node, const SymbolCode& symbol, const std::string& where) {
-  return Translator(symbol, where).number(node);
+std::string mathCode(const LIBSBML_CPP_NAMESPACE_QUALIFIER ASTNode& node, const SymbolCode& symbol, const std::string& where,
+                     const FunctionTable& functions) {
+  return Translator(symbol, where, functions, 0).number(node);
 }
 
 }  // namespace sbml_import

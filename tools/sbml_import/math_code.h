@@ -4,6 +4,7 @@
 #pragma once
 
 #include <functional>
+#include <map>
 #include <string>
 
 #include <sbml/math/ASTNode.h>
@@ -13,9 +14,14 @@ namespace sbml_import {
 // The C++ expression for an SBML id; throws Refusal for an unknown one.
 using SymbolCode = std::function<std::string(const std::string& id)>;
 
+// The model's function definitions: id -> its lambda. A call is inlined,
+// each argument's code standing for its bound variable.
+using FunctionTable = std::map<std::string, const LIBSBML_CPP_NAMESPACE_QUALIFIER ASTNode*>;
+
 // `where` names the element the math belongs to, for refusals, e.g.
 // "kinetic law of reaction 'v1'".
-std::string mathCode(const LIBSBML_CPP_NAMESPACE_QUALIFIER ASTNode& node, const SymbolCode& symbol, const std::string& where);
+std::string mathCode(const LIBSBML_CPP_NAMESPACE_QUALIFIER ASTNode& node, const SymbolCode& symbol, const std::string& where,
+                     const FunctionTable& functions = {});
 
 // A double literal that reads back to exactly `value`.
 std::string numberCode(double value);

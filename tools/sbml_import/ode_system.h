@@ -3,6 +3,7 @@
 // C++ expression over x(i), p(j) and the definitions before it.
 #pragma once
 
+#include <map>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -35,6 +36,16 @@ struct OdeSystem {
   std::vector<Quantity> params;       // p(1) ... in order
   std::vector<Definition> definitions;  // assignment rules, then reaction rates
   std::vector<std::string> derivatives;  // one expression per state
+  // The code of every value the model's math may name (species,
+  // compartments, parameters, rule targets), by SBML id, valid after the
+  // definitions; and, per species, whether that value is a concentration
+  // and the id of its compartment, so that a reader can ask for either.
+  std::map<std::string, std::string> valueCode;
+  struct SpeciesUnits {
+    std::string compartment;
+    bool concentration = true;
+  };
+  std::map<std::string, SpeciesUnits> species;
 };
 
 }  // namespace sbml_import

@@ -71,10 +71,22 @@ std::unique_ptr<SBMLDocument> checkedDocument(std::unique_ptr<SBMLDocument> docu
   if (document->getLevel() != 2 && document->getLevel() != 3) {
     refuse("SBML Level " + std::to_string(document->getLevel()), "only Levels 2 and 3 are supported");
   }
+  // Hierarchical models become one flat model, by libSBML's own flattening.
+  if (document->getLevel() == 3 && document->isPackageEnabled("comp")) {
+    ConversionProperties properties;
+    properties.addOption("flatten comp", true);
+    properties.addOption("leavePorts", false);
+    if (document->convert(properties) != LIBSBML_OPERATION_SUCCESS) {
+      refuseErrors(*document, document->getNumErrors(), "the hierarchical model could not be flattened");
+      throw Refusal("the hierarchical model could not be flattened");
+    }
+  }
   // A package the file marks as required changes the model's meaning; the
-  // others (layout, render) only add pictures.
+  // others (layout, render) only add pictures. Level 3 Version 2's extended
+  // math is core math, which libSBML keeps as a package of its own.
   for (unsigned i = 0; document->getLevel() == 3 && i < document->getNumPlugins(); ++i) {
     const std::string package = document->getPlugin(i)->getPackageName();
+    if (package == "l3v2extendedmath") continue;
     if (document->isPackageEnabled(package) && document->getPackageRequired(package)) {
       refuse("package " + quoted(package), "only SBML core is supported");
     }
@@ -138,12 +150,10 @@ void convert(SBMLDocument& document, const char* option, const std::string& what
   }
 }
 
-// Function definitions inlined, initial assignments evaluated into the
-// values they set, assignment rules sorted so each reads only earlier ones.
+// Initial assignments evaluated into the values they set, assignment rules
+// sorted so each reads only earlier ones. (Function calls are inlined as the
+// math is translated.)
 void simplify(SBMLDocument& document) {
-  if (document.getModel()->getNumFunctionDefinitions() > 0) {
-    convert(document, "expandFunctionDefinitions", "function definitions could not be inlined");
-  }
   if (document.getModel()->getNumInitialAssignments() > 0) {
     convert(document, "expandInitialAssignments", "initial assignments could not be evaluated");
     const Model& model = *document.getModel();
@@ -161,7 +171,12 @@ void simplify(SBMLDocument& document) {
 // the code of every definition and derivative.
 class Builder {
  public:
-  explicit Builder(const Model& m) : model(m) {}
+  explicit Builder(const Model& m) : model(m) {
+    for (unsigned i = 0; i < model.getNumFunctionDefinitions(); ++i) {
+      const FunctionDefinition& f = *model.getFunctionDefinition(i);
+      if (f.isSetMath()) functions[f.getId()] = f.getMath();
+    }
+  }
 
   OdeSystem build() {
     system.modelId = model.isSetId() ? model.getId() : "";
@@ -169,6 +184,11 @@ class Builder {
     defineAssignmentRules();
     defineReactionRates();
     writeDerivatives();
+    system.valueCode = global;
+    for (unsigned i = 0; i < model.getNumSpecies(); ++i) {
+      const Species& s = *model.getSpecies(i);
+      system.species[s.getId()] = {s.getCompartment(), inConcentration(s)};
+    }
     return std::move(system);
   }
 
@@ -177,6 +197,7 @@ class Builder {
   OdeSystem system;
   std::map<std::string, std::string> global;  // SBML id -> C++ code
   std::map<std::string, std::string> local;   // the current reaction's local parameters
+  FunctionTable functions;
   std::vector<std::string> reactionRate;      // local of each reaction's rate
   std::size_t firstLocalParam = 0;            // local parameters follow the global values
 
@@ -190,7 +211,7 @@ class Builder {
 
   std::string code(const ASTNode* math, const std::string& where) const {
     if (math == nullptr) refuse(where, "it has no math");
-    return mathCode(*math, [this](const std::string& id) { return symbol(id); }, where);
+    return mathCode(*math, [this](const std::string& id) { return symbol(id); }, where, functions);
   }
 
   void addState(const std::string& id, const std::string& description, double value) {
@@ -384,7 +405,9 @@ OdeSystem systemOf(std::unique_ptr<SBMLDocument> read) {
   std::unique_ptr<SBMLDocument> document = checkedDocument(std::move(read));
   refuseUnsupported(*document->getModel());
   simplify(*document);
-  return Builder(*document->getModel()).build();
+  OdeSystem system = Builder(*document->getModel()).build();
+  if (system.states.empty()) throw Refusal("the model is refused: it has no state that changes in time");
+  return system;
 }
 
 }  // namespace
