@@ -88,7 +88,8 @@ function(_imported_model dir)
   endif()
   set(prefix ${dir}/${M_NAME})
   add_custom_command(
-    OUTPUT ${prefix}.cpp ${prefix}_params.txt ${prefix}_x0.txt ${prefix}_names.txt
+    OUTPUT ${prefix}.cpp ${prefix}_params.txt ${prefix}_x0.txt ${prefix}_names.txt ${prefix}_derived.txt
+           ${prefix}_solver.txt
     COMMAND sbml_import ${xml} ${prefix} ${M_NAME}
     DEPENDS sbml_import ${xml}
     COMMENT "Importing SBML model ${M_NAME} from ${xml}"
@@ -96,6 +97,8 @@ function(_imported_model dir)
   set(source ${prefix}.cpp PARENT_SCOPE)
   set(names ${prefix}_names.txt PARENT_SCOPE)
   set(M_DATA ${prefix} PARENT_SCOPE)
+  set(imported_facts --derived ${prefix}_derived.txt --solver ${prefix}_solver.txt PARENT_SCOPE)
+  set(imported_files ${prefix}_derived.txt ${prefix}_solver.txt PARENT_SCOPE)
   if(NOT DEFINED M_DESCRIPTION)
     get_filename_component(file_name ${xml} NAME)
     set(M_DESCRIPTION "model imported from ${file_name}" PARENT_SCOPE)
@@ -110,6 +113,8 @@ function(add_model)
   _check_model_name(${M_NAME})
   set(dir ${CMAKE_BINARY_DIR}/models/${M_NAME})
   file(MAKE_DIRECTORY ${dir})
+  set(imported_facts)
+  set(imported_files)
   if(DEFINED M_SBML)
     foreach(key SOURCE STATES PARAMS DATA NAMES)
       if(DEFINED M_${key})
@@ -132,8 +137,8 @@ function(add_model)
     OUTPUT ${registration}
     COMMAND model_registration --name ${M_NAME} --out ${registration} --names ${names}
             --params ${M_DATA}_params.txt --x0 ${M_DATA}_x0.txt --description "${M_DESCRIPTION}"
-            ${time_unit}
-    DEPENDS model_registration ${names} ${M_DATA}_params.txt ${M_DATA}_x0.txt
+            ${time_unit} ${imported_facts}
+    DEPENDS model_registration ${names} ${M_DATA}_params.txt ${M_DATA}_x0.txt ${imported_files}
     COMMENT "Registering the model ${M_NAME}"
     VERBATIM)
   # Objects, not an archive, so that the model's value is there wherever the

@@ -58,6 +58,9 @@ struct SetResult {
   std::string refusal;             // why, e.g. "params(3) is NaN"
   std::vector<double> trajectory;  // stateCount x columns, column-major (keepTrajectory only)
   std::vector<double> times;       // the time of each column
+  // Said about the set without failing it, e.g. that derived parameters
+  // were given values they do not have.
+  std::vector<std::string> warnings;
 };
 
 // Called only on the thread that called runBatch.

@@ -4,6 +4,7 @@
 
 #include "core/batch.h"
 #include "core/checked_formulas.h"
+#include "core/derived_params.h"
 #include "core/prepared_run.h"
 #include "core/stepper_choice.h"
 #include "core/run_loop.h"
@@ -74,12 +75,21 @@ SetResult runPrepared(const RunSettings& settings, const std::vector<FormulaChec
   std::string refusal = firstNonFinite("params", params, static_cast<std::size_t>(model.paramCount));
   if (refusal.empty()) refusal = firstNonFinite("x0", x0, static_cast<std::size_t>(model.stateCount));
   if (!refusal.empty()) return refusedSet(settings, std::move(refusal));
+  // A model with initial assignments derives parameters from the others at
+  // the start of every run; without them the given vector is used as it is.
+  std::vector<std::string> warnings;
+  std::vector<double> derived;
+  if (model.derive != nullptr) {
+    derived = derivedParameters(model, params, x0, warnings);
+    params = derived.data();
+  }
 
   const solver::StopCheck* const stopping = stopRequested ? &stopRequested : nullptr;
   FailureLog log;
   const Stepper step = makeStepper(settings, params, log, stopping);
 
   SetResult result;
+  result.warnings = std::move(warnings);
   RunControl control;
   control.stopRequested = stopping;
   // The sound dialect decides every formula on the update that carries the

@@ -46,6 +46,13 @@ struct Model {
   std::vector<double> defaultParams;  // paramCount values
   std::vector<double> defaultX0;      // stateCount values
   SolverSettings solver;
+  // Recomputes in place what the model derives at the start of a run: the
+  // parameters its initial assignments define, from the others, and the
+  // initial states they define (params: paramCount values, x0: stateCount).
+  // Null when the model derives nothing, as every hand-written model.
+  using DeriveFunction = void (*)(double* params, double* x0);
+  DeriveFunction derive = nullptr;
+  std::vector<int> derivedParams;  // the parameters derive writes, 1-based
 };
 
 // Throws std::logic_error naming the first table whose length disagrees with

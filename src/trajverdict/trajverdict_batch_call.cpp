@@ -110,10 +110,11 @@ std::vector<core::SetResult> runSets(const BatchArguments& args) {
 
 // One warning for all sets with failed solves, one for all refused sets.
 void reportSummary(const std::vector<core::SetResult>& results) {
-  std::size_t failed = 0, refused = 0, firstFailed = 0, firstRefused = 0;
+  std::size_t failed = 0, refused = 0, warned = 0, firstFailed = 0, firstRefused = 0, firstWarned = 0;
   for (std::size_t j = 0; j < results.size(); ++j) {
     if (results[j].failedSteps > 0 && failed++ == 0) firstFailed = j;
     if (results[j].refused && refused++ == 0) firstRefused = j;
+    if (!results[j].warnings.empty() && warned++ == 0) firstWarned = j;
   }
   const std::string total = std::to_string(results.size());
   if (failed > 0) {
@@ -125,6 +126,11 @@ void reportSummary(const std::vector<core::SetResult>& results) {
     host::warn(std::string(kFunction) + ":refusedSets",
                std::to_string(refused) + " of " + total + " sets were refused and not simulated (first: set " +
                    std::to_string(firstRefused + 1) + ", " + results[firstRefused].refusal + ")");
+  }
+  if (warned > 0) {
+    host::warn(std::string(kFunction) + ":derivedParams",
+               std::to_string(warned) + " of " + total + " sets gave derived parameters other values (first: set " +
+                   std::to_string(firstWarned + 1) + ", " + results[firstWarned].warnings.front() + ")");
   }
 }
 

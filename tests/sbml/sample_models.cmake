@@ -9,6 +9,8 @@ add_model(NAME sbml_constructs SBML ${CMAKE_CURRENT_LIST_DIR}/constructs.xml)
 set_property(GLOBAL APPEND PROPERTY SBML_SAMPLE_MODELS sbml_constructs)
 add_model(NAME sbml_no_params SBML ${CMAKE_CURRENT_LIST_DIR}/no_params.xml)
 set_property(GLOBAL APPEND PROPERTY SBML_SAMPLE_MODELS sbml_no_params)
+add_model(NAME sbml_repressilator_derived SBML ${CMAKE_CURRENT_LIST_DIR}/repressilator_derived.xml)
+set_property(GLOBAL APPEND PROPERTY SBML_SAMPLE_MODELS sbml_repressilator_derived)
 if(NOT EXISTS ${SBML_SAMPLE_DIR})
   message(WARNING "SBML sample models not found in ${SBML_SAMPLE_DIR} (install libsbml5-examples); "
                   "the importer's comparison tests are left out")

@@ -1,11 +1,17 @@
 // model_registration --name N --out FILE --params FILE --x0 FILE
 //                    --names FILE
 //                    [--description TEXT] [--time-unit TEXT]
+//                    [--solver FILE] [--derived FILE]
+//
+// --solver: the model's default relative and absolute tolerance (a data
+// file of two values); --derived: "derive" and the indexes of the derived
+// parameters when the unit defines derive() (comment lines only when not).
 //
 // Writes the registration unit of a model (see registration_source.h). The
 // file is rewritten only when its contents change, so that builds do not
 // recompile what did not change.
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <map>
@@ -36,6 +42,24 @@ void writeIfChanged(const std::string& path, const std::string& text) {
   if (!out) throw registration::InputError(path + ": cannot be written");
 }
 
+// "derive j k ..." on a line of its own; '%' lines are comments.
+void readDerived(const std::string& text, const std::string& name, registration::ModelFacts& facts) {
+  std::istringstream lines(text);
+  std::string line;
+  while (std::getline(lines, line)) {
+    std::istringstream words(line);
+    std::string word;
+    if (!(words >> word) || word[0] == '%') continue;
+    if (word != "derive") throw registration::InputError(name + ": '" + word + "' where 'derive' was expected");
+    facts.derives = true;
+    while (words >> word) {
+      const int j = std::atoi(word.c_str());
+      if (j < 1 || std::to_string(j) != word) throw registration::InputError(name + ": '" + word + "' is no parameter index");
+      facts.derivedParams.push_back(j);
+    }
+  }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -60,6 +84,15 @@ int main(int argc, char** argv) {
     facts.names = registration::parseNameTable(readFile(options["--names"]), options["--names"]);
     facts.defaultParams = registration::parseDataValues(readFile(options["--params"]), options["--params"]);
     facts.defaultX0 = registration::parseDataValues(readFile(options["--x0"]), options["--x0"]);
+    if (options.count("--solver") > 0) {
+      const std::vector<double> t = registration::parseDataValues(readFile(options["--solver"]), options["--solver"]);
+      if (t.size() != 2 || !(t[0] > 0.0) || !(t[1] > 0.0)) {
+        throw registration::InputError(options["--solver"] + ": two positive tolerances expected");
+      }
+      facts.relativeTolerance = t[0];
+      facts.absoluteTolerance = t[1];
+    }
+    if (options.count("--derived") > 0) readDerived(readFile(options["--derived"]), options["--derived"], facts);
     writeIfChanged(options["--out"], registration::registrationSource(facts));
   } catch (const std::exception& e) {
     std::fprintf(stderr, "model_registration: %s\n", e.what());

@@ -43,7 +43,9 @@ std::string registrationSource(const ModelFacts& facts) {
   out += "#include \"models/model.h\"\n\n";
   out += "namespace " + ns + " {\n\n";
   out += "extern const int STATE_COUNT;\nextern const int PARAM_COUNT;\n";
-  out += "int odefun(sunrealtype t, N_Vector y, N_Vector ydot, void* user_data);\n\n";
+  out += "int odefun(sunrealtype t, N_Vector y, N_Vector ydot, void* user_data);\n";
+  if (facts.derives) out += "void derive(double* params, double* x0);\n";
+  out += "\n";
   out += "const models::Model& model();\n\n";
   out += "const models::Model& model() {\n";
   out += "  static const models::Model value = [] {\n";
@@ -62,6 +64,13 @@ std::string registrationSource(const ModelFacts& facts) {
   out += "    m.defaultX0 = " + numberList(facts.defaultX0) + ";\n";
   if (facts.relativeTolerance > 0.0) out += "    m.solver.relativeTolerance = " + exactNumber(facts.relativeTolerance) + ";\n";
   if (facts.absoluteTolerance > 0.0) out += "    m.solver.absoluteTolerance = " + exactNumber(facts.absoluteTolerance) + ";\n";
+  if (facts.derives) {
+    std::string indexes;
+    for (int j : facts.derivedParams) indexes += (indexes.empty() ? "" : ", ") + std::to_string(j);
+    out += "    m.derive = derive;\n";
+    out += "    m.derivedParams = {" + indexes + "};\n";
+    out += "    derive(m.defaultParams.data(), m.defaultX0.data());\n";
+  }
   out += "    models::checkConsistent(m);\n";
   out += "    return m;\n";
   out += "  }();\n";

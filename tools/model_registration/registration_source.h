@@ -20,6 +20,10 @@ struct ModelFacts {
   // The model's own solver tolerances; 0 keeps models::SolverSettings' default.
   double relativeTolerance = 0.0;
   double absoluteTolerance = 0.0;
+  // The unit defines derive(params, x0) (models::Model::derive), which
+  // writes these parameters (1-based); the defaults are derived with it.
+  bool derives = false;
+  std::vector<int> derivedParams;
 };
 
 // Throws InputError when the tables and data disagree in length.

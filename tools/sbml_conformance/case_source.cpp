@@ -44,6 +44,8 @@ registration::ModelFacts facts(const sbml_import::OdeSystem& system, const std::
     f.defaultParams.push_back(q.value);
   }
   const sbml_import::Tolerances tolerances = sbml_import::defaultTolerances(system);
+  f.derives = system.derives;
+  f.derivedParams = system.derivedParams;
   f.relativeTolerance = tolerances.relative;
   f.absoluteTolerance = tolerances.absolute;
   return f;

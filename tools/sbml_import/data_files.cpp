@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "solver_defaults.h"
+
 namespace sbml_import {
 
 namespace {
@@ -50,6 +52,21 @@ std::string initialStateFile(const OdeSystem& system, const std::string& modelNa
 std::string nameFile(const OdeSystem& system, const std::string& modelName) {
   return "% " + modelName + ": kind, index, SBML id, what it is\n" + nameLines("state", system.states) +
          nameLines("param", system.params);
+}
+
+std::string derivedFile(const OdeSystem& system, const std::string& modelName) {
+  std::string out = "% " + modelName + ": the parameters its initial assignments derive from the others\n";
+  if (!system.derives) return out;
+  out += "derive";
+  for (int j : system.derivedParams) out += " " + std::to_string(j);
+  return out + "\n";
+}
+
+std::string solverFile(const OdeSystem& system, const std::string& modelName) {
+  const Tolerances t = defaultTolerances(system);
+  char text[80];
+  std::snprintf(text, sizeof text, "%.17g\n%.17g\n", t.relative, t.absolute);
+  return "% " + modelName + ": default relative and absolute tolerance\n" + text;
 }
 
 }  // namespace sbml_import

@@ -16,4 +16,11 @@ std::string initialStateFile(const OdeSystem& system, const std::string& modelNa
 // separated by tabs.
 std::string nameFile(const OdeSystem& system, const std::string& modelName);
 
+// "derive" and the indexes of the derived parameters when the model's unit
+// defines derive(); comments only when it does not.
+std::string derivedFile(const OdeSystem& system, const std::string& modelName);
+
+// The default relative and absolute tolerance, one a line.
+std::string solverFile(const OdeSystem& system, const std::string& modelName);
+
 }  // namespace sbml_import

@@ -1,8 +1,11 @@
 // sbml_import <model.xml> <output prefix> [<model name>]
 //
 // Writes <prefix>.cpp (a model unit: odefun, STATE_COUNT, PARAM_COUNT in the
-// namespace <model name>), <prefix>_params.txt, <prefix>_x0.txt and
-// <prefix>_names.txt. A model it cannot honour is refused with a message
+// namespace <model name>; derive() too when initial assignments define
+// values), <prefix>_params.txt, <prefix>_x0.txt, <prefix>_names.txt,
+// <prefix>_derived.txt (which parameters initial assignments derive) and
+// <prefix>_solver.txt (default tolerances, see solver_defaults.h). A model
+// it cannot honour is refused with a message
 // naming the element, and nothing is written.
 //
 // What it reads: SBML Level 2 and 3 core. Species become states (their
@@ -13,7 +16,7 @@
 // parameters and constant species are the parameter vector. Stoichiometries,
 // conversion factors, function definitions (inlined), assignment rules
 // (sorted), rate rules, initial assignments (evaluated into the default
-// data) and MathML arithmetic, power, root, exp, ln, log, abs, floor,
+// data, and recomputed from the parameters at the start of each run) and MathML arithmetic, power, root, exp, ln, log, abs, floor,
 // ceiling, factorial, trigonometric and hyperbolic functions, min, max,
 // piecewise, relations and logic are honoured.
 // Refused, naming the element: events, delay(), algebraic rules, fast
@@ -64,7 +67,9 @@ int main(int argc, char** argv) {
   const bool written = writeFile(prefix + ".cpp", sbml_import::modelSource(system, baseName(input), name)) &&
                        writeFile(prefix + "_params.txt", sbml_import::parameterFile(system, name)) &&
                        writeFile(prefix + "_x0.txt", sbml_import::initialStateFile(system, name)) &&
-                       writeFile(prefix + "_names.txt", sbml_import::nameFile(system, name));
+                       writeFile(prefix + "_names.txt", sbml_import::nameFile(system, name)) &&
+                       writeFile(prefix + "_derived.txt", sbml_import::derivedFile(system, name)) &&
+                       writeFile(prefix + "_solver.txt", sbml_import::solverFile(system, name));
   if (!written) {
     std::fprintf(stderr, "sbml_import: cannot write the files %s*\n", prefix.c_str());
     return 1;

@@ -51,7 +51,18 @@ std::string modelSource(const OdeSystem& system, const std::string& origin, cons
   for (std::size_t i = 0; i < system.derivatives.size(); ++i) {
     out << "  dx(" << i + 1 << ") = " << system.derivatives[i] << ";  // " << commentText(system.states[i].id) << "\n";
   }
-  out << "  return 0;\n}\n\n}  // namespace " << modelName << "\n";
+  out << "  return 0;\n}\n";
+  if (system.derives) {
+    out << "\n// The values the initial assignments define, from the parameters and the\n"
+        << "// initial state, at the start of each run.\n"
+        << "void derive(double* ps, double* xs);\n\n"
+        << "void derive(double* ps, double* xs) {\n"
+        << "  [[maybe_unused]] const models::Writable p{ps};\n"
+        << "  [[maybe_unused]] const models::Writable x{xs};\n";
+    for (const std::string& step : system.initialSteps) out << "  " << step << "\n";
+    out << "}\n";
+  }
+  out << "\n}  // namespace " << modelName << "\n";
   return out.str();
 }
 

@@ -46,6 +46,13 @@ struct OdeSystem {
     bool concentration = true;
   };
   std::map<std::string, SpeciesUnits> species;
+  // What the model's initial assignments define, recomputed from the
+  // parameters (and the initial state) at the start of each run: statements
+  // in evaluation order, each writing a p(j) or an x(i) or defining a local.
+  // `derives` is false for a model without initial assignments.
+  bool derives = false;
+  std::vector<std::string> initialSteps;
+  std::vector<int> derivedParams;  // the p(j) they write, 1-based
 };
 
 }  // namespace sbml_import

@@ -167,11 +167,80 @@ void simplify(SBMLDocument& document) {
   }
 }
 
+// The model's initial assignments as the file has them (libSBML's
+// evaluation replaces them by numbers, which become the default data), and
+// the species whose initial value, given in the other unit than their state,
+// follows from a compartment size that an initial assignment defines.
+struct InitialMath {
+  std::vector<std::pair<std::string, std::unique_ptr<ASTNode>>> assignments;
+  struct Conversion {
+    std::string species;
+    std::string compartment;
+    double given = 0.0;
+    bool givenAsAmount = true;
+  };
+  std::vector<Conversion> conversions;
+};
+
+// The ids a math expression reads.
+void namesIn(const ASTNode* n, std::set<std::string>& names) {
+  if (n == nullptr) return;
+  if (n->getType() == AST_NAME && n->getName() != nullptr) names.insert(n->getName());
+  for (unsigned i = 0; i < n->getNumChildren(); ++i) namesIn(n->getChild(i), names);
+}
+
+bool readsTime(const ASTNode* n) {
+  if (n == nullptr) return false;
+  if (n->getType() == AST_NAME_TIME) return true;
+  for (unsigned i = 0; i < n->getNumChildren(); ++i) {
+    if (readsTime(n->getChild(i))) return true;
+  }
+  return false;
+}
+
+// Reads a reaction's rate or a stoichiometry, which the generated code does
+// not hold as values of their own.
+bool readsRateOrStoichiometry(const Model& model, const ASTNode* math) {
+  std::set<std::string> names;
+  namesIn(math, names);
+  for (const std::string& id : names) {
+    if (model.getReaction(id) != nullptr || isSpeciesReferenceId(model, id)) return true;
+  }
+  return false;
+}
+
+// Kept as libSBML evaluates them, once: assignments without math (which
+// Level 3 Version 2 ignores), assignments to stoichiometries or reading
+// them or reaction rates, and assignments that read time, which is 0 at
+// every start.
+InitialMath initialMath(const Model& model) {
+  InitialMath initial;
+  for (unsigned i = 0; i < model.getNumInitialAssignments(); ++i) {
+    const InitialAssignment& a = *model.getInitialAssignment(i);
+    if (!a.isSetMath() || isSpeciesReferenceId(model, a.getSymbol()) || readsTime(a.getMath()) ||
+        readsRateOrStoichiometry(model, a.getMath())) {
+      continue;
+    }
+    initial.assignments.emplace_back(a.getSymbol(), std::unique_ptr<ASTNode>(a.getMath()->deepCopy()));
+  }
+  for (unsigned i = 0; i < model.getNumSpecies(); ++i) {
+    const Species& s = *model.getSpecies(i);
+    if (model.getInitialAssignment(s.getId()) != nullptr || model.getInitialAssignment(s.getCompartment()) == nullptr) continue;
+    const bool concentration = !s.getHasOnlySubstanceUnits();
+    if (concentration && s.isSetInitialAmount()) {
+      initial.conversions.push_back({s.getId(), s.getCompartment(), s.getInitialAmount(), true});
+    } else if (!concentration && s.isSetInitialConcentration()) {
+      initial.conversions.push_back({s.getId(), s.getCompartment(), s.getInitialConcentration(), false});
+    }
+  }
+  return initial;
+}
+
 // Builds the system: which id is a state, a parameter or a definition, and
 // the code of every definition and derivative.
 class Builder {
  public:
-  explicit Builder(const Model& m) : model(m) {
+  Builder(const Model& m, const InitialMath& values) : model(m), initial(values) {
     for (unsigned i = 0; i < model.getNumFunctionDefinitions(); ++i) {
       const FunctionDefinition& f = *model.getFunctionDefinition(i);
       if (f.isSetMath()) functions[f.getId()] = f.getMath();
@@ -184,6 +253,7 @@ class Builder {
     defineAssignmentRules();
     defineReactionRates();
     writeDerivatives();
+    defineInitialValues();
     system.valueCode = global;
     for (unsigned i = 0; i < model.getNumSpecies(); ++i) {
       const Species& s = *model.getSpecies(i);
@@ -194,6 +264,7 @@ class Builder {
 
  private:
   const Model& model;
+  const InitialMath& initial;
   OdeSystem system;
   std::map<std::string, std::string> global;  // SBML id -> C++ code
   std::map<std::string, std::string> local;   // the current reaction's local parameters
@@ -389,6 +460,80 @@ class Builder {
     return rate;
   }
 
+  // One initial value: what it reads, and its statement.
+  struct InitialNode {
+    std::set<std::string> reads;
+    std::string statement;
+  };
+
+  // The statement that stores an initial assignment's value in its target.
+  std::string assignmentStatement(const std::string& target, const ASTNode& math) {
+    const std::string where = "initial assignment to " + quoted(target);
+    const auto g = global.find(target);
+    if (g == global.end()) {
+      refuse(where, isSpeciesReferenceId(model, target) ? "stoichiometries must stay constant"
+                                                        : "its target is no value the model keeps");
+    }
+    const std::string& slot = g->second;
+    if (slot.rfind("p(", 0) == 0) {
+      system.derivedParams.push_back(std::stoi(slot.substr(2)));
+    } else if (slot.rfind("x(", 0) != 0) {
+      refuse(where, "an assignment rule defines its target already");
+    }
+    return slot + " = " + code(&math, where) + ";";
+  }
+
+  // Every initial assignment (and what it reads: assignment rules at the
+  // start, species values converted with a size it defines) in an order in
+  // which each reads only values already computed.
+  void defineInitialValues() {
+    if (initial.assignments.empty()) return;
+    system.derives = true;
+    std::map<std::string, InitialNode> nodes;
+    std::map<std::string, std::string> definitionCode;  // local -> its code
+    for (const Definition& d : system.definitions) definitionCode[d.local] = d.code;
+    for (unsigned i = 0; i < model.getNumRules(); ++i) {
+      const Rule& rule = *model.getRule(i);
+      if (!rule.isAssignment()) continue;
+      const std::string& name = global.at(rule.getVariable());
+      InitialNode node;
+      namesIn(rule.getMath(), node.reads);
+      node.statement = "const double " + name + " = " + definitionCode.at(name) + ";";
+      nodes[rule.getVariable()] = node;
+    }
+    for (const auto& a : initial.assignments) {
+      InitialNode node;
+      namesIn(a.second.get(), node.reads);
+      node.statement = assignmentStatement(a.first, *a.second);
+      nodes[a.first] = node;
+    }
+    for (const InitialMath::Conversion& c : initial.conversions) {
+      const std::string size = symbol(c.compartment);
+      const std::string op = c.givenAsAmount ? " / " : " * ";
+      nodes[c.species] = {{c.compartment}, symbol(c.species) + " = (" + numberCode(c.given) + op + size + ");"};
+    }
+    std::map<std::string, int> visited;  // 1 while its reads are placed, 2 once placed
+    std::vector<std::string> roots;
+    for (const auto& a : initial.assignments) roots.push_back(a.first);
+    for (const InitialMath::Conversion& c : initial.conversions) roots.push_back(c.species);
+    for (const std::string& id : roots) place(id, nodes, visited);
+    for (int j : system.derivedParams) {
+      system.params[static_cast<std::size_t>(j - 1)].description += ", derived by its initial assignment";
+    }
+  }
+
+  void place(const std::string& id, const std::map<std::string, InitialNode>& nodes, std::map<std::string, int>& visited) {
+    const auto node = nodes.find(id);
+    if (node == nodes.end() || visited[id] == 2) return;
+    if (visited[id] == 1) refuse("initial assignment to " + quoted(id), "the initial values depend on each other in a cycle");
+    visited[id] = 1;
+    for (const std::string& read : node->second.reads) {
+      if (read != id) place(read, nodes, visited);
+    }
+    visited[id] = 2;
+    system.initialSteps.push_back(node->second.statement);
+  }
+
   void writeDerivatives() {
     for (const Quantity& state : system.states) {
       const Species* s = model.getSpecies(state.id);
@@ -404,8 +549,9 @@ class Builder {
 OdeSystem systemOf(std::unique_ptr<SBMLDocument> read) {
   std::unique_ptr<SBMLDocument> document = checkedDocument(std::move(read));
   refuseUnsupported(*document->getModel());
+  const InitialMath initial = initialMath(*document->getModel());
   simplify(*document);
-  OdeSystem system = Builder(*document->getModel()).build();
+  OdeSystem system = Builder(*document->getModel(), initial).build();
   if (system.states.empty()) throw Refusal("the model is refused: it has no state that changes in time");
   return system;
 }
