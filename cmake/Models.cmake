@@ -22,6 +22,7 @@
 # STATES and PARAMS are known only once it is imported: they are empty.
 #
 # TIME_UNIT names the model's unit of time for labels (optional).
+# STRAIGHT_LINE says that odefun is branch-free arithmetic (models/model.h).
 #
 # The model's library is model_<name> (object files, so it may stand
 # anywhere on a link line). built_models (add_built_models) lists them all.
@@ -106,7 +107,7 @@ function(_imported_model dir)
 endfunction()
 
 function(add_model)
-  cmake_parse_arguments(M "" "NAME;SOURCE;SBML;STATES;PARAMS;DATA;DESCRIPTION;NAMES;TIME_UNIT" "" ${ARGN})
+  cmake_parse_arguments(M "STRAIGHT_LINE" "NAME;SOURCE;SBML;STATES;PARAMS;DATA;DESCRIPTION;NAMES;TIME_UNIT" "" ${ARGN})
   if(NOT DEFINED M_NAME)
     message(FATAL_ERROR "add_model: NAME is missing")
   endif()
@@ -132,6 +133,9 @@ function(add_model)
   set(time_unit)
   if(M_TIME_UNIT)
     set(time_unit --time-unit "${M_TIME_UNIT}")
+  endif()
+  if(M_STRAIGHT_LINE)
+    list(APPEND time_unit --straight-line yes)
   endif()
   add_custom_command(
     OUTPUT ${registration}

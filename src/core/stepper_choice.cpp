@@ -4,8 +4,25 @@
 
 #include "solver/continuous_sim.h"
 #include "solver/fresh_step.h"
+#include "solver/jacobian_pattern.h"
 
 namespace core {
+namespace {
+
+// The pattern, or none where there is no right-hand side (the set-up then
+// refuses it) or it fails at the start (the solver then forms every column
+// on its own).
+std::unique_ptr<solver::JacobianPattern> probedPattern(const models::Model& model, const double* params,
+                                                       const double* start) {
+  if (model.rhs == nullptr) return nullptr;
+  try {
+    return std::make_unique<solver::JacobianPattern>(solver::probeJacobianPattern(model, params, start));
+  } catch (const std::runtime_error&) {
+    return nullptr;
+  }
+}
+
+}  // namespace
 
 Stepper makeStepper(const RunSettings& settings, const double* params, FailureLog& log,
                     const solver::StopCheck* stop) {
@@ -24,11 +41,23 @@ Stepper makeStepper(const RunSettings& settings, const double* params, FailureLo
       return flag >= 0;
     };
   }
-  // One solver memory through the run, reinitialised at each step's start.
-  auto fresh = std::make_shared<solver::FreshStepper>(model, params, dt, stop, reports);
-  return [fresh, &log](const double* from, double* stepRecord) {
+  // One solver memory through the run, reinitialised at each step's start,
+  // set up at the first step: for a straight-line model, with the pattern of
+  // its Jacobian probed at that step's start, so that the difference
+  // quotients of independent columns are formed together.
+  struct FreshRun {
+    std::unique_ptr<solver::JacobianPattern> pattern;
+    std::unique_ptr<solver::FreshStepper> stepper;
+  };
+  auto fresh = std::make_shared<FreshRun>();
+  return [fresh, &model, params, dt, stop, reports, &log](const double* from, double* stepRecord) {
+    if (!fresh->stepper) {
+      if (model.straightLineRhs) fresh->pattern = probedPattern(model, params, from);
+      fresh->stepper = std::make_unique<solver::FreshStepper>(
+          model, params, dt, stop, reports, solver::LinearAlgebra::fewerOperations, fresh->pattern.get());
+    }
     solver::SolveFailure failure;
-    const bool solved = (*fresh)(from, stepRecord, &failure);
+    const bool solved = (*fresh->stepper)(from, stepRecord, &failure);
     if (!solved && log.firstFlag == 0) log.firstFlag = failure.flag;
     return solved;
   };

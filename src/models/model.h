@@ -43,6 +43,11 @@ struct Model {
   std::vector<std::string> stateDescriptions;
   std::vector<std::string> paramDescriptions;
   OdeFunction rhs = nullptr;  // the model's odefun
+  // odefun is straight-line arithmetic (no branch on the state): which
+  // derivatives read which states can then be found by probing, and the
+  // solver forms its difference quotients of independent columns together,
+  // with the same results (solver/jacobian_pattern.h).
+  bool straightLineRhs = false;
   std::vector<double> defaultParams;  // paramCount values
   std::vector<double> defaultX0;      // stateCount values
   SolverSettings solver;

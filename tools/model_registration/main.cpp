@@ -1,6 +1,6 @@
 // model_registration --name N --out FILE --params FILE --x0 FILE
 //                    --names FILE
-//                    [--description TEXT] [--time-unit TEXT]
+//                    [--description TEXT] [--time-unit TEXT] [--straight-line yes]
 //                    [--solver FILE] [--derived FILE]
 //
 // --solver: the model's default relative and absolute tolerance (a data
@@ -81,6 +81,7 @@ int main(int argc, char** argv) {
     facts.name = options["--name"];
     facts.description = options["--description"];
     facts.timeUnit = options["--time-unit"];
+    facts.straightLineRhs = options["--straight-line"] == "yes";
     facts.names = registration::parseNameTable(readFile(options["--names"]), options["--names"]);
     facts.defaultParams = registration::parseDataValues(readFile(options["--params"]), options["--params"]);
     facts.defaultX0 = registration::parseDataValues(readFile(options["--x0"]), options["--x0"]);

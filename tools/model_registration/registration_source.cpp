@@ -60,6 +60,7 @@ std::string registrationSource(const ModelFacts& facts) {
   out += "    m.stateDescriptions = " + textList(facts.names.states, false) + ";\n";
   out += "    m.paramDescriptions = " + textList(facts.names.params, false) + ";\n";
   out += "    m.rhs = odefun;\n";
+  if (facts.straightLineRhs) out += "    m.straightLineRhs = true;\n";
   out += "    m.defaultParams = " + numberList(facts.defaultParams) + ";\n";
   out += "    m.defaultX0 = " + numberList(facts.defaultX0) + ";\n";
   if (facts.relativeTolerance > 0.0) out += "    m.solver.relativeTolerance = " + exactNumber(facts.relativeTolerance) + ";\n";

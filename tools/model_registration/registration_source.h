@@ -14,6 +14,7 @@ struct ModelFacts {
   std::string name;  // the model's name and the namespace of its unit
   std::string description;
   std::string timeUnit;
+  bool straightLineRhs = false;
   NameTable names;
   std::vector<double> defaultParams;
   std::vector<double> defaultX0;
