@@ -25,10 +25,15 @@ std::string variableCode(const sbml_import::OdeSystem& system, const Settings& s
   }
   const auto species = system.species.find(id);
   if (species == system.species.end()) return value->second;
-  const std::string& size = system.valueCode.at(species->second.compartment);
-  if (species->second.concentration && listed(settings.amount, id)) return "(" + value->second + " * " + size + ")";
-  if (!species->second.concentration && listed(settings.concentration, id)) return "(" + value->second + " / " + size + ")";
-  return value->second;
+  const bool toAmount = species->second.concentration && listed(settings.amount, id);
+  const bool toConcentration = !species->second.concentration && listed(settings.concentration, id);
+  if (!toAmount && !toConcentration) return value->second;
+  const auto size = system.valueCode.find(species->second.compartment);
+  if (size == system.valueCode.end()) {
+    why = "the compartment of '" + id + "' has no size to convert its value with";
+    return "";
+  }
+  return "(" + value->second + (toAmount ? " * " : " / ") + size->second + ")";
 }
 
 registration::ModelFacts facts(const sbml_import::OdeSystem& system, const std::string& ns, const std::string& origin) {

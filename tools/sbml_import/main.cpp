@@ -5,8 +5,8 @@
 // values), <prefix>_params.txt, <prefix>_x0.txt, <prefix>_names.txt,
 // <prefix>_derived.txt (which parameters initial assignments derive) and
 // <prefix>_solver.txt (default tolerances, see solver_defaults.h). A model
-// it cannot honour is refused with a message
-// naming the element, and nothing is written.
+// it cannot honour is refused with a message naming the element, and
+// nothing is written.
 //
 // What it reads: SBML Level 2 and 3 core. Species become states (their
 // values: concentrations, or amounts with hasOnlySubstanceUnits), unless
@@ -16,15 +16,18 @@
 // parameters and constant species are the parameter vector. Stoichiometries,
 // conversion factors, function definitions (inlined), assignment rules
 // (sorted), rate rules, initial assignments (evaluated into the default
-// data, and recomputed from the parameters at the start of each run) and MathML arithmetic, power, root, exp, ln, log, abs, floor,
-// ceiling, factorial, trigonometric and hyperbolic functions, min, max,
-// piecewise, relations and logic are honoured.
+// data, and recomputed from the parameters at the start of each run) and
+// MathML arithmetic, power, root, exp, ln, log, abs, floor, ceiling,
+// factorial, trigonometric and hyperbolic functions and their inverses,
+// min, max, rem, quotient, piecewise, relations and logic are honoured.
+// Stoichiometries from stoichiometryMath, assignment rules or rate rules (a
+// state), species reference ids in math, and Level 3 Version 2 math and
+// hierarchical models (flattened by libSBML) are honoured too.
 // Refused, naming the element: events, delay(), algebraic rules, fast
 // reactions, time (every step restarts the solver's clock at 0), rateOf,
-// rules that change compartment sizes or stoichiometries, stoichiometryMath,
-// reactions without a kinetic law, required Level 3 packages, documents
-// nested more than 1000 levels deep (checked before libSBML reads them), and anything
-// the SBML consistency checks reject.
+// rules that change compartment sizes, reactions without a kinetic law,
+// required Level 3 packages other than comp, and anything the SBML
+// consistency checks reject.
 #include <cstdio>
 #include <fstream>
 #include <string>

@@ -96,6 +96,15 @@ std::unique_ptr<SBMLDocument> checkedDocument(std::unique_ptr<SBMLDocument> docu
   document->setConsistencyChecks(LIBSBML_CAT_MODELING_PRACTICE, false);
   document->setConsistencyChecks(LIBSBML_CAT_SBO_CONSISTENCY, false);
   refuseErrors(*document, document->checkConsistency(), "the model is not consistent SBML");
+  // Level 3 Version 2 lets rules and initial assignments go without math:
+  // they are to be ignored.
+  Model& model = *document->getModel();
+  for (unsigned i = model.getNumRules(); i-- > 0;) {
+    if (!model.getRule(i)->isSetMath()) delete model.removeRule(i);
+  }
+  for (unsigned i = model.getNumInitialAssignments(); i-- > 0;) {
+    if (!model.getInitialAssignment(i)->isSetMath()) delete model.removeInitialAssignment(i);
+  }
   return document;
 }
 
@@ -117,9 +126,6 @@ void refuseUnsupported(const Model& model) {
     if (model.getCompartment(rule.getVariable()) != nullptr) {
       refuse("rule for compartment " + quoted(rule.getVariable()), "compartment sizes must stay constant");
     }
-    if (isSpeciesReferenceId(model, rule.getVariable())) {
-      refuse("rule for species reference " + quoted(rule.getVariable()), "stoichiometries must stay constant");
-    }
   }
   for (unsigned i = 0; i < model.getNumReactions(); ++i) {
     const Reaction& r = *model.getReaction(i);
@@ -129,13 +135,16 @@ void refuseUnsupported(const Model& model) {
     for (const ListOfSpeciesReferences* list : {r.getListOfReactants(), r.getListOfProducts()}) {
       for (unsigned k = 0; k < list->size(); ++k) {
         const auto& ref = static_cast<const SpeciesReference&>(*list->get(k));
-        if (ref.isSetStoichiometryMath()) refuse(name, "stoichiometryMath is not supported");
+        if (ref.isSetStoichiometryMath() && !ref.getStoichiometryMath()->isSetMath()) {
+          refuse(name, "a stoichiometryMath has no math");
+        }
       }
     }
   }
   for (unsigned i = 0; i < model.getNumCompartments(); ++i) {
     const Compartment& c = *model.getCompartment(i);
-    if (!c.isSetSize() && model.getInitialAssignment(c.getId()) == nullptr) {
+    const bool point = c.getSpatialDimensionsAsDouble() == 0.0;
+    if (!point && !c.isSetSize() && model.getInitialAssignment(c.getId()) == nullptr) {
       refuse("compartment " + quoted(c.getId()), "it has no size");
     }
   }
@@ -165,6 +174,14 @@ void simplify(SBMLDocument& document) {
   if (document.getModel()->getNumRules() > 1) {
     convert(document, "sortRules", "assignment rules depend on each other in a cycle");
   }
+}
+
+// hasOnlySubstanceUnits false: the species' value, in math and in the
+// state vector, is its concentration, amount / compartment size, except in
+// a compartment of dimension 0, which has no size: there it is the amount.
+bool valueIsConcentration(const Model& model, const Species& s) {
+  const Compartment* c = model.getCompartment(s.getCompartment());
+  return !s.getHasOnlySubstanceUnits() && (c == nullptr || c->getSpatialDimensionsAsDouble() != 0.0);
 }
 
 // The model's initial assignments as the file has them (libSBML's
@@ -226,7 +243,7 @@ InitialMath initialMath(const Model& model) {
   for (unsigned i = 0; i < model.getNumSpecies(); ++i) {
     const Species& s = *model.getSpecies(i);
     if (model.getInitialAssignment(s.getId()) != nullptr || model.getInitialAssignment(s.getCompartment()) == nullptr) continue;
-    const bool concentration = !s.getHasOnlySubstanceUnits();
+    const bool concentration = valueIsConcentration(model, s);
     if (concentration && s.isSetInitialAmount()) {
       initial.conversions.push_back({s.getId(), s.getCompartment(), s.getInitialAmount(), true});
     } else if (!concentration && s.isSetInitialConcentration()) {
@@ -307,7 +324,7 @@ class Builder {
 
   // hasOnlySubstanceUnits false: the species' value, in math and in the
   // state vector, is its concentration, amount / compartment size.
-  static bool inConcentration(const Species& s) { return !s.getHasOnlySubstanceUnits(); }
+  bool inConcentration(const Species& s) const { return valueIsConcentration(model, s); }
 
   double initialValue(const Species& s) const {
     const std::string name = "species " + quoted(s.getId());
@@ -334,6 +351,8 @@ class Builder {
   void classifyQuantities() {
     for (unsigned i = 0; i < model.getNumCompartments(); ++i) {
       const Compartment& c = *model.getCompartment(i);
+      // One of dimension 0 has no size for the math to read.
+      if (c.getSpatialDimensionsAsDouble() == 0.0 && !c.isSetSize()) continue;
       addParam(c.getId(), "size of compartment" + named(c), c.getSize());
     }
     for (unsigned i = 0; i < model.getNumParameters(); ++i) {
@@ -344,6 +363,18 @@ class Builder {
     for (unsigned i = 0; i < model.getNumSpecies(); ++i) {
       const Species& s = *model.getSpecies(i);
       if (s.getConstant()) addParam(s.getId(), "constant species" + named(s) + unitsOf(s), initialValue(s));
+    }
+    // A species reference's id names its stoichiometry: a number, or the
+    // assignment rule's value that defines it.
+    for (unsigned r = 0; r < model.getNumReactions(); ++r) {
+      const Reaction& reaction = *model.getReaction(r);
+      for (const ListOfSpeciesReferences* list : {reaction.getListOfReactants(), reaction.getListOfProducts()}) {
+        for (unsigned k = 0; k < list->size(); ++k) {
+          const auto& ref = static_cast<const SpeciesReference&>(*list->get(k));
+          if (!ref.isSetId() || ref.isSetStoichiometryMath() || model.getRule(ref.getId()) != nullptr) continue;
+          global[ref.getId()] = numberCode(stoichiometryOf(ref, reaction, r));
+        }
+      }
     }
     firstLocalParam = system.params.size();
     for (unsigned r = 0; r < model.getNumReactions(); ++r) {
@@ -365,6 +396,18 @@ class Builder {
       if (!isRuleTarget(model, p.getId(), SBML_RATE_RULE)) continue;
       addState(p.getId(), "parameter" + named(p) + " with a rate rule",
                parameterValue(p, "parameter " + quoted(p.getId())));
+    }
+    for (unsigned r = 0; r < model.getNumReactions(); ++r) {
+      const Reaction& reaction = *model.getReaction(r);
+      for (const ListOfSpeciesReferences* list : {reaction.getListOfReactants(), reaction.getListOfProducts()}) {
+        for (unsigned k = 0; k < list->size(); ++k) {
+          const auto& ref = static_cast<const SpeciesReference&>(*list->get(k));
+          if (!ref.isSetId() || !isRuleTarget(model, ref.getId(), SBML_RATE_RULE)) continue;
+          addState(ref.getId(), "stoichiometry of " + quoted(ref.getSpecies()) + " in " + elementName("reaction", reaction, r) +
+                                    " with a rate rule",
+                   stoichiometryOf(ref, reaction, r));
+        }
+      }
     }
   }
 
@@ -416,6 +459,24 @@ class Builder {
     local.clear();
   }
 
+  double stoichiometryOf(const SpeciesReference& ref, const Reaction& reaction, unsigned r) const {
+    // Level 2 defaults a missing stoichiometry to 1; Level 3 has no default.
+    if ((ref.getLevel() >= 3 && !ref.isSetStoichiometry()) || std::isnan(ref.getStoichiometry())) {
+      refuse("species reference to " + quoted(ref.getSpecies()) + " in " + elementName("reaction", reaction, r),
+             "its stoichiometry is not set");
+    }
+    return ref.getStoichiometry();
+  }
+
+  // The stoichiometry as the code reads it: its stoichiometryMath, the
+  // assignment rule's value for its id, or its number.
+  std::string stoichiometryCode(const SpeciesReference& ref, const Reaction& reaction, unsigned r) const {
+    const std::string where = "species reference to " + quoted(ref.getSpecies()) + " in " + elementName("reaction", reaction, r);
+    if (ref.isSetStoichiometryMath()) return code(ref.getStoichiometryMath()->getMath(), "stoichiometryMath of " + where);
+    if (ref.isSetId() && model.getRule(ref.getId()) != nullptr) return symbol(ref.getId());
+    return numberCode(stoichiometryOf(ref, reaction, r));
+  }
+
   // The species' net rate of change of amount: each reaction's stoichiometry
   // times its rate, reactants negative, in the order the reactions stand.
   std::string amountRate(const Species& s) const {
@@ -427,14 +488,9 @@ class Builder {
         for (unsigned k = 0; k < lists[side]->size(); ++k) {
           const auto& ref = static_cast<const SpeciesReference&>(*lists[side]->get(k));
           if (ref.getSpecies() != s.getId()) continue;
-          // Level 2 defaults a missing stoichiometry to 1; Level 3 has no default.
-          if ((ref.getLevel() >= 3 && !ref.isSetStoichiometry()) || std::isnan(ref.getStoichiometry())) {
-            refuse("species reference to " + quoted(s.getId()) + " in " + elementName("reaction", reaction, r),
-                   "its stoichiometry is not set");
-          }
-          const double stoichiometry = ref.getStoichiometry();
+          const std::string coefficient = stoichiometryCode(ref, reaction, r);
           const std::string term =
-              stoichiometry == 1.0 ? reactionRate[r] : "(" + numberCode(stoichiometry) + " * " + reactionRate[r] + ")";
+              coefficient == "1.0" ? reactionRate[r] : "(" + coefficient + " * " + reactionRate[r] + ")";
           if (sum.empty()) {
             sum = side == 0 ? "(-" + term + ")" : term;
           } else {
@@ -553,6 +609,15 @@ OdeSystem systemOf(std::unique_ptr<SBMLDocument> read) {
   simplify(*document);
   OdeSystem system = Builder(*document->getModel(), initial).build();
   if (system.states.empty()) throw Refusal("the model is refused: it has no state that changes in time");
+  // A value that reads what is undefined (the size of a compartment of
+  // dimension 0, say) would reach the default data as NaN.
+  for (const std::vector<Quantity>* list : {&system.states, &system.params}) {
+    for (const Quantity& q : *list) {
+      if (!std::isfinite(q.value)) {
+        refuse("the initial value of " + quoted(q.id), "it is not a finite number (" + numberCode(q.value) + ")");
+      }
+    }
+  }
   return system;
 }
 
