@@ -21,13 +21,15 @@
 // factorial, trigonometric and hyperbolic functions and their inverses,
 // min, max, rem, quotient, piecewise, relations and logic are honoured.
 // Stoichiometries from stoichiometryMath, assignment rules or rate rules (a
-// state), species reference ids in math, and Level 3 Version 2 math and
-// hierarchical models (flattened by libSBML) are honoured too.
+// state), species reference ids in math, compartments with rate rules
+// (states; the concentrations in them change with their size too), Level 3
+// Version 2 math and hierarchical models (flattened by libSBML) are
+// honoured too.
 // Refused, naming the element: events, delay(), algebraic rules, fast
 // reactions, time (every step restarts the solver's clock at 0), rateOf,
-// rules that change compartment sizes, reactions without a kinetic law,
-// required Level 3 packages other than comp, and anything the SBML
-// consistency checks reject.
+// assignment rules for compartment sizes, constant species in compartments
+// with rate rules, reactions without a kinetic law, required Level 3
+// packages other than comp, and anything the SBML consistency checks reject.
 #include <cstdio>
 #include <fstream>
 #include <string>

@@ -123,8 +123,9 @@ void refuseUnsupported(const Model& model) {
   for (unsigned i = 0; i < model.getNumRules(); ++i) {
     const Rule& rule = *model.getRule(i);
     if (rule.isAlgebraic()) refuse("algebraic rule " + std::to_string(i + 1), "algebraic rules need a DAE solver");
-    if (model.getCompartment(rule.getVariable()) != nullptr) {
-      refuse("rule for compartment " + quoted(rule.getVariable()), "compartment sizes must stay constant");
+    if (rule.isAssignment() && model.getCompartment(rule.getVariable()) != nullptr) {
+      refuse("assignment rule for compartment " + quoted(rule.getVariable()),
+             "the concentrations in it would need the rate of change of its size (a rate rule gives that)");
     }
   }
   for (unsigned i = 0; i < model.getNumReactions(); ++i) {
@@ -351,8 +352,10 @@ class Builder {
   void classifyQuantities() {
     for (unsigned i = 0; i < model.getNumCompartments(); ++i) {
       const Compartment& c = *model.getCompartment(i);
-      // One of dimension 0 has no size for the math to read.
+      // One of dimension 0 has no size for the math to read; one with a
+      // rate rule is a state.
       if (c.getSpatialDimensionsAsDouble() == 0.0 && !c.isSetSize()) continue;
+      if (isRuleTarget(model, c.getId(), SBML_RATE_RULE)) continue;
       addParam(c.getId(), "size of compartment" + named(c), c.getSize());
     }
     for (unsigned i = 0; i < model.getNumParameters(); ++i) {
@@ -362,7 +365,13 @@ class Builder {
     }
     for (unsigned i = 0; i < model.getNumSpecies(); ++i) {
       const Species& s = *model.getSpecies(i);
-      if (s.getConstant()) addParam(s.getId(), "constant species" + named(s) + unitsOf(s), initialValue(s));
+      if (!s.getConstant()) continue;
+      const Rule* growth = model.getRule(s.getCompartment());
+      if (inConcentration(s) && growth != nullptr && growth->isRate()) {
+        refuse("constant species " + quoted(s.getId()),
+               "its compartment's size changes, which would change its amount or its concentration");
+      }
+      addParam(s.getId(), "constant species" + named(s) + unitsOf(s), initialValue(s));
     }
     // A species reference's id names its stoichiometry: a number, or the
     // assignment rule's value that defines it.
@@ -396,6 +405,10 @@ class Builder {
       if (!isRuleTarget(model, p.getId(), SBML_RATE_RULE)) continue;
       addState(p.getId(), "parameter" + named(p) + " with a rate rule",
                parameterValue(p, "parameter " + quoted(p.getId())));
+    }
+    for (unsigned i = 0; i < model.getNumCompartments(); ++i) {
+      const Compartment& c = *model.getCompartment(i);
+      if (isRuleTarget(model, c.getId(), SBML_RATE_RULE)) addState(c.getId(), "size of compartment" + named(c) + " with a rate rule", c.getSize());
     }
     for (unsigned r = 0; r < model.getNumReactions(); ++r) {
       const Reaction& reaction = *model.getReaction(r);
@@ -505,13 +518,21 @@ class Builder {
   std::string speciesDerivative(const Species& s) const {
     const Rule* rule = model.getRule(s.getId());
     if (rule != nullptr) return code(rule->getMath(), "rate rule for " + quoted(s.getId()));
-    if (s.getBoundaryCondition()) return "0.0";
-    std::string rate = amountRate(s);
-    if (rate.empty()) return "0.0";
+    std::string rate = s.getBoundaryCondition() ? std::string() : amountRate(s);
     const std::string factor = s.isSetConversionFactor() ? s.getConversionFactor()
                                : model.isSetConversionFactor() ? model.getConversionFactor()
                                                                : std::string();
-    if (!factor.empty()) rate = "(" + symbol(factor) + " * " + rate + ")";
+    if (!rate.empty() && !factor.empty()) rate = "(" + symbol(factor) + " * " + rate + ")";
+    const Rule* growth = model.getRule(s.getCompartment());
+    if (inConcentration(s) && growth != nullptr && growth->isRate()) {
+      // The amount C V changes by the reactions alone, so dC/dt is
+      // (reactions - C dV/dt) / V.
+      const std::string volume = symbol(s.getCompartment());
+      const std::string dilution =
+          "(" + symbol(s.getId()) + " * " + code(growth->getMath(), "rate rule for " + quoted(s.getCompartment())) + ")";
+      return "(" + (rate.empty() ? "(-" + dilution + ")" : "(" + rate + " - " + dilution + ")") + " / " + volume + ")";
+    }
+    if (rate.empty()) return "0.0";
     if (inConcentration(s)) rate = "(" + rate + " / " + symbol(s.getCompartment()) + ")";
     return rate;
   }
