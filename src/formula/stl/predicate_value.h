@@ -18,11 +18,28 @@ constexpr Key kUnknown = std::numeric_limits<Key>::max();
 // `stack` holds at least Formula::stackDepth doubles.
 double expressionValue(const std::vector<Instruction>& program, const double* state, double* stack);
 
-// A side that is one state or one constant, as most are, is read directly.
+inline bool isLeaf(const Instruction& step) { return step.op == Op::state || step.op == Op::constant; }
+
+inline double leafValue(const Instruction& leaf, const double* state) {
+  return leaf.op == Op::state ? state[leaf.index] : leaf.value;
+}
+
+// A side that is one state or constant, or one operation on two of them, as
+// most are, is computed directly, with the same operation.
 inline double sideValue(const std::vector<Instruction>& program, const double* state, double* stack) {
-  if (program.size() != 1) return expressionValue(program, state, stack);
-  const Instruction& only = program.front();
-  return only.op == Op::state ? state[only.index] : only.value;
+  if (program.size() == 1) return leafValue(program.front(), state);
+  if (program.size() == 3 && isLeaf(program[0]) && isLeaf(program[1])) {
+    const double a = leafValue(program[0], state);
+    const double b = leafValue(program[1], state);
+    switch (program[2].op) {
+      case Op::add: return a + b;
+      case Op::subtract: return a - b;
+      case Op::multiply: return a * b;
+      case Op::divide: return a / b;
+      default: break;
+    }
+  }
+  return expressionValue(program, state, stack);
 }
 
 // kUnknown when a side is NaN.
