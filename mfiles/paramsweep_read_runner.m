@@ -7,10 +7,11 @@ function result = paramsweep_read_runner (result, verdicts_file, status_file)
 %   RESULT is a paramsweep result written with options.runnerFolder; the
 %   files are what trajverdict-run-<model> wrote for it (--out and
 %   --status; shards reassembled as its help shows). Returns RESULT with
-%   verdicts, holds, failed and failure filled in, as if the sweep had been
-%   simulated here, ready for plot_sweep_map and paramsweep_write_csv.
-%   Every set must appear exactly once; without STATUS_FILE no set counts
-%   as failed.
+%   verdicts, holds, failed and failure filled in (and, for the 'sound' and
+%   'stl' dialects, the robustness from the status table's columns r1..rn),
+%   as if the sweep had been simulated here, ready for plot_sweep_map and
+%   paramsweep_write_csv. Every set must appear exactly once; without
+%   STATUS_FILE no set counts as failed, and the robustness is unknown (NaN).
 %
 % See also PARAMSWEEP, PLOT_SWEEP_MAP.
   who = 'paramsweep_read_runner';
@@ -24,6 +25,7 @@ function result = paramsweep_read_runner (result, verdicts_file, status_file)
   m = size (result.values, 2);
   n = numel (result.formulas);
   rows = table_rows (verdicts_file, 'verdicts_file', who);
+  rows = rows(2:end);
   verdicts = zeros (n, m);
   seen = false (1, m);
   for r = 1:numel (rows)
@@ -40,8 +42,12 @@ function result = paramsweep_read_runner (result, verdicts_file, status_file)
   end
   failed = false (1, m);
   failure = repmat ({''}, 1, m);
+  robustness = NaN (n * isfield (result, 'robustness'), m);
   if nargin > 2
-    [failed, failure] = status_failures (status_file, m, n, who);
+    [failed, failure, robustness] = read_status (status_file, m, size (robustness, 1), who);
+  end
+  if isfield (result, 'robustness')
+    result.robustness = robustness;
   end
   result.verdicts = verdicts;
   result.failed = failed;
@@ -49,7 +55,7 @@ function result = paramsweep_read_runner (result, verdicts_file, status_file)
   result.holds = verdicts == 1 & repmat (~failed, n, 1);
 end
 
-% The lines after the header line.
+% The header line and the lines after it.
 function rows = table_rows (file, name, who)
   if ~ischar (file) || size (file, 1) ~= 1 || exist (file, 'file') ~= 2
     error ('%s: %s must name a file the runner wrote', who, name);
@@ -59,7 +65,6 @@ function rows = table_rows (file, name, who)
   if isempty (rows) || ~strncmp (rows{1}, 'set,', 4)
     error ('%s: %s %s has no runner header line', who, name, file);
   end
-  rows = rows(2:end);
 end
 
 function set = set_index (set, m, seen, name, line, who)
@@ -71,31 +76,46 @@ function set = set_index (set, m, seen, name, line, who)
   end
 end
 
-% The status table's leading number columns: set, steps_simulated,
-% step_bound_reached, failed_steps, first_failed_step, first_failed_time,
-% d1..dn, refused; quoted texts follow.
-function [failed, failure] = status_failures (file, m, n, who)
+% The status table's leading columns, found by their names in the header
+% (set, failed_steps, first_failed_time, r1..rn with robustness, refused);
+% quoted texts, which may hold commas, follow them.
+function [failed, failure, robustness] = read_status (file, m, robustness_count, who)
   rows = table_rows (file, 'status_file', who);
+  header = strsplit (rows{1}, ',');
+  names = [{'set', 'failed_steps', 'first_failed_time', 'refused'}, ...
+           arrayfun(@(k) sprintf ('r%d', k), 1:robustness_count, 'UniformOutput', false)];
+  columns = zeros (1, numel (names));
+  for c = 1:numel (names)
+    found = find (strcmp (header, names{c}), 1);
+    if isempty (found)
+      error ('%s: status_file has no column %s (written without the sweep''s --logic?)', who, names{c});
+    end
+    columns(c) = found;
+  end
   failed = false (1, m);
   failure = repmat ({''}, 1, m);
+  robustness = NaN (robustness_count, m);
   seen = false (1, m);
-  for r = 1:numel (rows)
+  for r = 2:numel (rows)
     fields = strsplit (rows{r}, ',', 'CollapseDelimiters', false);
-    if numel (fields) < 7 + n
-      error ('%s: status_file line %d: too few columns', who, r + 1);
+    if numel (fields) < max (columns)
+      error ('%s: status_file line %d: too few columns', who, r);
     end
-    numbers = str2double (fields([1 4 7 + n]));
+    numbers = str2double (fields(columns([1 2 4])));
     if any (isnan (numbers))
-      error ('%s: status_file line %d: set, failed_steps and refused must be numbers', who, r + 1);
+      error ('%s: status_file line %d: set, failed_steps and refused must be numbers', who, r);
     end
-    set = set_index (numbers(1), m, seen, 'status_file', r + 1, who);
+    set = set_index (numbers(1), m, seen, 'status_file', r, who);
     seen(set) = true;
+    % An empty robustness (a refused set) reads as NaN: unknown.
+    robustness(:, set) = str2double (fields(columns(5:end)))';
     if numbers(3) ~= 0
       failed(set) = true;
       failure{set} = 'refused by the runner (see the status file)';
     elseif numbers(2) > 0
       failed(set) = true;
-      failure{set} = sprintf ('%d failed solver steps, the first at t = %s', numbers(2), fields{6});
+      failure{set} = sprintf ('%d failed solver steps, the first at t = %s', numbers(2), ...
+                              fields{columns(3)});
     end
   end
   if ~all (seen)

@@ -143,13 +143,13 @@ function paramsweep_test (model, runner, folder)
   expect_errors (errors(13, :), 'paramsweep_write_csv: ');
   expect_errors (errors(14:15, :), 'paramsweep_read_runner: ');
   expect_errors (errors(16:end, :), 'plot_sweep_map: ');
-  robustness_checks (problem, grid, quiet, sweep, folder);
+  robustness_checks (problem, grid, quiet, sweep, folder, runner);
   disp ('paramsweep: all checks passed');
 end
 
 % Robustness: a sweep's equals the single calls', it goes to the CSV, and
 % its heat maps show both signs, the zero contour and the marks.
-function robustness_checks (problem, grid, quiet, verdict_sweep, folder)
+function robustness_checks (problem, grid, quiet, verdict_sweep, folder, runner)
   stl = setfield (problem, 'logic', 'stl');
   stl.formulas = {'eventually[0,10](B >= 0.3)', 'always[20,30](C <= 0.55)'};
   sound = setfield (problem, 'logic', 'sound');
@@ -173,8 +173,23 @@ function robustness_checks (problem, grid, quiet, verdict_sweep, folder)
     assert (any (sweep.robustness(k, :) > 0) && any (sweep.robustness(k, :) < 0), ...
             'formula %d: the fixture needs both signs', k);
   end
-  written = paramsweep (stl, grid, struct ('runnerFolder', tempname_folder (folder)));
+  % The runner's status table gives the same robustness back, and its
+  % columns are read by name (the robustness columns come before refused).
+  out = tempname_folder (folder);
+  written = paramsweep (stl, grid, struct ('runnerFolder', out));
   assert (isequal (size (written.robustness), [2 0]), 'an unsimulated sweep has robustness');
+  arguments = written.runner.command(2:end);
+  here = pwd ();
+  cd (out);
+  status = system (['"' runner '" ' sprintf('%s ', arguments{:}) '> /dev/null']);
+  cd (here);
+  assert (status == 0, 'the runner failed on the written stl input');
+  back = paramsweep_read_runner (written, fullfile (out, 'verdicts.csv'), fullfile (out, 'status.csv'));
+  assert (~any (back.failed) && isequal (back.verdicts, sweep.verdicts), 'the runner''s stl sweep reads back wrong');
+  assert (isequal (back.robustness, sweep.robustness), 'the runner''s robustness differs from the sweep''s');
+  unknown = paramsweep_read_runner (written, fullfile (out, 'verdicts.csv'));
+  assert (isequal (size (unknown.robustness), [2 108]) && all (isnan (unknown.robustness(:))), ...
+          'without the status table the robustness is not unknown');
 
   csv = fullfile (folder, 'robustness.csv');
   paramsweep_write_csv (sweep, csv);
@@ -246,6 +261,10 @@ function robustness_checks (problem, grid, quiet, verdict_sweep, folder)
   };
   expect_errors (errors(1:4, :), 'plot_sweep_map: ');
   expect_errors (errors(5, :), 'paramsweep: ');
+  % A status table of a run without robustness (the verdict sweep's).
+  expect_errors ({@() paramsweep_read_runner (written, fullfile (out, 'verdicts.csv'), ...
+                                              fullfile (folder, 'runner', 'status.csv')), ...
+                  'status_file has no column r1'}, 'paramsweep_read_runner: ');
 end
 
 function out = tempname_folder (folder)
