@@ -67,12 +67,7 @@ function paramsweep_test (model, runner, folder)
   back = fread (id, Inf, 'double', 0, 'ieee-le');
   fclose (id);
   assert (isequal (reshape (back, 2, []), sweep.params), 'params.f64 holds other sets');
-  arguments = written.runner.command(2:end);
-  here = pwd ();
-  cd (out);
-  status = system (['"' runner '" ' sprintf('%s ', arguments{:}) '> /dev/null']);
-  cd (here);
-  assert (status == 0, 'the runner failed on the written input');
+  run_runner (runner, written, out, 'the runner failed on the written input');
   verdicts = dlmread (fullfile (out, 'verdicts.csv'), ',', 1, 0);
   assert (isequal (verdicts(:, 2:3)', sweep.verdicts), 'the runner gives other verdicts');
   read_back = paramsweep_read_runner (written, fullfile (out, 'verdicts.csv'), fullfile (out, 'status.csv'));
@@ -178,12 +173,7 @@ function robustness_checks (problem, grid, quiet, verdict_sweep, folder, runner)
   out = tempname_folder (folder);
   written = paramsweep (stl, grid, struct ('runnerFolder', out));
   assert (isequal (size (written.robustness), [2 0]), 'an unsimulated sweep has robustness');
-  arguments = written.runner.command(2:end);
-  here = pwd ();
-  cd (out);
-  status = system (['"' runner '" ' sprintf('%s ', arguments{:}) '> /dev/null']);
-  cd (here);
-  assert (status == 0, 'the runner failed on the written stl input');
+  run_runner (runner, written, out, 'the runner failed on the written stl input');
   back = paramsweep_read_runner (written, fullfile (out, 'verdicts.csv'), fullfile (out, 'status.csv'));
   assert (~any (back.failed) && isequal (back.verdicts, sweep.verdicts), 'the runner''s stl sweep reads back wrong');
   assert (isequal (back.robustness, sweep.robustness), 'the runner''s robustness differs from the sweep''s');
@@ -265,6 +255,16 @@ function robustness_checks (problem, grid, quiet, verdict_sweep, folder, runner)
   expect_errors ({@() paramsweep_read_runner (written, fullfile (out, 'verdicts.csv'), ...
                                               fullfile (folder, 'runner', 'status.csv')), ...
                   'status_file has no column r1'}, 'paramsweep_read_runner: ');
+end
+
+% The runner on the input a sweep wrote to OUT, run from there.
+function run_runner (runner, written, out, failure)
+  options = written.runner.command(2:end);
+  here = pwd ();
+  cd (out);
+  status = system (['"' runner '" ' sprintf('%s ', options{:}) '> /dev/null']);
+  cd (here);
+  assert (status == 0, failure);
 end
 
 function out = tempname_folder (folder)
