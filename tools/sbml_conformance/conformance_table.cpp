@@ -59,7 +59,9 @@ void ConformanceTable::print(std::ostream& out) const {
     const auto at = byReason.find(s.verdict);
     if (s.verdict == Verdict::pass || at == byReason.end()) continue;
     for (const auto& reason : at->second) {
-      out << "      " << reason.second.size() << "  " << reason.first << ": " << idList(reason.second, 12) << "\n";
+      // Every excluded case is named; the other groups show their first ids.
+      const std::size_t shown = s.verdict == Verdict::excluded ? reason.second.size() : 12;
+      out << "      " << reason.second.size() << "  " << reason.first << ": " << idList(reason.second, shown) << "\n";
       if (!s.withDetails) continue;
       for (const std::string& id : reason.second) {
         const auto detail = details.find(id);
