@@ -5,22 +5,29 @@
 # committed HEAD into it and runs the command there through chroot, as root,
 # with /proc, /dev, /dev/pts and a fresh /tmp mounted (and unmounted on any
 # exit).
-#   fresh_root_check.sh [--base PRISTINE_ROOT] FOLDER [COMMAND...]
+#   fresh_root_check.sh [--base PRISTINE_ROOT] [--shared DIR] FOLDER [COMMAND...]
 # e.g. fresh_root_check.sh /var/tmp/fresh bash scripts/demo.sh
 #      fresh_root_check.sh /var/tmp/fresh-ci env CI=true bash .ci/run
 # Without a command it only makes the root, to serve as --base of later
-# runs, which copy it instead of debootstrapping again. FOLDER must not exist
+# runs, which copy it instead of debootstrapping again. --shared copies DIR
+# beside the clone as shared/, without write bits, as CI has it. FOLDER must not exist
 # yet: nothing of the user's is ever overwritten. Needs root, debootstrap and
 # git; exits with the command's status and prints its wall time.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-usage="usage: fresh_root_check.sh [--base PRISTINE_ROOT] FOLDER [COMMAND...]"
+usage="usage: fresh_root_check.sh [--base PRISTINE_ROOT] [--shared DIR] FOLDER [COMMAND...]"
 
 base=""
 if [ "${1:-}" = "--base" ]; then
   [ $# -ge 2 ] || { echo "$usage" >&2; exit 2; }
   base=$2; shift 2
   [ -x "$base/bin/sh" ] || { echo "fresh_root_check: --base $base is not a root folder" >&2; exit 2; }
+fi
+shared=""
+if [ "${1:-}" = "--shared" ]; then
+  [ $# -ge 2 ] || { echo "$usage" >&2; exit 2; }
+  shared=$2; shift 2
+  [ -d "$shared" ] || { echo "fresh_root_check: --shared $shared is not a folder" >&2; exit 2; }
 fi
 [ $# -ge 1 ] || { echo "$usage" >&2; exit 2; }
 folder=$1; shift
@@ -84,6 +91,11 @@ fi
 
 # The project as committed, as a user's clone would be.
 git clone --quiet --no-hardlinks "$root" "$folder/root/project"
+if [ -n "$shared" ]; then
+  mkdir -p "$folder/root/shared"
+  cp -r "$shared/." "$folder/root/shared/"
+  chmod -R a-w "$folder/root/shared"
+fi
 
 mounted=()
 unmount_all() {
