@@ -620,17 +620,28 @@ TEST_F(RunnerCli, MpiRanksRunRankZerosInputsOrStop) {
 }
 
 // The process ids of the ranks mpirun started, by rank.
+// A file of /proc, or nothing when its process has gone meanwhile (any
+// process of the machine may end while the folder is read).
+std::string readProcessFile(const std::string& file) {
+  try {
+    return readFile(file);
+  } catch (const std::exception&) {
+    return "";
+  }
+}
+
 std::vector<pid_t> rankProcesses(pid_t launcher, int ranks) {
   std::vector<pid_t> found(static_cast<std::size_t>(ranks), 0);
-  for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
+  std::error_code error;
+  for (const auto& entry : std::filesystem::directory_iterator("/proc", error)) {
     const std::string name = entry.path().filename().string();
     if (name.find_first_not_of("0123456789") != std::string::npos) continue;
-    std::istringstream stat(readFile(entry.path().string() + "/stat"));
+    std::istringstream stat(readProcessFile(entry.path().string() + "/stat"));
     std::string pid, command, state;
     pid_t parent = 0;
     stat >> pid >> command >> state >> parent;
     if (parent != launcher) continue;
-    const std::string environment = readFile(entry.path().string() + "/environ");
+    const std::string environment = readProcessFile(entry.path().string() + "/environ");
     const std::string key = std::string("OMPI_COMM_WORLD_RANK=");
     const std::size_t at = environment.find(key);
     if (at == std::string::npos) continue;
