@@ -664,8 +664,9 @@ TEST_F(RunnerCli, MpiSignalToOneRankStopsAll) {
                            "--formulas", path("open.txt"), "--nsteps", "100000000", "--dt", "1e-3", "--threads", "1",
                            "--out", out});
     const pid_t launcher = start(launch, MPIEXEC_PATH, mpiEnvironment);
+    // The ranks may take long to start on a loaded machine: up to 30 s.
     std::vector<pid_t> ranks;
-    for (int tries = 0; tries < 100; ++tries) {
+    for (int tries = 0; tries < 600; ++tries) {
       std::this_thread::sleep_for(std::chrono::milliseconds(50));
       ranks = rankProcesses(launcher, 3);
       if (std::count(ranks.begin(), ranks.end(), 0) == 0) break;
