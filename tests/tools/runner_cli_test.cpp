@@ -18,6 +18,7 @@
 #include <functional>
 #include <set>
 #include <sstream>
+#include <map>
 #include <string>
 #include <thread>
 #include <utility>
@@ -631,7 +632,9 @@ std::string readProcessFile(const std::string& file) {
 }
 
 std::vector<pid_t> rankProcesses(pid_t launcher, int ranks) {
-  std::vector<pid_t> found(static_cast<std::size_t>(ranks), 0);
+  // Every process's parent, so that ranks are found below the launcher at
+  // any depth (a launcher may start them through a daemon of its own).
+  std::map<pid_t, pid_t> parentOf;
   std::error_code error;
   for (const auto& entry : std::filesystem::directory_iterator("/proc", error)) {
     const std::string name = entry.path().filename().string();
@@ -640,13 +643,27 @@ std::vector<pid_t> rankProcesses(pid_t launcher, int ranks) {
     std::string pid, command, state;
     pid_t parent = 0;
     stat >> pid >> command >> state >> parent;
-    if (parent != launcher) continue;
-    const std::string environment = readProcessFile(entry.path().string() + "/environ");
+    if (parent != 0) parentOf[std::stoi(name)] = parent;
+  }
+  const auto below = [&parentOf, launcher](pid_t process) {
+    for (int depth = 0; depth < 8 && process > 1; ++depth) {
+      const auto found = parentOf.find(process);
+      if (found == parentOf.end()) return false;
+      if (found->second == launcher) return true;
+      process = found->second;
+    }
+    return false;
+  };
+  std::vector<pid_t> found(static_cast<std::size_t>(ranks), 0);
+  for (const auto& entry : parentOf) {
+    const pid_t process = entry.first;
+    if (!below(process)) continue;
+    const std::string environment = readProcessFile("/proc/" + std::to_string(process) + "/environ");
     const std::string key = std::string("OMPI_COMM_WORLD_RANK=");
     const std::size_t at = environment.find(key);
     if (at == std::string::npos) continue;
     const int rank = std::atoi(environment.c_str() + at + key.size());
-    if (rank >= 0 && rank < ranks) found[static_cast<std::size_t>(rank)] = std::stoi(name);
+    if (rank >= 0 && rank < ranks) found[static_cast<std::size_t>(rank)] = process;
   }
   return found;
 }
