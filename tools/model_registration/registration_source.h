@@ -27,7 +27,7 @@ struct ModelFacts {
   std::vector<int> derivedParams;
 };
 
-// Throws InputError when the tables and data disagree in length.
+// Throws InputError when the name table and the data disagree in length.
 std::string registrationSource(const ModelFacts& facts);
 
 }  // namespace registration

@@ -99,7 +99,7 @@ RankShare shareInputs(const ProcessGroup& group, Inputs& inputs, const RunnerOpt
       group.send(rank, rowsOf(inputs.params, theirs));
       group.send(rank, rowsOf(inputs.x0, sharedState ? first : theirs));
     }
-    const bool whole = share.sets.size() == inputSets;  // one process, no shard: keep the tables as read
+    const bool whole = share.sets.size() == inputSets;  // one process, no shard: keep the parameter and state rows as read
     share.params = whole ? std::move(inputs.params) : tableOf(rowsOf(inputs.params, share.sets), paramWidth);
     share.x0 = whole || sharedState ? std::move(inputs.x0) : tableOf(rowsOf(inputs.x0, share.sets), stateWidth);
   } else {
