@@ -15,6 +15,7 @@
 #include <functional>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "formula/dialects/dialect.h"
@@ -63,10 +64,19 @@ struct SetResult {
   std::vector<std::string> warnings;
 };
 
+// Starts one worker thread, or throws (std::system_error) when the system
+// cannot make one; the default is std::thread's own constructor.
+using ThreadStarter = std::function<std::thread(std::function<void()> work)>;
+
 // Called only on the thread that called runBatch.
 struct Monitor {
   std::function<bool()> interruptRequested;  // polled every ~100 ms; true stops all workers
   std::function<void(std::size_t done, std::size_t total)> progress;  // after every poll
+  // Told once when fewer workers could be started than were asked for, e.g.
+  // "ran on 2 of 8 threads: no more could be created (Resource temporarily
+  // unavailable)"; the run goes on with those (or on the calling thread).
+  std::function<void(const std::string& note)> fewerThreads;
+  ThreadStarter startThread;  // empty: std::thread
 };
 
 // A formula the parser refuses, or one that reads a state the model lacks;
@@ -95,7 +105,8 @@ SetResult runOneSet(const RunSettings& settings, const double* params, const dou
 
 // Many sets: x0s holds one pointer per set (the same pointer may repeat).
 // Runs on `threads` workers (0: one per available core), results in set
-// order, each identical to runOneSet's for every thread count. Throws
+// order, each identical to runOneSet's for every thread count; when fewer
+// workers can be started, on those (see Monitor::fewerThreads). Throws
 // Interrupted when the monitor asked to stop, and rethrows the first
 // exception a worker met (after every worker has ended).
 std::vector<SetResult> runBatch(const RunSettings& settings, const std::vector<const double*>& params,

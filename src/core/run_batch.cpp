@@ -27,8 +27,7 @@ struct Shared {
 
 void work(const RunSettings& settings, const std::vector<FormulaChecker>& prepared,
           const std::vector<const double*>& params, const std::vector<const double*>& x0s,
-          std::vector<SetResult>& results, Shared& shared) {
-  const solver::StopCheck stopped = [&shared] { return shared.stop.load(std::memory_order_relaxed); };
+          std::vector<SetResult>& results, Shared& shared, const solver::StopCheck& stopped) {
   try {
     for (std::size_t i = shared.next++; i < results.size() && !shared.stop; i = shared.next++) {
       results[i] = runPrepared(settings, prepared, params[i], x0s[i], stopped);
@@ -52,11 +51,39 @@ class Workers {
   ~Workers() {
     for (std::thread& t : threads_) t.join();
   }
-  void start(std::thread t) { threads_.push_back(std::move(t)); }
+  // False when the system could not make the thread; whyNot() says why.
+  bool start(const ThreadStarter& starter, const std::function<void()>& job) {
+    try {
+      threads_.push_back(starter ? starter(job) : std::thread(job));
+      return true;
+    } catch (const std::exception& e) {
+      whyNot_ = e.what();
+      return false;
+    }
+  }
+  const std::string& whyNot() const { return whyNot_; }
 
  private:
   std::vector<std::thread> threads_;
+  std::string whyNot_;
 };
+
+// Starts up to `count` workers running `job`; returns how many started.
+std::size_t startWorkers(Workers& workers, std::size_t count, const ThreadStarter& starter,
+                         const std::function<void()>& job) {
+  std::size_t started = 0;
+  while (started < count && workers.start(starter, job)) ++started;
+  return started;
+}
+
+std::string fewerThreadsNote(std::size_t started, std::size_t asked, const std::string& why) {
+  const std::string reason = " (" + why + ")";
+  if (started == 0) return "running on the calling thread alone: no thread could be created" + reason;
+  return "running on " + std::to_string(started) + " of " + std::to_string(asked) +
+         " threads: no more could be created" + reason;
+}
+
+constexpr std::chrono::milliseconds kPollInterval{100};
 
 }  // namespace
 
@@ -79,32 +106,46 @@ std::vector<SetResult> runBatch(const RunSettings& settings, const std::vector<c
   Shared shared;
   shared.running = static_cast<int>(count);
   bool interrupted = false;
+  // Asks the monitor at most every 100 ms, on the calling thread only.
+  auto lastPoll = std::chrono::steady_clock::now();
+  const auto poll = [&] {
+    lastPoll = std::chrono::steady_clock::now();
+    if (!interrupted && monitor.interruptRequested && monitor.interruptRequested()) {
+      interrupted = true;
+      shared.stop = true;
+    }
+    if (monitor.progress) monitor.progress(shared.done.load(), results.size());
+  };
+  const solver::StopCheck stopFlag = [&shared] { return shared.stop.load(std::memory_order_relaxed); };
   {
     Workers workers;
-    for (std::size_t w = 0; w < count; ++w) {
-      try {
-        workers.start(std::thread(work, std::cref(settings), std::cref(prepared), std::cref(params), std::cref(x0s),
-                                  std::ref(results), std::ref(shared)));
-      } catch (...) {
-        // No thread: stop the ones started, and wait for them below.
-        shared.stop = true;
+    const std::size_t started = startWorkers(workers, count, monitor.startThread, [&] {
+      work(settings, prepared, params, x0s, results, shared, stopFlag);
+    });
+    if (started < count) {
+      {
         std::lock_guard<std::mutex> lock(shared.mutex);
-        shared.running -= static_cast<int>(count - w);
-        if (!shared.firstError) shared.firstError = std::current_exception();
-        break;
+        shared.running -= static_cast<int>(count - started);
       }
+      if (monitor.fewerThreads) monitor.fewerThreads(fewerThreadsNote(started, count, workers.whyNot()));
+    }
+    if (started == 0) {
+      // No thread at all: this thread computes, and polls between solves.
+      const solver::StopCheck pollingStop = [&] {
+        if (std::chrono::steady_clock::now() - lastPoll >= kPollInterval) poll();
+        return shared.stop.load(std::memory_order_relaxed);
+      };
+      ++shared.running;
+      work(settings, prepared, params, x0s, results, shared, pollingStop);
+      poll();
     }
     // The calling thread only watches: it polls the monitor while the
     // workers compute, so a host check never runs on a worker.
     std::unique_lock<std::mutex> lock(shared.mutex);
     while (shared.running > 0) {
-      shared.finished.wait_for(lock, std::chrono::milliseconds(100));
+      shared.finished.wait_for(lock, kPollInterval);
       lock.unlock();
-      if (!interrupted && monitor.interruptRequested && monitor.interruptRequested()) {
-        interrupted = true;
-        shared.stop = true;
-      }
-      if (monitor.progress) monitor.progress(shared.done.load(), results.size());
+      poll();
       lock.lock();
     }
   }

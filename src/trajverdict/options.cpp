@@ -5,6 +5,7 @@
 #include <cmath>
 #include <optional>
 
+#include "formula/message_text.h"
 #include "host/error.h"
 
 namespace options {
@@ -21,11 +22,9 @@ std::string listed(const std::vector<std::string>& names) {
   return text;
 }
 
-// A text short enough to quote in a message.
-std::string quoted(const std::string& text) {
-  const std::size_t limit = 40;
-  return "'" + (text.size() <= limit ? text : text.substr(0, limit) + "...") + "'";
-}
+// A user's text in a message, escaped: a NUL or a line break in a name
+// would otherwise cut or split the host's message.
+std::string quoted(const std::string& text) { return quotedExcerpt(text, kExcerptLimit); }
 
 }  // namespace
 

@@ -96,6 +96,7 @@ std::vector<core::SetResult> runSets(const BatchArguments& args) {
   ProgressLine line(kFunction);
   core::Monitor monitor;
   monitor.interruptRequested = [] { return host::interruptRequested(); };
+  monitor.fewerThreads = [](const std::string& note) { host::warn(std::string(kFunction) + ":fewerThreads", note); };
   if (args.progress) {
     monitor.progress = [&line](std::size_t done, std::size_t total) {
       const std::string text = line.update(done, total);

@@ -4,9 +4,13 @@
 
 #include <atomic>
 #include <chrono>
+#include <cerrno>
 #include <cmath>
 #include <cstddef>
+#include <functional>
 #include <string>
+#include <system_error>
+#include <thread>
 #include <vector>
 
 #include "core/batch.h"
@@ -72,6 +76,60 @@ TEST(Batch, EveryThreadCountGivesTheResultsOfSingleSets) {
     ASSERT_EQ(results.size(), sets.size());
     for (std::size_t j = 0; j < sets.size(); ++j) expectSame(results[j], single[j]);
   }
+}
+
+// The system makes only `allowed` threads; after that, as under a
+// process limit, it refuses with EAGAIN.
+core::ThreadStarter limitedThreads(int allowed, int& asked) {
+  return [allowed, &asked](std::function<void()> job) {
+    if (asked++ >= allowed) throw std::system_error(EAGAIN, std::generic_category(), "thread");
+    return std::thread(std::move(job));
+  };
+}
+
+TEST(Batch, ThreadsThatCannotBeCreatedLeaveTheRunToTheOnesThatCould) {
+  const std::vector<Values> sets = parameterSets(7);
+  const Values x0 = startState();
+  core::RunSettings settings = settingsFor(kFormulas);
+  settings.keepTrajectory = true;
+  std::vector<const double*> params, x0s;
+  for (const Values& p : sets) {
+    params.push_back(p.data());
+    x0s.push_back(x0.data());
+  }
+  const std::vector<core::SetResult> full = core::runBatch(settings, params, x0s, 4);
+  struct Case {
+    int allowed;
+    std::string note;  // empty: none is due
+  };
+  const std::string why = " (thread: " + std::generic_category().message(EAGAIN) + ")";
+  const Case cases[] = {
+      {4, ""},
+      {3, "running on 3 of 4 threads: no more could be created" + why},
+      {1, "running on 1 of 4 threads: no more could be created" + why},
+      {0, "running on the calling thread alone: no thread could be created" + why},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.note);
+    int asked = 0;
+    std::vector<std::string> notes;
+    core::Monitor monitor;
+    monitor.startThread = limitedThreads(c.allowed, asked);
+    monitor.fewerThreads = [&notes](const std::string& note) { notes.push_back(note); };
+    const std::vector<core::SetResult> results = core::runBatch(settings, params, x0s, 4, monitor);
+    ASSERT_EQ(results.size(), sets.size());
+    for (std::size_t j = 0; j < sets.size(); ++j) expectSame(results[j], full[j]);
+    EXPECT_EQ(notes, c.note.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.note});
+  }
+  // On the calling thread alone, a stop still ends the run promptly.
+  int asked = 0;
+  int polls = 0;
+  core::Monitor monitor;
+  monitor.startThread = limitedThreads(0, asked);
+  monitor.interruptRequested = [&polls] { return ++polls == 3; };
+  const core::RunSettings endless = settingsFor({"G[1,0,-1]"}, 1000000000, 0.5);
+  EXPECT_THROW(core::runBatch(endless, params, x0s, 4, monitor), core::Interrupted);
+  EXPECT_EQ(polls, 3);
 }
 
 // Step 1 reads x0 at time 0; step s > 1 the start of simulated step s - 1,

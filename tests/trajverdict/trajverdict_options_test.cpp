@@ -76,6 +76,17 @@ TEST(TrajverdictOptions, BadOptionsAreRefusedByName) {
   const Case cases[] = {
       {"unknown name", [] { return pairs("tolerance", standin::scalar(1)); },
        "unknown option 'tolerance' (options: quiet, integration, logic)"},
+      // A NUL or a line break in a name is shown escaped, and the message
+      // goes on past it.
+      {"a name holding a NUL", [] {
+         std::vector<Array> o;
+         o.push_back(standin::text(std::string("qu\0iet", 6)));
+         o.push_back(standin::logical(true));
+         return o;
+       }, "unknown option 'qu\\0iet' (options: quiet, integration, logic)"},
+      {"a value holding a NUL and a line break", [] {
+         return pairs("integration", standin::text(std::string("fr\0esh\n", 7)));
+       }, "option 'integration' must be one of 'fresh', 'continuous' (got 'fr\\0esh\\n')"},
       {"no value", [] {
          std::vector<Array> o;
          o.push_back(standin::text("quiet"));

@@ -104,7 +104,8 @@ Rows formatRows(const std::vector<std::size_t>& sets, const std::vector<core::Se
 // rank, as the vote says) leaves the rows empty and the outcome fine, for
 // the caller to settle with the other ranks.
 Outcome runSets(const RunnerOptions& options, const models::Model& model, const RankShare& share,
-                bool showsProgress, const InterruptWatch& watch, InterruptVote& vote, Rows& rows) {
+                bool showsProgress, const InterruptWatch& watch, InterruptVote& vote, Rows& rows,
+                const std::string& program) {
   std::vector<const double*> params;
   std::vector<const double*> x0s;
   for (std::size_t k = 0; k < share.sets.size(); ++k) {
@@ -115,6 +116,7 @@ Outcome runSets(const RunnerOptions& options, const models::Model& model, const 
   core::Monitor monitor;
   monitor.interruptRequested = [&watch, &vote] { return vote.poll(watch.signalNumber()) != 0; };
   monitor.progress = [&bar](std::size_t done, std::size_t total) { bar.update(done, total); };
+  monitor.fewerThreads = [&program](const std::string& note) { report(program, "warning: " + note); };
   try {
     const std::vector<core::SetResult> results =
         core::runBatch(settingsFor(options, share.formulas, model), params, x0s, options.threads, monitor);
@@ -231,7 +233,7 @@ int runCommand(const std::vector<std::string>& args, const std::string& program,
   const RankShare share = shareInputs(group, inputs, options);
   Rows rows;
   InterruptVote vote(group);
-  const Outcome running = runSets(options, model, share, group.rank() == 0, watch, vote, rows);
+  const Outcome running = runSets(options, model, share, group.rank() == 0, watch, vote, rows, program);
   vote.finish(watch.signalNumber());
   if (const int status = agreedStatus(group, running, program); status != exitDone) return status;
 
