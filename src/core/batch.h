@@ -108,7 +108,9 @@ SetResult runOneSet(const RunSettings& settings, const double* params, const dou
 // order, each identical to runOneSet's for every thread count; when fewer
 // workers can be started, on those (see Monitor::fewerThreads). Throws
 // Interrupted when the monitor asked to stop, and rethrows the first
-// exception a worker met (after every worker has ended).
+// exception a worker met (after every worker has ended). With
+// keepTrajectory, throws TooLarge (core/memory_limit.h) before any work when
+// the trajectories may not fit in memory.
 std::vector<SetResult> runBatch(const RunSettings& settings, const std::vector<const double*>& params,
                                 const std::vector<const double*>& x0s, int threads, const Monitor& monitor = {});
 

@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "core/batch.h"
+#include "core/memory_limit.h"
 #include "core/prepared_run.h"
 
 namespace core {
@@ -97,6 +98,7 @@ std::vector<SetResult> runBatch(const RunSettings& settings, const std::vector<c
                                 const std::vector<const double*>& x0s, int threads, const Monitor& monitor) {
   if (params.size() != x0s.size()) throw std::invalid_argument("runBatch: one x0 per parameter set is needed");
   const std::vector<FormulaChecker> prepared = preparedFormulas(settings);
+  checkTrajectoryFits(settings, params.size(), memoryLimit());
   std::vector<SetResult> results(params.size());
   if (results.empty()) return results;
 

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "core/batch.h"
+#include "core/memory_limit.h"
 #include "models/chosen_model.h"
 #include "standard_error.h"
 #include "trajectory.h"
@@ -130,6 +131,45 @@ TEST(Batch, ThreadsThatCannotBeCreatedLeaveTheRunToTheOnesThatCould) {
   const core::RunSettings endless = settingsFor({"G[1,0,-1]"}, 1000000000, 0.5);
   EXPECT_THROW(core::runBatch(endless, params, x0s, 4, monitor), core::Interrupted);
   EXPECT_EQ(polls, 3);
+}
+
+// Kept trajectories that cannot fit are refused before anything is
+// allocated or simulated; the message gives the size and the limit.
+TEST(Batch, TrajectoriesThatCannotFitAreRefusedUpFront) {
+  const std::vector<Values> sets = parameterSets(8);
+  const Values x0 = startState();
+  std::vector<const double*> params, x0s;
+  for (const Values& p : sets) {
+    params.push_back(p.data());
+    x0s.push_back(x0.data());
+  }
+  core::RunSettings settings = settingsFor({"G[1,0,-1]"}, 2147483645, 0.5);
+  settings.keepTrajectory = true;
+  const auto start = std::chrono::steady_clock::now();
+  try {
+    core::runBatch(settings, params, x0s, 2);
+    FAIL() << "not refused";
+  } catch (const core::TooLarge& e) {
+    const std::string message = e.what();
+    EXPECT_EQ(message.rfind("the trajectories of 8 sets over up to 2147483647 steps may need ", 0), 0u) << message;
+    EXPECT_NE(message.find(", more than the "), std::string::npos) << message;
+  }
+  EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), 2.0);
+
+  // At the limit a request fits; a byte below it, it does not. Without the
+  // trajectory nothing is kept, so nothing is refused.
+  settings.nsteps = 1000;
+  const double bytes = core::trajectoryBytes(settings, 8);
+  EXPECT_EQ(bytes, 2.0 * 8 * 1002 * (chosenModel().stateCount + 1) * 8);
+  EXPECT_NO_THROW(core::checkTrajectoryFits(settings, 8, {bytes, "a test limit"}));
+  try {
+    core::checkTrajectoryFits(settings, 8, {bytes - 1, "a test limit"});
+    FAIL() << "not refused";
+  } catch (const core::TooLarge& e) {
+    EXPECT_NE(std::string(e.what()).find(" of a test limit; "), std::string::npos) << e.what();
+  }
+  settings.keepTrajectory = false;
+  EXPECT_NO_THROW(core::checkTrajectoryFits(settings, 8, {1, "a test limit"}));
 }
 
 // Step 1 reads x0 at time 0; step s > 1 the start of simulated step s - 1,

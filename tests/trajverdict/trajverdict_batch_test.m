@@ -60,6 +60,7 @@ cases = {
   {P, x0(:), 3, formulas, 1, 'threads', -2},           'trajverdict_batch:badOption', 'option ''threads'' must be a whole number'
   {P, x0(:), 3, formulas, 1, 'colour', 'red'},         'trajverdict_batch:badOption', 'unknown option ''colour'''
   {P, x0(:), 3, {'F{0}[1,0,1]'}, 1},                   'trajverdict_batch:badFormula', 'formula 1 ''F{0}[1,0,1]'' is refused'
+  {P(:, 1:8), x0(:), 2147483645, formulas, 1, 'trajectory', true}, 'trajverdict_batch:tooLarge', 'the trajectories of 8 sets over up to 2147483647 steps may need'
 };
 for i = 1:rows (cases)
   try
