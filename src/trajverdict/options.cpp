@@ -99,4 +99,29 @@ int Given::whole(const std::string& name, int least, int most, int fallback) con
   refuse(name, "must be a whole number from " + std::to_string(least) + " to " + std::to_string(most));
 }
 
+double Given::positive(const std::string& name, double fallback) const {
+  const auto it = values_.find(name);
+  if (it == values_.end()) return fallback;
+  const host::ArrayView v = it->second;
+  if (v.isRealFullDouble() && v.count() == 1 && std::isfinite(v.doubles()[0]) && v.doubles()[0] > 0) {
+    return v.doubles()[0];
+  }
+  refuse(name, "must be a positive finite number");
+}
+
+std::vector<std::string> Given::texts(const std::string& name) const {
+  const auto it = values_.find(name);
+  if (it == values_.end()) return {};
+  const host::ArrayView v = it->second;
+  if (!v.isCell()) refuse(name, "must be a cell array of texts");
+  std::vector<std::string> result;
+  for (std::size_t i = 0; i < v.count(); ++i) {
+    const host::ArrayView item = v.cell(i);
+    const std::optional<std::string> text = item.isCharRow() ? item.text() : std::nullopt;
+    if (!text) refuse(name, "must be a cell array of texts (cell " + std::to_string(i + 1) + " is not one)");
+    result.push_back(*text);
+  }
+  return result;
+}
+
 }  // namespace options

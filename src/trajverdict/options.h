@@ -24,6 +24,10 @@ class Given {
                      const std::string& fallback) const;
   // A whole number from `least` to `most`.
   int whole(const std::string& name, int least, int most, int fallback) const;
+  // A positive finite number.
+  double positive(const std::string& name, double fallback) const;
+  // A cell array of char rows, in storage order; empty when not given.
+  std::vector<std::string> texts(const std::string& name) const;
 
  private:
   [[noreturn]] void refuse(const std::string& name, const std::string& what) const;

@@ -28,3 +28,35 @@ end
 named = trajformula ('F{20}[ERK_PP,0.1,inf]', 'logic', 'sound', 'model', 'model105');
 indexed = trajformula ('F{20}[40,0.1,inf]', 'logic', 'sound');
 assert (named(find (named == "\n", 1):end), indexed(find (indexed == "\n", 1):end));
+
+% The stl dialect's outline: states, bands and spans in model time for the
+% step length given, states by the model's names.
+[d, o] = trajformula ('eventually[0,5](always[1,2.5] ERK_PP > 0.1) and x[3] < 2', ...
+                      'logic', 'stl', 'model', 'model105', 'dt', 0.5);
+assert (strncmp (d, 'stl dialect', 11));
+assert (o.states, [3 40]);
+assert ([o.bands.state], [40 3]);
+assert ([o.bands.low; o.bands.high], [0.1 -Inf; Inf 2]);
+assert ({o.spans.name}, {'eventually[0,5]', 'always[1,2.5]'});
+assert ([o.spans.first; o.spans.last], [0 1; 5 7.5]);
+refusals = {{'always[0,0.3](x[1] > 0)', 'dt', 0.5, 'logic', 'stl'}, 'trajformula:badFormula'; ...
+            {'F{3}[1,0,1]'}, 'trajformula:badOutput'; ...
+            {'x[1] > 0', 'logic', 'stl', 'dt', -1}, 'trajformula:badOption'};
+for r = 1:rows (refusals)
+  try
+    [~, o] = trajformula (refusals{r, 1}{:});
+    error ('trajformula accepted %s', refusals{r, 1}{1});
+  catch err
+    assert (err.identifier, refusals{r, 2});
+  end
+end
+
+% Names given as a list read as the model's do.
+[~, listed] = trajformula ('always[0,2](B > A)', 'logic', 'stl', 'names', {'A', 'B'});
+assert (listed.states, [1 2]);
+try
+  [~, o] = trajformula ('always[0,2](x[3] > 0)', 'logic', 'stl', 'names', {'A', 'B'});
+  error ('a third state of a two-state list was accepted');
+catch err
+  assert (err.identifier, 'trajformula:badFormula');
+end
