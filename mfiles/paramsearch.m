@@ -38,8 +38,8 @@ function result = paramsearch (problem, options)
 %              of a set is the sum of the weights of the formulas whose
 %              verdict is not 1 (undecided counts as not 1); a set whose
 %              simulation had failed solver steps gets every weight.
-%   logic      the formula dialect, 'specified' (default) or 'sound' (see
-%              help trajverdict)
+%   logic      the formula dialect, 'specified' (default), 'sound' or 'stl'
+%              (see help trajverdict)
 %
 % Options (a struct; every field optional)
 %   mu (10), lambda (60)   parents and offspring per generation

@@ -17,10 +17,18 @@ function paramsearch_plot_trajectory (result, file, options)
 %     step a to step b, and each I{k} as a dotted line; three or more I{k} at
 %     steps close together (at most a hundredth of the last one apart)
 %     become one span, labelled with its first and last step.
+%   - in the stl dialect, what its parser reads (see trajformula's
+%     outline): a band for each comparison of one state with a constant
+%     (prefixed "not" under an odd number of not), and for each always,
+%     eventually and until a grey span over the model times it reads when
+%     the formula is read at time 0 (nested windows add up; a window to the
+%     end of the run reaches the axis edge); a panel for every state a
+%     formula reads, also in comparisons of expressions (PX > 2*PY).
 %   Step 1 and step 2 read the initial state (time 0), step k > 1 the
-%   state at time (k - 2) * dt. Each panel's title gives the verdict of
+%   state at time (k - 2) * dt; the stl dialect's sample k is the state at
+%   time k * dt. Each panel's title gives the verdict of
 %   every formula that reads the state, for the reference and the best set,
-%   and in the sound dialect its robustness (to three digits; positive:
+%   and in the sound and stl dialects its robustness (to three digits; positive:
 %   holds with room to spare, negative: fails).
 %   States in formulas may be given by index or by name. Works without a
 %   display (octave-cli with gnuplot).
@@ -52,8 +60,8 @@ function paramsearch_plot_trajectory (result, file, options)
   restore = use_model_build (problem.model, who);
   info = model_info (who);
   names = state_names (options, info, who);
-  [atoms, marks] = formula_marks (problem.formulas, info.state_names, logic, who);
-  states = panel_states (options, atoms, info.state_names, who);
+  [atoms, marks, reads] = formula_marks (problem.formulas, info.state_names, logic, problem.dt, who);
+  states = panel_states (options, reads, info.state_names, who);
   best = full_trajectory (problem, result.params, logic);
   reference = full_trajectory (problem, problem.params, logic);
   clear restore;
@@ -71,15 +79,15 @@ function paramsearch_plot_trajectory (result, file, options)
   for s = 1:numel (states)
     subplot (numel (states), 1, s);
     state = states(s);
-    reads = [atoms.state] == state;
-    formulas = unique ([atoms(reads).formula]);
+    banded = [atoms.state] == state;
+    formulas = unique (reads(reads(:, 1) == state, 2))';
     values = [best.trajectory(state, :), reference.trajectory(state, :)];
-    limits = value_range (values, atoms(reads));
+    limits = value_range (values, atoms(banded));
     hold on;
     xlim (span);
     ylim (limits);
     [span_handles, span_names] = draw_time_marks (marks(ismember ([marks.formula], formulas)), problem.dt);
-    [band_handles, band_names] = draw_bands (atoms, find (reads), colours, names{state});
+    [band_handles, band_names] = draw_bands (atoms, find (banded), colours, names{state});
     lines = [plot(reference.times, reference.trajectory(state, :), '--', 'color', [0.4 0.4 0.4], ...
                   'linewidth', 2), ...
              plot(best.times, best.trajectory(state, :), '-', 'color', [0 0.3 0.8], 'linewidth', 2)];
@@ -115,9 +123,9 @@ function names = state_names (options, info, who)
   end
 end
 
-function states = panel_states (options, atoms, model_names, who)
+function states = panel_states (options, reads, model_names, who)
   if ~isfield (options, 'states') || isequal (options.states, 'formulas')
-    states = unique ([atoms.state]);
+    states = unique (reads(:, 1))';
     if isempty (states)
       error ('%s: no formula reads a state; ask for options.states = ''all'' or name them', who);
     end
@@ -136,6 +144,9 @@ end
 % problem's own formulas are decided.
 function run = full_trajectory (problem, params, logic)
   horizon = sprintf ('G{%d}(([1,0,-1])|(!([1,0,-1])))', problem.nsteps);
+  if strcmp (logic, 'stl')
+    horizon = 'always (x[1] >= 0 or not (x[1] >= 0))';
+  end
   [V, details] = trajverdict (params, problem.x0, problem.nsteps, ...
                               [problem.formulas, {horizon}], problem.dt, ...
                               struct ('quiet', true, 'logic', logic));
@@ -158,7 +169,7 @@ function limits = value_range (values, atoms)
     edges = edges(isfinite (edges) & edges >= low - reach & edges <= high + reach);
     if atoms(a).high < low && isfinite (atoms(a).high)
       edges(end + 1) = atoms(a).high;
-    elseif atoms(a).low > high
+    elseif atoms(a).low > high && isfinite (atoms(a).low)
       edges(end + 1) = atoms(a).low;
     end
     low = min ([low, edges]);
@@ -184,15 +195,21 @@ function [handles, names] = draw_bands (atoms, chosen, colours, state_name)
     end
     seen(end + 1, :) = band;
     handles(end + 1) = plot_band ([-Inf Inf], band, colours(a, :));
-    names{end + 1} = sprintf ('%s (formula %d)', band_text (state_name, band), atoms(a).formula);
+    names{end + 1} = sprintf ('%s (formula %d)', band_text (state_name, band, atoms(a).negated), ...
+                              atoms(a).formula);
   end
 end
 
-function text = band_text (name, band)
+function text = band_text (name, band, negated)
   if isinf (band(2))
     text = sprintf ('%s >= %g', name, band(1));
+  elseif isinf (band(1))
+    text = sprintf ('%s <= %g', name, band(2));
   else
     text = sprintf ('%g <= %s <= %g', band(1), name, band(2));
+  end
+  if negated
+    text = sprintf ('not %s', text);
   end
 end
 
@@ -203,6 +220,11 @@ function [handles, names] = draw_time_marks (marks, dt)
   [~, first] = unique ({marks.text});
   marks = marks(sort (first));
   spans = marks(strcmp ({marks.kind}, 'window'));
+  for w = 1:numel (spans)
+    spans(w).first = step_time (spans(w).first);
+    spans(w).last = step_time (spans(w).last);
+  end
+  spans = [spans, marks(strcmp ({marks.kind}, 'span'))];
   lines = marks(strcmp ({marks.kind}, 'bound'));
   steps = marks(strcmp ({marks.kind}, 'step'));
   runs = close_runs ([steps.first]);
@@ -210,7 +232,8 @@ function [handles, names] = draw_time_marks (marks, dt)
     if runs(r, 1) == runs(r, 2)
       lines(end + 1) = steps([steps.first] == runs(r, 1));
     else
-      spans(end + 1) = struct ('kind', 'window', 'first', runs(r, 1), 'last', runs(r, 2), ...
+      spans(end + 1) = struct ('kind', 'window', 'first', step_time (runs(r, 1)), ...
+                               'last', step_time (runs(r, 2)), ...
                                'text', sprintf ('I{%d} .. I{%d} (%d steps)', runs(r, :)), ...
                                'formula', 0);
     end
@@ -218,9 +241,8 @@ function [handles, names] = draw_time_marks (marks, dt)
   handles = [];
   names = {};
   for w = 1:numel (spans)
-    handles(end + 1) = plot_band ([step_time(spans(w).first), step_time(spans(w).last)], ...
-                                  [-Inf Inf], [0.5 0.4 0.6], 0.18);
-    names{end + 1} = sprintf ('steps of %s', spans(w).text);
+    handles(end + 1) = plot_band ([spans(w).first, spans(w).last], [-Inf Inf], [0.5 0.4 0.6], 0.18);
+    names{end + 1} = span_name (spans(w));
   end
   limits = ylim ();
   for b = 1:numel (lines)
@@ -230,6 +252,14 @@ function [handles, names] = draw_time_marks (marks, dt)
       text (t, limits(2), plot_text (sprintf (' %s', lines(b).text)), 'verticalalignment', 'top', ...
             'color', [0.6 0 0], 'interpreter', 'none');
     end
+  end
+end
+
+function name = span_name (span)
+  if strcmp (span.kind, 'span')
+    name = sprintf ('times %s reads', span.text);
+  else
+    name = sprintf ('steps of %s', span.text);
   end
 end
 

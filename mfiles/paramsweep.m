@@ -38,7 +38,8 @@ function result = paramsweep (problem, design, options)
 % Options (a struct; every field optional)
 %   threads ([]: all cores)  simulation threads
 %   quiet (false)   no progress lines (the batch's own, at most every 3 s,
-%                   and a closing line with what holds where)
+%                   and its closing line with the count and the rate, then
+%                   one line with what holds where)
 %   runnerFolder    instead of simulating, write the sweep as input of the
 %                   command-line runner trajverdict-run-<model> to this
 %                   existing folder (params.f64, x0.csv, formulas.txt; none
@@ -211,12 +212,12 @@ function [failed, failure] = failures (details)
   end
 end
 
+% The batch's closing line has said how many sets ran and how fast; this one
+% says what holds where.
 function report (result, who)
-  m = size (result.values, 2);
   shares = arrayfun (@(k) sprintf ('formula %d holds for %.1f%%', k, 100 * mean (result.holds(k, :))), ...
                      1:numel (result.formulas), 'UniformOutput', false);
-  fprintf ('%s: %d sets of %s in %.1f s (%.0f sets/s); %s; all hold for %.1f%%; %d sets failed\n', ...
-           who, m, result.model, result.seconds, m / max (result.seconds, eps), ...
+  fprintf ('%s: %s: %s; all hold for %.1f%%; %d sets failed\n', who, result.model, ...
            strjoin (shares, ', '), 100 * mean (all (result.holds, 1)), nnz (result.failed));
 end
 

@@ -24,15 +24,24 @@ function plot_sweep_map (result, file, options)
 %                         per formula; default 'formula 1', ...); the
 %                         title lists each formula's text
 %   options.field         what is drawn: 'verdicts' (default), or
-%                         'robustness' for a grid of two parameters swept
-%                         with a dialect that gives a degree of
-%                         satisfaction ('sound', 'stl'): one heat map per
-%                         formula on a diverging scale centred on 0 (reds:
-%                         fails, blues: holds, darker with the magnitude,
-%                         each panel scaled to its largest one; grey:
-%                         unknown; black: solver failed), its colour bar,
-%                         the zero contour as a green line, and the marks
-%                         as on the verdict map
+%                         'robustness' for a sweep with a dialect that
+%                         gives a degree of satisfaction ('sound', 'stl'):
+%                         - a grid of two parameters: one heat map per
+%                           formula on a diverging scale centred on 0
+%                           (reds: fails, blues: holds, darker with the
+%                           magnitude, each panel scaled to its largest
+%                           one; grey: unknown; black: solver failed), its
+%                           colour bar, the zero contour as a green line,
+%                           and the marks as on the verdict map;
+%                         - a grid of one parameter: one panel per formula
+%                           with its robustness along the parameter, the
+%                           zero line, the stretches where it holds shaded,
+%                           failed and unknown sets marked on the zero line;
+%                         - a design: the pairs plot with every set
+%                           coloured by its worst formula's robustness on
+%                           that scale (blue: every formula holds), and on
+%                           the diagonal that robustness against each
+%                           parameter
 %
 % See also PARAMSWEEP, PARAMSWEEP_WRITE_CSV, PLOT_FIGURE, PLOT_SAVE_PNG.
   who = 'plot_sweep_map';
@@ -55,10 +64,6 @@ function plot_sweep_map (result, file, options)
   if strcmp (field, 'robustness') && ~isfield (result, 'robustness')
     error ('%s: options.field ''robustness'': this sweep holds no robustness (its dialect gives verdicts only)', who);
   end
-  if strcmp (field, 'robustness') && ~(strcmp (result.method, 'grid') && numel (result.index) == 2)
-    error ('%s: options.field ''robustness'' is drawn for a grid of two parameters (this sweep: %s of %d)', ...
-           who, result.method, numel (result.index));
-  end
   formula_count = size (result.verdicts, 1);
   names = arrayfun (@(k) sprintf ('formula %d', k), 1:formula_count, 'UniformOutput', false);
   if isfield (options, 'formulaNames')
@@ -76,8 +81,10 @@ function plot_sweep_map (result, file, options)
                           'UniformOutput', false)];
 
   k = numel (result.index);
-  if strcmp (field, 'robustness')
+  if strcmp (field, 'robustness') && strcmp (result.method, 'grid') && k == 2
     [fig, close_it] = draw_robustness_maps (result, names, searches, title_lines);
+  elseif strcmp (field, 'robustness') && strcmp (result.method, 'grid')
+    [fig, close_it] = draw_robustness_curves (result, names, searches, title_lines);
   elseif strcmp (result.method, 'grid') && k == 2
     [fig, close_it] = plot_figure (1100, 700 + 16 * formula_count);
     draw_map (result, holds, names, searches);
@@ -88,9 +95,15 @@ function plot_sweep_map (result, file, options)
     title (plot_text (title_lines{:}), 'interpreter', 'none');
   else
     width = min (1400, 260 * k + 120);
-    top = 20 * (numel (title_lines) + 1) + 20;
+    top = 20 * (numel (title_lines) + 1 + 2 * strcmp (field, 'robustness')) + 20;
+    worst = [];
+    if strcmp (field, 'robustness')
+      worst = min (result.robustness, [], 1);
+      worst(any (isnan (result.robustness), 1)) = NaN;
+      width = width + 110;
+    end
     [fig, close_it] = plot_figure (width, width + top);
-    draw_pairs (result, all (holds, 1), searches, title_lines, top / (width + top));
+    draw_pairs (result, all (holds, 1), worst, searches, title_lines, top / (width + top));
   end
   plot_save_png (fig, file, who);
 end
@@ -226,17 +239,37 @@ function draw_strips (result, holds, names, searches)
   set (entries, 'interpreter', 'none');
 end
 
-% Every pair of varied parameters: all sets in grey, feasible ones in colour.
-function draw_pairs (result, feasible, searches, title_lines, top)
+% Every pair of varied parameters: all sets in grey, feasible ones in
+% colour; or, with WORST (the worst formula's robustness of each set), every
+% set on the diverging robustness scale, the diagonal showing WORST against
+% each parameter, and a colour bar on the right.
+function draw_pairs (result, feasible, worst, searches, title_lines, top)
   k = numel (result.index);
+  by_robustness = ~isempty (worst);
   % The title above all panels, in an axes of its own without a frame.
   axes ('position', [0 1 - top 1 top], 'visible', 'off');
-  text (0.5, 0.5, plot_text (title_lines{:}, sprintf (['coloured: the %d sets where every ' ...
-                                                       'formula holds; diamond: reference set'], ...
-                                                      nnz (feasible))), ...
+  if by_robustness
+    legend_line = {'colour: the worst formula''s robustness (blue: every formula holds, red: some fails,', ...
+                   'grey: unknown, black: solver failed); diamond: reference set'};
+  else
+    legend_line = {sprintf('coloured: the %d sets where every formula holds; diamond: reference set', ...
+                           nnz (feasible))};
+  end
+  text (0.5, 0.5, plot_text (title_lines{:}, legend_line{:}), ...
         'units', 'normalized', 'horizontalalignment', 'center', 'interpreter', 'none', ...
         'fontweight', 'bold');
-  cell_size = 0.9 / k;
+  levels = 8;
+  room = 1;
+  if by_robustness
+    magnitude = max ([abs(worst(isfinite (worst))), 0]);
+    if magnitude == 0
+      magnitude = 1;
+    end
+    code = robustness_codes (worst, result.failed, magnitude, levels);
+    room = 0.9;
+    draw_colour_bar ([0.925, 0.1 * (1 - top), 0.012, 0.8 * (1 - top)], magnitude, levels);
+  end
+  cell_size = 0.9 * room / k;
   on_log = strcmp (result.scale, 'log');
   colour = plot_colours (1);
   reference = result.problem.params(result.index);
@@ -245,14 +278,20 @@ function draw_pairs (result, feasible, searches, title_lines, top)
     for b = 1:k
       axes ('position', [0.1 + (a - 1) * cell_size, (1 - top) * (1 - b * cell_size + 0.08 * cell_size), ...
                          0.8 * cell_size, 0.8 * cell_size * (1 - top)]);
-      if a == b
+      if a == b && by_robustness
+        draw_worst_robustness (result.values(a, :), worst, code, levels, on_log(a));
+      elseif a == b
         draw_feasible_histogram (result.values(a, :), feasible, on_log(a), colour);
       else
         hold on;
-        plot (result.values(a, ~feasible), result.values(b, ~feasible), '.', ...
-              'color', [0.75 0.75 0.75], 'markersize', 4);
-        plot (result.values(a, feasible), result.values(b, feasible), '.', 'color', colour, ...
-              'markersize', 7);
+        if by_robustness
+          draw_coded_points (result.values(a, :), result.values(b, :), code, levels);
+        else
+          plot (result.values(a, ~feasible), result.values(b, ~feasible), '.', ...
+                'color', [0.75 0.75 0.75], 'markersize', 4);
+          plot (result.values(a, feasible), result.values(b, feasible), '.', 'color', colour, ...
+                'markersize', 7);
+        end
         plot (reference(a), reference(b), 'kd', 'markersize', 9, 'markerfacecolor', reference_fill, ...
               'linewidth', 2);
         if ~isempty (searches)
@@ -273,7 +312,11 @@ function draw_pairs (result, feasible, searches, title_lines, top)
       if b == k
         xlabel (plot_text (result.names{a}), 'interpreter', 'none');
       end
-      if a == b
+      if a == b && by_robustness
+        if a == 1
+          ylabel ('worst robustness');
+        end
+      elseif a == b
         ylabel ('feasible sets');
       elseif a == 1
         ylabel (plot_text (result.names{b}), 'interpreter', 'none');
@@ -284,6 +327,38 @@ function draw_pairs (result, feasible, searches, title_lines, top)
       end
     end
   end
+end
+
+% Points in the colour of their robustness level, the strongest last so
+% that they lie on top.
+function draw_coded_points (x, y, code, levels)
+  codes = unique (code);
+  [~, order] = sort (abs (codes));
+  colours = robustness_colours (codes, levels);
+  for c = order(:)'
+    chosen = code == codes(c);
+    plot (x(chosen), y(chosen), '.', 'color', colours(c, :), 'markersize', 7);
+  end
+end
+
+% The worst robustness of every set against one parameter, with the zero
+% line; unknown and failed sets on the zero line.
+function draw_worst_robustness (values, worst, code, levels, on_log)
+  hold on;
+  known = isfinite (worst);
+  shown = worst;
+  shown(~known) = 0;
+  limits = [min([shown, 0]), max([shown, 0])];
+  limits = limits + [-1 1] * max (diff (limits) * 0.08, eps);
+  plot (range_of (values), [0 0], '-', 'color', [0 0.5 0], 'linewidth', 1.5);
+  draw_coded_points (values, shown, code, levels);
+  hold off;
+  xlim (range_of (values));
+  ylim (limits);
+  if on_log
+    set (gca, 'xscale', 'log');
+  end
+  box on;
 end
 
 function draw_feasible_histogram (values, feasible, on_log, colour)

@@ -35,10 +35,10 @@ function [fig, close_it] = draw_robustness_maps (result, names, searches, title_
     if isempty (magnitude) || magnitude == 0
       magnitude = 1;
     end
-    code = level_codes (values, result.failed, magnitude, levels);
+    code = robustness_codes (values, result.failed, magnitude, levels);
     codes = unique (code);
     axes ('position', pixels (x0 + 80, y0 + 60, 360, panel(2) - 110));
-    cells = draw_grid_map (result, code, codes, level_colours (codes, levels));
+    cells = draw_grid_map (result, code, codes, robustness_colours (codes, levels));
     for e = 1:size (kinds, 1)
       found = find (codes == kinds{e, 1}, 1);
       if ~isempty (found)
@@ -65,37 +65,6 @@ function [fig, close_it] = draw_robustness_maps (result, names, searches, title_
   handles = [handles, kind_handles(shown)];
   labels = [labels, kinds(shown, 2)'];
   draw_key (handles, labels, pixels (80, 0, size_px(1) - 80, bottom));
-end
-
-% -levels..-1 where the formula fails, 0 at exactly 0, 1..levels where it
-% holds (each a slice of MAGNITUDE / LEVELS); -levels - 1 for failed sets,
-% levels + 1 where the robustness is unknown.
-function code = level_codes (values, failed, magnitude, levels)
-  code = sign (values) .* min (levels, ceil (abs (values) / magnitude * levels));
-  code(isnan (values)) = levels + 1;
-  code(failed) = -levels - 1;
-end
-
-function colours = level_colours (codes, levels)
-  fails = [0.99 0.86 0.80; 0.70 0.09 0.17];   % palest and strongest red
-  holds = [0.84 0.91 0.96; 0.13 0.37 0.66];   % palest and strongest blue
-  colours = zeros (numel (codes), 3);
-  for c = 1:numel (codes)
-    code = codes(c);
-    if code == levels + 1
-      colours(c, :) = [0.55 0.55 0.55];
-    elseif code == -levels - 1
-      colours(c, :) = [0 0 0];
-    elseif code == 0
-      colours(c, :) = [0.97 0.97 0.97];
-    else
-      ends = fails;
-      if code > 0
-        ends = holds;
-      end
-      colours(c, :) = ends(1, :) + (ends(2, :) - ends(1, :)) * (abs (code) - 1) / (levels - 1);
-    end
-  end
 end
 
 % The zero contour through the cell centres (on the log of a log axis), in
@@ -130,24 +99,4 @@ function handle = draw_zero_contour (result, values)
     end
     handle = plot (points(1, :), points(2, :), '-', 'color', zero_colour, 'linewidth', 2.5);
   end
-end
-
-% The diverging scale from -MAGNITUDE to MAGNITUDE, the values on the right.
-function draw_colour_bar (position, magnitude, levels)
-  axes ('position', position);
-  hold on;
-  slice = magnitude / levels;
-  for code = [-levels:-1, 1:levels]
-    low = (code - (code > 0)) * slice;
-    patch ([0 1 1 0], [low low low + slice low + slice], level_colours (code, levels), ...
-           'edgecolor', 'none', 'linestyle', 'none');
-  end
-  hold off;
-  xlim ([0 1]);
-  ylim ([-magnitude magnitude]);
-  ticks = magnitude * [-1 -0.5 0 0.5 1];
-  set (gca, 'xtick', [], 'ytick', ticks, 'yaxislocation', 'right', 'layer', 'top', ...
-           'yticklabel', arrayfun (@(v) plot_text (sprintf ('%.3g', v)), ticks, 'UniformOutput', false));
-  box on;
-  ylabel ('robustness');
 end

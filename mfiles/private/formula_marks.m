@@ -1,13 +1,20 @@
-function [atoms, marks] = formula_marks (formulas, state_names, logic, who)
+function [atoms, marks, reads] = formula_marks (formulas, state_names, logic, dt, who)
   % What a plot of the formulas shows, read as the dialect LOGIC reads them:
   % every atomic proposition [state,lo,hi] (state index, band with Inf for
-  % no upper limit, formula number) and every bound on the time axis:
-  % 'bound' F{k} G{k} U{k} (the operator looks up to step k), 'window'
-  % F{a,b} G{a,b} U{a,b} (the sound dialect's steps a to b; the specified
-  % dialect reads F{a,b} as F{a}) and 'step' I{k}. A state is given by its
-  % index or by one of STATE_NAMES; any other is refused, naming the formula.
-  atoms = struct ('state', {}, 'low', {}, 'high', {}, 'formula', {});
+  % no upper limit, formula number; negated for an stl comparison under an
+  % odd number of not) and every bound on the time axis: 'bound' F{k} G{k}
+  % U{k} (the operator looks up to step k), 'window' F{a,b} G{a,b} U{a,b}
+  % (the sound dialect's steps a to b; the specified dialect reads F{a,b}
+  % as F{a}), 'step' I{k}, and 'span' for the model times an stl operator
+  % reads. READS lists [state, formula] for every state a formula reads. A
+  % state is given by its index or by one of STATE_NAMES; any other is
+  % refused, naming the formula.
+  atoms = struct ('state', {}, 'low', {}, 'high', {}, 'formula', {}, 'negated', {});
   marks = struct ('kind', {}, 'first', {}, 'last', {}, 'text', {}, 'formula', {});
+  if strcmp (logic, 'stl')
+    [atoms, marks, reads] = stl_marks (formulas, state_names, dt, atoms, marks, who);
+    return;
+  end
   windows = strcmp (logic, 'sound');
   for k = 1:numel (formulas)
     found = regexp (formulas{k}, '\[\s*([A-Za-z_]\w*|\d+)\s*,([^,\]]+),([^,\]]+)\]', 'tokens');
@@ -18,7 +25,7 @@ function [atoms, marks] = formula_marks (formulas, state_names, logic, who)
       if high == -1
         high = Inf;
       end
-      atoms(end + 1) = struct ('state', state, 'low', low, 'high', high, 'formula', k);
+      atoms(end + 1) = struct ('state', state, 'low', low, 'high', high, 'formula', k, 'negated', false);
     end
     found = regexp (formulas{k}, '([FGIU])\{\s*(\d+)\s*(?:,\s*(\d+)\s*)?\}', 'tokens');
     for b = 1:numel (found)
@@ -35,6 +42,33 @@ function [atoms, marks] = formula_marks (formulas, state_names, logic, who)
       else
         marks(end + 1) = mark ('bound', first, first, sprintf ('%s{%d}', operator, first), k);
       end
+    end
+  end
+  reads = [[atoms.state]', [atoms.formula]'];
+end
+
+% The stl dialect's reading comes from its own parser (trajformula's
+% outline), with the run's step length, so the picture shows the windows
+% the run checks.
+function [atoms, marks, reads] = stl_marks (formulas, state_names, dt, atoms, marks, who)
+  if isempty (which ('trajformula'))
+    error ('%s: the stl dialect''s formulas are read by trajformula, which is not on the path', who);
+  end
+  reads = zeros (0, 2);
+  for k = 1:numel (formulas)
+    try
+      [~, outline] = trajformula (formulas{k}, 'logic', 'stl', 'names', state_names, 'dt', dt);
+    catch err
+      error ('%s: formula %d ''%s'': %s', who, k, formulas{k}, ...
+             regexprep (err.message, '^trajformula: ', ''));
+    end
+    reads = [reads; [outline.states(:), repmat(k, numel (outline.states), 1)]];
+    for b = outline.bands
+      atoms(end + 1) = struct ('state', b.state, 'low', b.low, 'high', b.high, 'formula', k, ...
+                               'negated', b.negated);
+    end
+    for s = outline.spans
+      marks(end + 1) = mark ('span', s.first, s.last, s.name, k);
     end
   end
 end

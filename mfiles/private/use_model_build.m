@@ -4,13 +4,19 @@ function [restore, folder] = use_model_build (model, who)
   % when another build is on the user's path. MODEL is a build folder (for
   % example build/octave/model32) or a model name looked up in this
   % project's build folder. penrank and blendstep are taken from the
-  % operators folder beside the build when there is one.
+  % operators folder beside the build when there is one, trajformula from
+  % the formula folder beside it.
   folder = model_folder (model, who);
   saved = path ();
   restore = onCleanup (@() restore_path (saved));
   operators = fullfile (fileparts (folder), 'operators');
   if exist (operators, 'dir') == 7
     addpath (operators);
+  end
+  % trajformula reads the stl dialect's formulas for the pictures.
+  formula = fullfile (fileparts (folder), 'formula');
+  if exist (formula, 'dir') == 7
+    addpath (formula);
   end
   addpath (folder);
   forget_plugins ();

@@ -3,7 +3,7 @@ function paramsearch_plots_test (model, folder)
   % headless session, and the pictures hold what they claim: the trajectory
   % shows the best set's line, each proposition's band, the bounds, windows
   % and runs of single steps, whether the formulas name states or number
-  % them and in either dialect, and the panel titles the verdicts (with the
+  % them and in every dialect, and the panel titles the verdicts (with the
   % robustness where the dialect gives one); the convergence plot its curves and the
   % parameters that moved. Bad input is refused before any file is written.
   problem = struct ('model', model, 'formulas', {{'F{10}[2,0.85,-1]', 'I{30}[3,0.55,0.6]'}}, ...
@@ -37,6 +37,9 @@ function paramsearch_plots_test (model, folder)
     {dense}, 'sound', struct('states', 'all'), 3, {band(1), span}, {bound_mark}
     {'F{10}[B,0.85,-1]'}, 'specified', struct('states', {{'C', 'B'}}), 2, {band(1), bound_mark}, {span}
     {'F{10}[B,0.85,-1]'}, 'specified', struct('states', 1), 1, {}, {band(1), bound_mark}
+    {'eventually[0,10](B >= 0.85)', 'always[20,29](x[3] <= 0.6)'}, 'stl', struct(), 2, {band(1), band(2), span}, {bound_mark}
+    {'eventually[2,10](B > 2*C)'}, 'stl', struct(), 2, {span}, {band(1), bound_mark}
+    {'always(B < 0.9) or not eventually[25,inf](C > 0.1)'}, 'stl', struct(), 2, {band(1), band(2), span}, {bound_mark}
   };
   trajectory = fullfile (folder, 'trajectory.png');
   for c = 1:size (cases, 1)

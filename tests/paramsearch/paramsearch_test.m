@@ -24,6 +24,14 @@ function paramsearch_test (model)
   assert (isequal (rows (first.history.generation), first.generations));
   assert (path (), saved_path);
 
+  %% The stl dialect: the same behaviours, repaired, by trajverdict's reading
+  stl = setfield (problem, 'logic', 'stl');
+  stl.formulas = {'eventually[0,8](B >= 0.85)', 'always[28,28](C >= 0.55 and C <= 0.6)'};
+  rand ('state', 11);
+  found = paramsearch (stl, options);
+  assert (isequal (reference_verdicts (stl), [0 0]) && found.feasible);
+  assert (isequal (reference_verdicts (setfield (stl, 'params', found.params)), [1 1]));
+
   %% The same rand state gives the same run, for 1 and for 4 threads
   for threads = [1 4]
     rand ('state', 11);
@@ -93,7 +101,11 @@ function v = reference_verdicts (problem)
   addpath (problem.model);
   back = onCleanup (@() rmpath (problem.model));
   clear trajverdict;
-  evalc ('v = trajverdict (problem.params, problem.x0, problem.nsteps, problem.formulas, problem.dt);');
+  if ~isfield (problem, 'logic')
+    problem.logic = 'specified';
+  end
+  evalc (['v = trajverdict (problem.params, problem.x0, problem.nsteps, problem.formulas, problem.dt, ' ...
+          '''logic'', problem.logic);']);
 end
 
 % A result without its wall-clock times, which differ between runs.

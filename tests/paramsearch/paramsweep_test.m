@@ -239,22 +239,66 @@ function robustness_checks (problem, grid, quiet, verdict_sweep, folder, runner)
   assert (counts(2, 1) > counts(1, 1) + 2 * 12 * 300, 'failed sets are not black');
   assert (counts(2, 2) > counts(1, 2) + 12 * 300, 'unknown robustness is not grey');
 
-  lhs = paramsweep (stl, struct ('params', [1 2], 'lower', [0.1 0.01], 'upper', [2 1], ...
-                                 'method', 'lhs', 'sets', 10), quiet);
+  design_and_line_checks (stl, grid, quiet, map, zero_green);
   errors = {
     @() plot_sweep_map (verdict_sweep, map, struct ('field', 'robustness')), 'this sweep holds no robustness'
-    @() plot_sweep_map (lhs, map, struct ('field', 'robustness')), 'drawn for a grid of two parameters (this sweep: lhs of 2)'
     @() plot_sweep_map (sweep, map, struct ('field', 'verdict')), 'options.field must be ''verdicts'' or ''robustness'''
     @() plot_sweep_map (setfield (sweep, 'robustness', [1 2]), map, struct ('field', 'robustness')), ...
         'result.robustness must be a real array of 2 x 108 values'
     @() paramsweep (setfield (stl, 'logic', 'STL'), grid, quiet), 'problem.logic must be ''specified'', ''sound'' or ''stl'''
   };
-  expect_errors (errors(1:4, :), 'plot_sweep_map: ');
-  expect_errors (errors(5, :), 'paramsweep: ');
+  expect_errors (errors(1:3, :), 'plot_sweep_map: ');
+  expect_errors (errors(4, :), 'paramsweep: ');
   % A status table of a run without robustness (the verdict sweep's).
   expect_errors ({@() paramsweep_read_runner (written, fullfile (out, 'verdicts.csv'), ...
                                               fullfile (folder, 'runner', 'status.csv')), ...
                   'status_file has no column r1'}, 'paramsweep_read_runner: ');
+end
+
+% Robustness of a design: every set coloured by its worst formula, both
+% sides of the scale where some sets hold and some fail, the zero line on
+% the diagonal panels; of a one-parameter grid: a curve per formula, the
+% zero line and the shaded stretch where it holds, failed sets marked.
+function design_and_line_checks (stl, grid, quiet, map, zero_green)
+  strong = @(image) deal (nnz (image(:, :, 1) - image(:, :, 3) >= 40 & image(:, :, 1) - image(:, :, 2) >= 25), ...
+                          nnz (image(:, :, 3) - image(:, :, 1) >= 25 & image(:, :, 3) - image(:, :, 2) >= 10));
+  one_formula = setfield (stl, 'formulas', {'eventually[0,10](B >= 0.3)'});
+  design = struct ('params', [1 2], 'lower', [0.05 0.01], 'upper', [5 1], 'scale', 'log', ...
+                   'method', 'halton', 'sets', 300);
+  designs = {paramsweep(stl, design, quiet), paramsweep(one_formula, design, quiet)};
+  worst = min (designs{1}.robustness, [], 1);
+  assert (any (worst > 0) && any (worst < 0), 'the design needs sets that hold and sets that fail');
+  [reds, blues] = deal (zeros (1, 2));
+  for c = 1:2
+    plot_sweep_map (designs{c}, map, struct ('field', 'robustness'));
+    image = double (imread (map));
+    [reds(c), blues(c)] = strong (image);
+    assert (has_colour (uint8 (image), zero_green), 'design %d: no zero line', c);
+  end
+  % The second design asks less, so more of its sets hold: bluer, less red.
+  assert (blues(1) > 500 && reds(1) > 500, 'the design''s picture lacks a side of the scale');
+  assert (blues(2) > blues(1) && reds(2) < reds(1), 'the colours do not follow the worst formula');
+
+  line = paramsweep (stl, struct ('params', 'k1', 'lower', 0.01, 'upper', 5, 'scale', 'log', ...
+                                  'counts', 40), quiet);
+  for k = 1:2
+    assert (any (line.robustness(k, :) > 0) && any (line.robustness(k, :) < 0), ...
+            'formula %d: the line needs both signs', k);
+  end
+  held = round (255 * [0.80 0.88 0.96] * 0.7 + 255 * 0.3);
+  failed = line;
+  failed.failed(5:8) = true;
+  counts = zeros (1, 2);
+  for c = 1:2
+    plot_sweep_map ({line, failed}{c}, map, struct ('field', 'robustness'));
+    image = imread (map);
+    assert (has_colour (image, zero_green), 'no zero line');
+    assert (has_colour (image, [26 26 26]), 'no robustness curve');
+    panels = {image(1:end / 2, 1:700, :), image(end / 2:end, 1:700, :)};
+    assert (all (cellfun (@(p) has_colour (p, held), panels)), 'a panel lacks the stretch where it holds');
+    counts(c) = nnz (all (image <= 2, 3));
+  end
+  assert (counts(2) > counts(1) + 40, 'failed sets are not marked');
 end
 
 % The runner on the input a sweep wrote to OUT, run from there.
