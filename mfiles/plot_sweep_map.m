@@ -215,17 +215,7 @@ function draw_strips (result, holds, names, searches)
                               'edgecolor', 'none', 'linestyle', 'none');
     labels{end + 1} = words{s + 1};
   end
-  reference = result.problem.params(result.index);
-  handles(end + 1) = plot ([reference reference], [0.5, size(holds, 1) + 0.5], 'k--', 'linewidth', 2);
-  labels{end + 1} = 'reference set';
-  for s = 1:size (searches, 2)
-    h = plot ([searches(1, s) searches(1, s)], [0.5, size(holds, 1) + 0.5], '-', ...
-              'color', [0.9 0.2 0.2], 'linewidth', 2);
-    if s == 1
-      handles(end + 1) = h;
-      labels{end + 1} = 'best set of a search';
-    end
-  end
+  [handles, labels] = mark_sweep_values (result, searches, [0.5, size(holds, 1) + 0.5], handles, labels);
   hold off;
   xlim (edges([1 end]));
   ylim ([0.5, size(holds, 1) + 0.5]);

@@ -17,8 +17,6 @@ function [fig, close_it] = draw_robustness_curves (result, names, searches, titl
   values = result.axes{1};
   on_log = strcmp (result.scale{1}, 'log');
   edges = cell_edges (values, on_log);
-  reference = result.problem.params(result.index);
-  [~, search_fill] = sweep_mark_colours ();
   for k = 1:count
     r = result.robustness(k, :);
     r(result.failed) = NaN;
@@ -54,15 +52,7 @@ function [fig, close_it] = draw_robustness_curves (result, names, searches, titl
                                'color', [0.55 0.55 0.55], 'markersize', 7, 'linewidth', 2);
       labels{end + 1} = 'robustness unknown';
     end
-    handles(end + 1) = plot ([reference reference], limits, 'k--', 'linewidth', 2);
-    labels{end + 1} = 'reference set';
-    for s = 1:size (searches, 2)
-      h = plot ([searches(1, s) searches(1, s)], limits, '-', 'color', search_fill, 'linewidth', 2);
-      if s == 1
-        handles(end + 1) = h;
-        labels{end + 1} = 'best set of a search';
-      end
-    end
+    [handles, labels] = mark_sweep_values (result, searches, limits, handles, labels);
     hold off;
     if on_log
       set (gca, 'xscale', 'log');
