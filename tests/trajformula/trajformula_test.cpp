@@ -85,7 +85,7 @@ TEST(Trajformula, RefusesBadCallsByName) {
        "trajformula: expected a formula text, then optionally the options 'logic' and 'model'"},
       {"not text", {number.get()}, "trajformula:badText", "trajformula: text must be a character row vector"},
       {"unknown option", {text.get(), other.get(), logic.get()}, "trajformula:badOption",
-       "trajformula: unknown option 'fuzzy' (options: logic, model)"},
+       "trajformula: unknown option 'fuzzy' (options: logic, model, names, dt)"},
       {"no value", {text.get(), logic.get()}, "trajformula:badOption", "trajformula: option 'logic' has no value"},
       {"bad value", {text.get(), logic.get(), other.get()}, "trajformula:badOption",
        "trajformula: option 'logic' must be one of 'specified', 'sound', 'stl' (got 'fuzzy')"},
