@@ -34,12 +34,37 @@ function result = paramsearch (problem, options)
 %              search coordinates, sum ((log (p(free)) - log (params(free))).^2)
 %              on the log scale, sum (((p - params) ./ (upper - lower)).^2)
 %              over the free parameters on the linear scale
-%   weights    one positive weight per formula (default: all 1). The penalty
-%              of a set is the sum of the weights of the formulas whose
-%              verdict is not 1 (undecided counts as not 1); a set whose
-%              simulation had failed solver steps gets every weight.
+%   weights    one positive weight per formula (default: all 1), for the
+%              penalty
 %   logic      the formula dialect, 'specified' (default), 'sound' or 'stl'
 %              (see help trajverdict)
+%   integration, reltol, abstol   simulation options, given to trajverdict
+%              and trajverdict_batch as they are (see their help; the
+%              model build checks them, before the search starts)
+%   penalty    how far a set is from every formula holding, 0 when they do:
+%              'verdicts' (the default of the specified dialect): the sum
+%                of the weights of the formulas whose verdict is not 1
+%                (undecided counts as not 1);
+%              'robustness' (the default of 'sound' and 'stl', which give a
+%                degree of satisfaction): the weighted sum over the
+%                formulas of how far each is from holding, max (0, margin -
+%                robustness) / scale, so that a set that misses a threshold
+%                by a little ranks above one that misses it by far (a
+%                formula missed at no distance, exactly on a strict
+%                threshold, counts 0.01; one whose robustness is unknown
+%                counts one more than the farthest set of its generation)
+%              A set whose simulation had failed solver steps misses every
+%              formula.
+%   scales     one positive scale per formula for its robustness (default:
+%              the spread of its robustness, largest minus smallest, over
+%              the first generation), so formulas on different scales count
+%              alike
+%   margin     (default 0) a formula counts as holding only where its
+%              robustness is at least this, so that found sets do not sit
+%              on the edge of a threshold; 'sound' and 'stl'
+%   objective  may also be 'robustness': maximise the worst formula's
+%              robustness in its scale, min (robustness ./ scales) (the
+%              objective is its negative; unknown: Inf); 'sound' and 'stl'
 %
 % Options (a struct; every field optional)
 %   mu (10), lambda (60)   parents and offspring per generation
@@ -70,6 +95,8 @@ function result = paramsearch (problem, options)
 %   params, verdicts    the best set found (full parameter column) and its
 %                       verdicts (a row, one per formula); best means lowest
 %                       penalty, then lowest objective
+%   robustness, scales  with 'sound' and 'stl': the best set's robustness
+%                       (a row) and the scales used (a column)
 %   penalty, objective, feasible (penalty == 0), generation (where found)
 %   firstFeasibleGeneration, firstFeasibleSeconds   NaN when none was found
 %   generations, evaluations, seconds, stopReason  ('stalled',
@@ -130,7 +157,8 @@ function result = paramsearch (problem, options)
   while true
     if ~run.evaluated
       P = parameter_sets (problem, run.X);
-      [run.penalty, run.objective, run.verdicts, failed] = evaluate_sets (problem, options, P, who);
+      [run.penalty, run.objective, run.verdicts, run.robustness, failed, run.scales] = ...
+          evaluate_sets (problem, options, P, run.scales, who);
       run.generation = run.generation + 1;
       run.evaluations = run.evaluations + size (P, 2);
       run.seconds = earlier + toc (session);
@@ -189,6 +217,7 @@ function result = search_result (run, problem, reason)
     archive.params = zeros (numel (problem.params), 0);
   end
   result = struct ('params', best.params, 'verdicts', best.verdicts, ...
+                   'robustness', best.robustness, 'scales', run.scales, ...
                    'penalty', best.penalty, 'objective', best.objective, ...
                    'feasible', best.penalty == 0, 'generation', best.generation, ...
                    'firstFeasibleGeneration', run.firstFeasibleGeneration, ...

@@ -27,7 +27,7 @@ function check_checkpoint_run (run, key, file, who)
 
   % The last generation's ranking inputs: empty before the first one.
   if g == 0
-    last = {'penalty', 'objective', 'verdicts'};
+    last = {'penalty', 'objective', 'verdicts', 'robustness', 'scales'};
     for k = 1:numel (last)
       need (isempty (run.(last{k})), sprintf ('run.%s must be empty at generation 0', last{k}), damaged);
     end
@@ -38,6 +38,15 @@ function check_checkpoint_run (run, key, file, who)
           sprintf ('run.objective must be 1 x %d numbers (not NaN)', lambda), damaged);
     need (is_matrix (run.verdicts, [formulas lambda]) && all (ismember (run.verdicts(:), [-1 0 1])), ...
           sprintf ('run.verdicts must be %d x %d verdicts (-1, 0 or 1)', formulas, lambda), damaged);
+    % Robustness and scales come with the dialects that grade formulas.
+    graded = any (strcmp (key.problem.logic, {'sound', 'stl'}));
+    need ((~graded && isempty (run.robustness)) || (graded && is_matrix (run.robustness, [formulas lambda])), ...
+          sprintf ('run.robustness must be %d x %d numbers with a graded dialect, else empty', ...
+                   formulas, lambda), damaged);
+    need ((~graded && isempty (run.scales)) || (graded && is_matrix (run.scales, [formulas 1]) ...
+                                                 && all (isfinite (run.scales) & run.scales > 0)), ...
+          sprintf ('run.scales must be %d x 1 values above 0 with a graded dialect, else empty', formulas), ...
+          damaged);
   end
 
   check_best (run.best, g, params, formulas, damaged);
@@ -64,13 +73,15 @@ function check_best (best, g, params, formulas, damaged)
     need (isempty (best), 'run.best must be empty at generation 0', damaged);
     return;
   end
-  fields = {'params'; 'verdicts'; 'penalty'; 'objective'; 'generation'};
+  fields = {'params'; 'verdicts'; 'robustness'; 'penalty'; 'objective'; 'generation'};
   need (isstruct (best) && numel (best) == 1 && isequal (sort (fieldnames (best)), sort (fields)), ...
         ['run.best must be a struct with the fields ' strjoin(fields', ', ')], damaged);
   need (is_matrix (best.params, [params 1]) && all (isfinite (best.params)), ...
         sprintf ('run.best.params must be %d x 1 finite values', params), damaged);
   need (is_matrix (best.verdicts, [1 formulas]) && all (ismember (best.verdicts, [-1 0 1])), ...
         sprintf ('run.best.verdicts must be 1 x %d verdicts (-1, 0 or 1)', formulas), damaged);
+  need (isempty (best.robustness) || is_matrix (best.robustness, [1 formulas]), ...
+        sprintf ('run.best.robustness must be empty or 1 x %d numbers', formulas), damaged);
   need (is_matrix (best.penalty, [1 1]) && isfinite (best.penalty) && best.penalty >= 0, ...
         'run.best.penalty must be a finite number >= 0', damaged);
   need (is_matrix (best.objective, [1 1]) && ~isnan (best.objective), ...

@@ -6,6 +6,8 @@ function key = checkpoint_key (problem, options)
   key.problem = rmfield (problem, {'model', 'objective'});
   if isempty (problem.objective)
     key.objective = '';
+  elseif ischar (problem.objective)
+    key.objective = problem.objective;
   else
     key.objective = func2str (problem.objective);
   end

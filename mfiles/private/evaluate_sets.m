@@ -1,11 +1,13 @@
-function [penalty, objective, V, failed] = evaluate_sets (problem, options, P, who)
-  % Verdicts, penalties and objective values of the parameter sets in the
-  % columns of P. The penalty of a set is the sum of the weights of its
-  % formulas whose verdict is not 1 (undecided counts as not 1); a set whose
-  % simulation had failed steps counts every formula, since its verdicts
-  % rest on a trajectory the solver could not follow, and so does a set the
-  % plug-in refused to simulate.
-  batch = struct ('quiet', true, 'logic', problem.logic);
+function [penalty, objective, V, R, failed, scales] = evaluate_sets (problem, options, P, scales, who)
+  % Verdicts, robustness (formulas x sets; empty for a dialect without
+  % one), penalties and objective values of the parameter sets in the
+  % columns of P (see set_penalties). SCALES are the formulas' robustness
+  % scales: problem.scales, or, when empty, the spread of the first
+  % generation evaluated (robustness_scales), returned for the next ones.
+  % A set whose simulation had failed steps counts as failed, since its
+  % verdicts rest on a trajectory the solver could not follow, and so does
+  % a set the plug-in refused to simulate.
+  batch = simulation_options (problem);
   if ~isempty (options.threads)
     batch.threads = options.threads;
   end
@@ -21,12 +23,31 @@ function [penalty, objective, V, failed] = evaluate_sets (problem, options, P, w
   for j = 1:numel (details)
     failed(j) = details(j).status.failedSteps > 0 || details(j).status.refused;
   end
-  missed = V ~= 1;
-  missed(:, failed) = true;
-  penalty = sum (missed .* repmat (problem.weights, 1, size (P, 2)), 1);
+  R = [];
+  if isfield (details, 'robustness')
+    R = NaN (numel (problem.formulas), size (P, 2));
+    for j = 1:numel (details)
+      if numel (details(j).robustness) == size (R, 1)
+        R(:, j) = details(j).robustness(:);
+      end
+    end
+    R(:, failed) = NaN;
+    if isempty (scales)
+      scales = robustness_scales (problem, R);
+    end
+  end
+  penalty = set_penalties (problem, V, R, failed, scales);
   objective = zeros (1, size (P, 2));
   for j = 1:size (P, 2)
-    objective(j) = objective_value (problem, P(:, j), who);
+    if ischar (problem.objective)
+      % The worst formula's robustness in its scale, maximised.
+      objective(j) = -min (R(:, j) ./ scales);
+      if isnan (objective(j))
+        objective(j) = Inf;
+      end
+    else
+      objective(j) = objective_value (problem, P(:, j), who);
+    end
   end
 end
 

@@ -1,19 +1,30 @@
 function probe_problem (problem, who)
   % One step of the model with the reference parameters, so that the model
-  % build's own checks (sizes of params and x0, every formula text) refuse a
-  % bad problem before the search spends any time. The refusal is reported
-  % under the problem field it concerns.
+  % build's own checks (sizes of params and x0, every formula text, the
+  % simulation options) refuse a bad problem before the search spends any
+  % time. The refusal is reported under the problem field it concerns.
   fields = struct ('badParams', 'params', 'badState', 'x0', 'badSteps', 'nsteps', ...
                    'badStepLength', 'dt', 'badFormulas', 'formulas', 'badFormula', 'formulas');
+  options = simulation_options (problem);
   try
     % evalc keeps the step-limit lines of this probe off the console.
     evalc (['trajverdict (problem.params, problem.x0, 1, problem.formulas, problem.dt, ' ...
-           '''logic'', problem.logic);']);
+           'options);']);
   catch err
     reason = regexprep (err.identifier, '^trajverdict:', '');
     text = regexprep (err.message, '^trajverdict: ', '');
     if isfield (fields, reason)
       error ('%s: problem.%s is refused by the model build: %s', who, fields.(reason), text);
+    end
+    % An option the plug-in refuses or does not know is the problem field
+    % that gave it.
+    named = regexp (text, '^(?:unknown )?option ''(\w+)''', 'tokens', 'once');
+    if strcmp (reason, 'badOption') && ~isempty (named)
+      given = find (strcmpi (named{1}, fieldnames (options)), 1);
+      if ~isempty (given)
+        names = fieldnames (options);
+        error ('%s: problem.%s is refused by the model build: %s', who, names{given}, text);
+      end
     end
     error ('%s: the model build refuses the problem: %s', who, text);
   end

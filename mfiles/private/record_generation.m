@@ -1,6 +1,6 @@
 function run = record_generation (run, P, failed, seconds, stall_tolerance)
   % Folds the evaluated generation (parameter sets P, with run.penalty,
-  % run.objective and run.verdicts) into the best set so far, the archive of
+  % run.objective, run.verdicts and run.robustness) into the best set so far, the archive of
   % feasible sets and the history.
   penalty = run.penalty;
   objective = run.objective;
@@ -12,8 +12,12 @@ function run = record_generation (run, P, failed, seconds, stall_tolerance)
   j = tied(pick);
   if isempty (run.best) || lowest < run.best.penalty ...
      || (lowest == run.best.penalty && best_objective < run.best.objective)
+    robustness = [];
+    if ~isempty (run.robustness)
+      robustness = run.robustness(:, j)';
+    end
     run.best = struct ('params', P(:, j), 'verdicts', run.verdicts(:, j)', ...
-                       'penalty', lowest, 'objective', best_objective, ...
+                       'robustness', robustness, 'penalty', lowest, 'objective', best_objective, ...
                        'generation', run.generation);
   end
 

@@ -1,8 +1,9 @@
 function problem = search_problem (problem, who)
   % Checks a search problem field by field and fills in the defaults, so
   % that every mistake is reported before the first simulation.
-  known = {'model', 'formulas', 'nsteps', 'dt', 'x0', 'params', 'free', 'lower', 'upper', ...
-           'scale', 'objective', 'weights', 'logic'};
+  known = [{'model', 'formulas', 'nsteps', 'dt', 'x0', 'params', 'free', 'lower', 'upper', ...
+            'scale', 'objective', 'weights', 'logic', 'penalty', 'scales', 'margin'}, ...
+           simulation_option_names()];
   check_fields (problem, known, {'model', 'formulas', 'nsteps', 'dt', 'x0', 'params', ...
                                  'lower', 'upper'}, 'problem', who);
 
@@ -55,14 +56,22 @@ function problem = search_problem (problem, who)
            min (problem.lower));
   end
 
+  if ~isfield (problem, 'logic')
+    problem.logic = 'specified';
+  end
+  problem.logic = formula_dialect (problem.logic, 'problem.logic', who);
+  graded = any (strcmp (problem.logic, {'sound', 'stl'}));
+
   if ~isfield (problem, 'objective') || isempty (problem.objective)
     problem.objective = [];
     if uses_log && any (problem.params(problem.free) <= 0)
       error (['%s: the default objective (squared log-distance from problem.params) ' ...
               'needs positive reference values for the free parameters'], who);
     end
+  elseif ischar (problem.objective) && strcmp (problem.objective, 'robustness')
+    needs_degree (graded, 'problem.objective ''robustness''', who);
   elseif ~isa (problem.objective, 'function_handle')
-    error ('%s: problem.objective must be a function handle f = objective (params)', who);
+    error ('%s: problem.objective must be a function handle f = objective (params) or ''robustness''', who);
   end
 
   if ~isfield (problem, 'weights')
@@ -76,10 +85,46 @@ function problem = search_problem (problem, who)
   end
   problem.weights = double (w(:));
 
-  if ~isfield (problem, 'logic')
-    problem.logic = 'specified';
+  if ~isfield (problem, 'penalty')
+    problem.penalty = 'verdicts';
+    if graded
+      problem.penalty = 'robustness';
+    end
   end
-  problem.logic = formula_dialect (problem.logic, 'problem.logic', who);
+  if ~ischar (problem.penalty) || ~any (strcmp (problem.penalty, {'verdicts', 'robustness'}))
+    error ('%s: problem.penalty must be ''verdicts'' or ''robustness''', who);
+  end
+  if strcmp (problem.penalty, 'robustness')
+    needs_degree (graded, 'problem.penalty ''robustness''', who);
+  end
+  if ~isfield (problem, 'margin')
+    problem.margin = 0;
+  end
+  m = problem.margin;
+  if ~isnumeric (m) || ~isreal (m) || numel (m) ~= 1 || ~isfinite (m) || m < 0
+    error ('%s: problem.margin must be a finite number >= 0 (got %s)', who, mat2str (m));
+  end
+  problem.margin = double (m);
+  if problem.margin > 0
+    needs_degree (graded, 'problem.margin', who);
+  end
+  if ~isfield (problem, 'scales')
+    problem.scales = [];
+  end
+  if ~isempty (problem.scales)
+    needs_degree (graded, 'problem.scales', who);
+    problem.scales = value_row (problem.scales, 'problem.scales', formula_count, 'formula', who)';
+    if any (~(problem.scales > 0 & isfinite (problem.scales)))
+      error ('%s: problem.scales must be positive finite values, one per formula', who);
+    end
+  end
+end
+
+function needs_degree (graded, what, who)
+  if ~graded
+    error (['%s: %s needs a dialect with a degree of satisfaction (problem.logic ''sound'' ' ...
+            'or ''stl'')'], who, what);
+  end
 end
 
 function value = positive_scalar (value, name, who)
