@@ -8,21 +8,23 @@ function problems = paramsearch_problems (model, seeds)
 %   in the stl dialect, built the way a modeller states a target read off
 %   an experiment: four of the model's 48 rates are perturbed by factors of
 %   1/4 to 4 (the draws come from rand ('state', seed)), the perturbed set
-%   is simulated, and the two states its trajectory moves most away from
-%   the reference's (the second not moving as the first or as its mirror)
-%   are described by what the perturbed run does:
+%   is simulated, and the three states its trajectory moves most away from
+%   the reference's (by at least 0.05; none moving as one chosen before or
+%   as its mirror, since a conserved pair, x + y constant, says one thing
+%   twice) are described by what the perturbed run does:
 %   - an amplitude: the state's largest swing from its start, reached by
-%     shortly after the perturbed run reaches it
+%     five time units after the perturbed run reaches it
 %       eventually[0,T](x8 >= 0.84)   (or <= for a state that falls)
 %   - a late level: the state stays within the band the perturbed run
 %     keeps over the last fifth of the run
 %       always[80,99](x8 >= 0.52 and x8 <= 0.71)
-%   each threshold a tenth of the state's range looser than the perturbed
-%   run, so the perturbed set holds every formula with room (a solution
+%   each threshold a hundredth of the state's range looser than the
+%   perturbed run, so the perturbed set holds every formula (a solution
 %   exists) while the reference set misses at least one (a draw that does
-%   not is drawn again from the same generator). The search may move the
-%   four perturbed rates, each over a factor of 10 either way of the
-%   reference. MODEL is the model32 build folder or 'model32'.
+%   not is drawn again from the same generator). The search may move eight
+%   rates, the four perturbed and four others, each over a factor of 10
+%   either way of the reference. MODEL is the model32 build folder or
+%   'model32'.
 %
 %   Each problem has the paramsearch problem fields and: seed, perturbed
 %   (the perturbed parameter column, a known solution) and states.
@@ -50,13 +52,14 @@ end
 function problem = one_problem (model, p, x0, nsteps, seed)
   for attempt = 1:100
     [~, order] = sort (rand (1, numel (p)));
-    free = sort (order(1:4));
+    perturbed = order(1:4);
+    free = sort (order(1:8));
     q = p;
-    q(free) = p(free) .* exp ((2 * rand (numel (free), 1) - 1) * log (4));
+    q(perturbed) = p(perturbed) .* exp ((2 * rand (numel (perturbed), 1) - 1) * log (4));
     [times, target] = trajectory (model, q, x0, nsteps);
     [~, reference] = trajectory (model, p, x0, nsteps);
-    states = moved_states (target - reference);
-    if numel (states) < 2
+    states = moved_states (target - reference, 3);
+    if numel (states) < 3
       continue;
     end
     formulas = {};
@@ -78,24 +81,24 @@ end
 % trajectories whose difference is CHANGE (states x samples), the second
 % not moving as the first does or as its mirror (a conserved pair, x + y
 % constant, says one thing twice).
-function states = moved_states (change)
+function states = moved_states (change, count)
   [moved, order] = sort (max (abs (change), [], 2), 'descend');
   states = order(1);
   for s = order(2:end)'
-    if moved(order == s) < 0.05
+    if moved(order == s) < 0.05 || numel (states) == count
       break;
     end
-    c = corrcoef (change(states(1), :), change(s, :));
-    if abs (c(1, 2)) < 0.95
-      states = sort ([states, s]);
-      return;
+    c = arrayfun (@(t) corrcoef (change(t, :), change(s, :))(1, 2), states);
+    if all (abs (c) < 0.95)
+      states = [states, s];
     end
   end
+  states = sort (states);
 end
 
 % The amplitude and the late level of one state's trajectory Y.
 function formulas = described (y, times, s)
-  slack = 0.1 * (max (y) - min (y));
+  slack = 0.01 * (max (y) - min (y));
   name = sprintf ('x%d', s);
   last = times(end);
   if max (y) - y(1) >= y(1) - min (y)
