@@ -68,7 +68,10 @@ function result = paramsearch (problem, options)
 %
 % Options (a struct; every field optional)
 %   mu (10), lambda (60)   parents and offspring per generation
-%   pf (0.45)              penrank's probability of comparing by objective
+%   pf (0.45)              penrank's probability of comparing by objective;
+%                          with the 'robustness' penalty, which seldom ties,
+%                          a lower pf (0.1) reaches a feasible set sooner
+%                          (bench/paramsearch_compare.m)
 %   initialStep ([])       first step sizes as a share of each free
 %                          parameter's range (in search coordinates);
 %                          default 1 / (4 sqrt (number of free parameters))
