@@ -59,6 +59,9 @@ struct SetResult {
   std::string refusal;             // why, e.g. "params(3) is NaN"
   std::vector<double> trajectory;  // stateCount x columns, column-major (keepTrajectory only)
   std::vector<double> times;       // the time of each column
+  // The model's observables at each column, observableCount x columns
+  // (keepTrajectory only; empty for a model without observables).
+  std::vector<double> observables;
   // Said about the set without failing it, e.g. that derived parameters
   // were given values they do not have.
   std::vector<std::string> warnings;

@@ -5,6 +5,7 @@
 #include "core/batch.h"
 #include "core/checked_formulas.h"
 #include "core/derived_params.h"
+#include "core/observed_values.h"
 #include "core/prepared_run.h"
 #include "core/stepper_choice.h"
 #include "core/run_loop.h"
@@ -112,6 +113,7 @@ SetResult runPrepared(const RunSettings& settings, const std::vector<FormulaChec
   }
   if (settings.keepTrajectory) {
     result.times = columnTimes(result.trajectory.size() / static_cast<std::size_t>(model.stateCount), settings.dt);
+    result.observables = observedValues(model, result.trajectory, result.times, params);
   }
   return result;
 }

@@ -58,6 +58,15 @@ struct Model {
   using DeriveFunction = void (*)(double* params, double* x0);
   DeriveFunction derive = nullptr;
   std::vector<int> derivedParams;  // the parameters derive writes, 1-based
+  // Named values that are not states, reported beside the trajectory and
+  // computed from the state at time t and the parameters: an imported
+  // model's compartment sizes, parameters, assignment-rule values and
+  // reaction rates. observe writes observableNames.size() values into out;
+  // it is null exactly when there are none, as for every hand-written model.
+  using ObserveFunction = void (*)(double t, const double* x, const double* params, double* out);
+  ObserveFunction observe = nullptr;
+  std::vector<std::string> observableNames;
+  std::vector<std::string> observableDescriptions;
 };
 
 // Throws std::logic_error naming the first table whose length disagrees with

@@ -28,6 +28,12 @@ void checkConsistent(const Model& model) {
                 "parameters");
   requireLength(model, model.defaultX0.size(), model.stateCount, "the default initial state", "states");
   requireLength(model, model.defaultParams.size(), model.paramCount, "the default parameters", "parameters");
+  requireLength(model, model.observableDescriptions.size(), static_cast<int>(model.observableNames.size()),
+                "the observable descriptions", "observables");
+  if ((model.observe == nullptr) != model.observableNames.empty()) {
+    throw std::logic_error("model '" + model.name + "': " + std::to_string(model.observableNames.size()) +
+                           " observables, but " + (model.observe == nullptr ? "no" : "a") + " function computing them");
+  }
 }
 
 }  // namespace models

@@ -50,7 +50,17 @@ host::OwnedArray status(const core::SetResult& r, Fields fields) {
   return s;
 }
 
+host::OwnedArray textRow(const std::vector<std::string>& texts) {
+  host::OwnedArray cells = host::OwnedArray::cellRow(static_cast<int>(texts.size()));
+  for (std::size_t i = 0; i < texts.size(); ++i) cells.setCell(static_cast<int>(i), host::OwnedArray::charRow(texts[i]));
+  return cells;
+}
+
 }  // namespace
+
+Fields fieldsFor(const models::Model& model, bool trajectory, bool refusal, bool robustness) {
+  return {trajectory, refusal, robustness, trajectory && model.observe != nullptr};
+}
 
 host::OwnedArray realRow(const std::vector<double>& values) {
   host::OwnedArray out = host::OwnedArray::doubleMatrix(1, static_cast<int>(values.size()));
@@ -71,16 +81,24 @@ std::vector<std::string> fieldNames(Fields fields) {
     names.emplace_back("trajectory");
     names.emplace_back("times");
   }
+  if (fields.observables) {
+    names.emplace_back("observables");
+    names.emplace_back("observableNames");
+  }
   for (const core::ResultField* f : detailFields(fields, true)) names.emplace_back(f->name);
   names.emplace_back("status");
   return names;
 }
 
 void fill(host::OwnedArray& details, std::size_t index, const core::SetResult& result, Fields fields,
-          int stateCount) {
+          const models::Model& model) {
   if (fields.trajectory) {
-    details.setField(index, "trajectory", matrixOf(result.trajectory, stateCount));
+    details.setField(index, "trajectory", matrixOf(result.trajectory, model.stateCount));
     details.setField(index, "times", matrixOf(result.times, 1));
+  }
+  if (fields.observables) {
+    details.setField(index, "observables", matrixOf(result.observables, static_cast<int>(model.observableNames.size())));
+    details.setField(index, "observableNames", textRow(model.observableNames));
   }
   for (const core::ResultField* f : detailFields(fields, true)) details.setField(index, f->name, valueOf(*f, result));
   details.setField(index, "status", status(result, fields));

@@ -22,12 +22,13 @@ bool isDescriptionRequest(const host::Arguments& in) {
 
 host::OwnedArray describeModel(const models::Model& model) {
   host::OwnedArray info = host::OwnedArray::structMatrix(
-      1, 1, {"name", "description", "state_count", "param_count", "state_names", "param_names"});
+      1, 1, {"name", "description", "state_count", "param_count", "state_names", "param_names", "observable_names"});
   info.setField(0, "name", host::OwnedArray::charRow(model.name));
   info.setField(0, "description", host::OwnedArray::charRow(model.description));
   info.setField(0, "state_count", host::OwnedArray::scalar(model.stateCount));
   info.setField(0, "param_count", host::OwnedArray::scalar(model.paramCount));
   info.setField(0, "state_names", textRow(model.stateNames));
   info.setField(0, "param_names", textRow(model.paramNames));
+  info.setField(0, "observable_names", textRow(model.observableNames));
   return info;
 }

@@ -153,10 +153,11 @@ void runTrajverdictBatch(const host::Arguments& in, host::Results& out, const mo
   if (!args.quiet) reportSummary(results);
   out.set(0, verdictMatrix(results, args.settings.formulas.size()));
   if (out.wanted(1)) {
-    const details::Fields fields{args.settings.keepTrajectory, true, args.settings.robustness};
+    const details::Fields fields =
+        details::fieldsFor(model, args.settings.keepTrajectory, true, args.settings.robustness);
     host::OwnedArray more =
         host::OwnedArray::structMatrix(1, static_cast<int>(results.size()), details::fieldNames(fields));
-    for (std::size_t j = 0; j < results.size(); ++j) details::fill(more, j, results[j], fields, model.stateCount);
+    for (std::size_t j = 0; j < results.size(); ++j) details::fill(more, j, results[j], fields, model);
     out.set(1, std::move(more));
   }
 }

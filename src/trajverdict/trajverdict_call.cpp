@@ -72,9 +72,9 @@ void runTrajverdict(const host::Arguments& in, host::Results& out, const models:
   if (result.stepBoundReached && !args.quiet) printSummary(result.verdicts);
   out.set(0, details::row(result.verdicts));
   if (out.wanted(1)) {
-    const details::Fields fields{true, false, settings.robustness};
+    const details::Fields fields = details::fieldsFor(model, true, false, settings.robustness);
     host::OwnedArray more = host::OwnedArray::structMatrix(1, 1, details::fieldNames(fields));
-    details::fill(more, 0, result, fields, model.stateCount);
+    details::fill(more, 0, result, fields, model);
     out.set(1, std::move(more));
   }
 }

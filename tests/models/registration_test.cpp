@@ -68,7 +68,9 @@ TEST(Registration, NameTablesAreRefusedWithFileAndLine) {
       {"state\t2\tA\tfirst\n", "t.txt:1: state 2 is out of order (expected state 1)"},
       {"state\t1\tA\ta\nstate\t2\tA\tb\n", "t.txt:2: state id 'A' stands twice"},
       {"state\t1\tr.k\ta\n", "t.txt:1: state 1 has no valid id ('r.k')"},
-      {"state 1 A a\n", "t.txt:1: expected 'state' or 'param', an index and an id, separated by tabs"},
+      {"state 1 A a\n", "t.txt:1: expected 'state', 'param' or 'observable', an index and an id, separated by tabs"},
+      {"state\t1\tA\ta\nobservable\t2\tV\tb\n", "t.txt:2: observable 2 is out of order (expected observable 1)"},
+      {"state\t1\tA\ta\nobservable\t1\tr.v\tb\n", "t.txt:2: observable 1 has no valid id ('r.v')"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);

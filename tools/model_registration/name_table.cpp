@@ -42,17 +42,18 @@ NameTable parseNameTable(const std::string& text, const std::string& name) {
     if (line.empty() || line[0] == '%') continue;
     const std::string where = name + ":" + std::to_string(number) + ": ";
     const std::vector<std::string> fields = tabFields(line);
-    if (fields.size() < 3 || (fields[0] != "state" && fields[0] != "param")) {
-      throw InputError(where + "expected 'state' or 'param', an index and an id, separated by tabs");
+    if (fields.size() < 3 || (fields[0] != "state" && fields[0] != "param" && fields[0] != "observable")) {
+      throw InputError(where + "expected 'state', 'param' or 'observable', an index and an id, separated by tabs");
     }
-    const bool state = fields[0] == "state";
-    std::vector<NamedEntry>& entries = state ? table.states : table.params;
+    const bool param = fields[0] == "param";
+    std::vector<NamedEntry>& entries =
+        fields[0] == "state" ? table.states : param ? table.params : table.observables;
     const std::string expected = std::to_string(entries.size() + 1);
     if (fields[1] != expected) {
       throw InputError(where + fields[0] + " " + fields[1] + " is out of order (expected " + fields[0] + " " +
                        expected + ")");
     }
-    if (!isId(fields[2], !state)) {
+    if (!isId(fields[2], param)) {
       throw InputError(where + fields[0] + " " + expected + " has no valid id ('" + fields[2] + "')");
     }
     for (const NamedEntry& e : entries) {

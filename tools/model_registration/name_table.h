@@ -1,9 +1,12 @@
 // A model's name table: one line per state and per parameter,
 //   state<TAB><index><TAB><id><TAB><what it is>
 //   param<TAB><index><TAB><id><TAB><what it is>
-// indexes 1-based and in order; lines starting with '%' are comments. State
-// ids are identifiers (formulas name states by them); parameter ids may also
-// hold '.' (reaction.local). sbml_import writes this format.
+//   observable<TAB><index><TAB><id><TAB><what it is>
+// indexes 1-based and in order per kind; lines starting with '%' are
+// comments. State and observable ids are identifiers (formulas name them);
+// parameter ids may also hold '.' (reaction.local). Observables are values
+// the unit's observe() computes (models::Model::observe); sbml_import
+// writes this format.
 #pragma once
 
 #include <stdexcept>
@@ -20,6 +23,7 @@ struct NamedEntry {
 struct NameTable {
   std::vector<NamedEntry> states;
   std::vector<NamedEntry> params;
+  std::vector<NamedEntry> observables;
 };
 
 // A table, a data file or an argument that cannot be used; what() names the

@@ -45,6 +45,8 @@ std::string registrationSource(const ModelFacts& facts) {
   out += "extern const int STATE_COUNT;\nextern const int PARAM_COUNT;\n";
   out += "int odefun(sunrealtype t, N_Vector y, N_Vector ydot, void* user_data);\n";
   if (facts.derives) out += "void derive(double* params, double* x0);\n";
+  const bool observes = !facts.names.observables.empty();
+  if (observes) out += "void observe(double t, const double* x, const double* params, double* out);\n";
   out += "\n";
   out += "const models::Model& model();\n\n";
   out += "const models::Model& model() {\n";
@@ -65,6 +67,11 @@ std::string registrationSource(const ModelFacts& facts) {
   out += "    m.defaultX0 = " + numberList(facts.defaultX0) + ";\n";
   if (facts.relativeTolerance > 0.0) out += "    m.solver.relativeTolerance = " + exactNumber(facts.relativeTolerance) + ";\n";
   if (facts.absoluteTolerance > 0.0) out += "    m.solver.absoluteTolerance = " + exactNumber(facts.absoluteTolerance) + ";\n";
+  if (observes) {
+    out += "    m.observe = observe;\n";
+    out += "    m.observableNames = " + textList(facts.names.observables, true) + ";\n";
+    out += "    m.observableDescriptions = " + textList(facts.names.observables, false) + ";\n";
+  }
   if (facts.derives) {
     std::string indexes;
     for (int j : facts.derivedParams) indexes += (indexes.empty() ? "" : ", ") + std::to_string(j);

@@ -15,7 +15,7 @@ struct ModelFacts {
   std::string description;
   std::string timeUnit;
   bool straightLineRhs = false;
-  NameTable names;
+  NameTable names;  // with observables, the unit defines observe() (models::Model::observe)
   std::vector<double> defaultParams;
   std::vector<double> defaultX0;
   // The model's own solver tolerances; 0 keeps models::SolverSettings' default.

@@ -55,6 +55,25 @@ std::string numberText(double value) {
   return text;
 }
 
+// Where a value the case reports stands: state `index`, or observable
+// `index` when not a state; index < 0 when the model has no value of that name.
+struct ValueSlot {
+  bool state = true;
+  int index = -1;
+};
+
+ValueSlot slotOf(const models::Model& model, const std::string& name) {
+  for (const std::vector<std::string>* names : {&model.stateNames, &model.observableNames}) {
+    const auto at = std::find(names->begin(), names->end(), name);
+    if (at != names->end()) return {names == &model.stateNames, static_cast<int>(at - names->begin())};
+  }
+  return {};
+}
+
+double valueAt(const ValueSlot& slot, const std::vector<double>& state, const std::vector<double>& observables) {
+  return slot.state ? state[static_cast<std::size_t>(slot.index)] : observables[static_cast<std::size_t>(slot.index)];
+}
+
 }  // namespace
 
 std::string exclusion(const std::string& suiteDir, const GeneratedCase& c, const Description& d) {
@@ -103,7 +122,17 @@ Outcome runCase(const std::string& suiteDir, const GeneratedCase& c) {
   const double dt = settings.duration / settings.steps;
   std::vector<double> state = model.defaultX0;
   std::vector<double> record(2 * n);
-  std::vector<double> observed(settings.variables.size());
+  // Each reported variable, and the size it is converted with, among the
+  // model's states and observables.
+  std::vector<std::pair<ValueSlot, ValueSlot>> slots;
+  for (const ReportedVariable& v : c.reported) {
+    slots.emplace_back(slotOf(model, v.name), v.size != nullptr ? slotOf(model, v.size) : ValueSlot{});
+    if (slots.back().first.index < 0 || (v.size != nullptr && slots.back().second.index < 0)) {
+      return outcome(Verdict::broken, "a reported value is neither a state nor an observable", v.name);
+    }
+  }
+  std::vector<double> observables(model.observableNames.size());
+  std::vector<double> observed(slots.size());
   const double* params = model.defaultParams.data();
   try {
     if (settings.start > 0.0) {
@@ -122,7 +151,13 @@ Outcome runCase(const std::string& suiteDir, const GeneratedCase& c) {
         }
         std::copy(record.begin() + static_cast<std::ptrdiff_t>(n), record.end(), state.begin());
       }
-      c.observe(state.data(), params, observed.data());
+      if (model.observe != nullptr) model.observe(settings.start + k * dt, state.data(), params, observables.data());
+      for (std::size_t v = 0; v < slots.size(); ++v) {
+        observed[v] = valueAt(slots[v].first, state, observables);
+        if (c.reported[v].size == nullptr) continue;
+        const double size = valueAt(slots[v].second, state, observables);
+        observed[v] = c.reported[v].multiply ? observed[v] * size : observed[v] / size;
+      }
       const std::vector<double>& expected = results.rows[static_cast<std::size_t>(k)];
       for (std::size_t v = 0; v < observed.size(); ++v) {
         if (!withinTolerance(observed[v], expected[column[v]], settings.absolute, settings.relative)) {

@@ -1,5 +1,5 @@
-// The source of one imported case: its model unit, its Model value and the
-// function that computes the variables the case reports.
+// The source of one imported case: its model unit and its Model value, and
+// where the variables the case reports stand among the model's values.
 #pragma once
 
 #include <string>
@@ -10,7 +10,8 @@
 namespace conformance {
 
 struct CaseCode {
-  std::string source;      // C++ defining <ns>::model() and <ns>::observe (empty when unreported)
+  std::string source;      // C++ defining <ns>::model() (empty when unreported)
+  std::string reported;    // the initialiser of the case's ReportedVariable list
   std::string unreported;  // why a variable cannot be reported; "" when all can
 };
 

@@ -46,24 +46,24 @@ struct Entry {
 Entry importCase(const std::string& suite, const std::string& id) {
   const std::string path = conformance::modelFile(suite, id);
   const std::string ns = "sbml_case_" + id;
-  auto listed = [&](const std::string& refusal, const std::string& unreported, bool built) {
+  auto listed = [&](const std::string& refusal, const std::string& unreported, const std::string& reported) {
     return "    {" + cxxLiteral(id) + ", " + cxxLiteral(fileName(path)) + ", " +
            (refusal.empty() ? "nullptr" : cxxLiteral(refusal)) + ", " +
            (unreported.empty() ? "nullptr" : cxxLiteral(unreported)) + ", " +
-           (built ? "&" + ns + "::model, &" + ns + "::observe" : "nullptr, nullptr") + "},\n";
+           (reported.empty() ? "nullptr, {}" : "&" + ns + "::model, " + reported) + "},\n";
   };
-  if (path.empty()) return {"", listed("the case has no SBML Level 2 or 3 file", "", false)};
+  if (path.empty()) return {"", listed("the case has no SBML Level 2 or 3 file", "", "")};
   try {
     const conformance::Settings settings = conformance::readSettings(suite, id);
     const sbml_import::OdeSystem system = sbml_import::readSbml(path);
     const conformance::CaseCode code = conformance::caseSource(system, settings, ns, fileName(path));
-    if (!code.unreported.empty()) return {"", listed("", code.unreported, false)};
-    return {code.source, listed("", "", true)};
+    if (!code.unreported.empty()) return {"", listed("", code.unreported, "")};
+    return {code.source, listed("", "", code.reported)};
   } catch (const sbml_import::Refusal& refusal) {
-    return {"", listed(refusal.what(), "", false)};
+    return {"", listed(refusal.what(), "", "")};
   } catch (const std::exception& error) {
     // Kept apart from refusals by its prefix, which the run counts as broken.
-    return {"", listed(std::string("import failed: ") + error.what(), "", false)};
+    return {"", listed(std::string("import failed: ") + error.what(), "", "")};
   }
 }
 

@@ -50,8 +50,13 @@ std::string initialStateFile(const OdeSystem& system, const std::string& modelNa
 }
 
 std::string nameFile(const OdeSystem& system, const std::string& modelName) {
+  std::string observables;
+  for (std::size_t k = 0; k < system.observables.size(); ++k) {
+    observables += "observable\t" + std::to_string(k + 1) + "\t" + system.observables[k].id + "\t" +
+                   oneField(system.observables[k].description) + "\n";
+  }
   return "% " + modelName + ": kind, index, SBML id, what it is\n" + nameLines("state", system.states) +
-         nameLines("param", system.params);
+         nameLines("param", system.params) + observables;
 }
 
 std::string derivedFile(const OdeSystem& system, const std::string& modelName) {

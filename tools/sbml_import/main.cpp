@@ -2,7 +2,9 @@
 //
 // Writes <prefix>.cpp (a model unit: odefun, STATE_COUNT, PARAM_COUNT in the
 // namespace <model name>; derive() too when initial assignments define
-// values), <prefix>_params.txt, <prefix>_x0.txt, <prefix>_names.txt,
+// values, and observe() for the values that are not states: compartment
+// sizes, parameters, assignment-rule values, reaction rates, listed as
+// observables in the name table), <prefix>_params.txt, <prefix>_x0.txt, <prefix>_names.txt,
 // <prefix>_derived.txt (which parameters initial assignments derive) and
 // <prefix>_solver.txt (default tolerances, see solver_defaults.h). A model
 // it cannot honour is refused with a message naming the element, and

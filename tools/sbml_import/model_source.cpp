@@ -15,6 +15,30 @@ std::string commentText(const std::string& text) {
   return out;
 }
 
+// The assignment rules' values and the reaction rates, as locals.
+void writeDefinitions(std::ostringstream& out, const OdeSystem& system) {
+  for (const Definition& d : system.definitions) {
+    out << "  [[maybe_unused]] const double " << d.local << " = " << d.code << ";  // "
+        << commentText(d.comment) << "\n";
+  }
+  if (!system.definitions.empty()) out << "\n";
+}
+
+// observe(): every observable from a state and the parameters.
+void writeObservables(std::ostringstream& out, const OdeSystem& system) {
+  out << "\n// The observables, from the state at time t and the parameters.\n"
+      << "void observe(double t, const double* xs, const double* ps, double* out);\n\n"
+      << "void observe([[maybe_unused]] double t, const double* xs, const double* ps, double* out) {\n"
+      << "  [[maybe_unused]] const models::ReadOnly x{xs};\n"
+      << "  [[maybe_unused]] const models::ReadOnly p{ps};\n";
+  writeDefinitions(out, system);
+  for (std::size_t k = 0; k < system.observables.size(); ++k) {
+    out << "  out[" << k << "] = " << system.observables[k].code << ";  // " << commentText(system.observables[k].id)
+        << "\n";
+  }
+  out << "}\n";
+}
+
 }  // namespace
 
 std::string modelSource(const OdeSystem& system, const std::string& origin, const std::string& modelName) {
@@ -43,11 +67,7 @@ std::string modelSource(const OdeSystem& system, const std::string& origin, cons
       << "  [[maybe_unused]] const models::ReadOnly x = models::states(y);\n"
       << "  [[maybe_unused]] const models::ReadOnly p = models::parameters(user_data);\n"
       << "  const models::Writable dx = models::derivatives(ydot);\n\n";
-  for (const Definition& d : system.definitions) {
-    out << "  [[maybe_unused]] const double " << d.local << " = " << d.code << ";  // "
-        << commentText(d.comment) << "\n";
-  }
-  if (!system.definitions.empty()) out << "\n";
+  writeDefinitions(out, system);
   for (std::size_t i = 0; i < system.derivatives.size(); ++i) {
     out << "  dx(" << i + 1 << ") = " << system.derivatives[i] << ";  // " << commentText(system.states[i].id) << "\n";
   }
@@ -62,6 +82,7 @@ std::string modelSource(const OdeSystem& system, const std::string& origin, cons
     for (const std::string& step : system.initialSteps) out << "  " << step << "\n";
     out << "}\n";
   }
+  if (!system.observables.empty()) writeObservables(out, system);
   out << "\n}  // namespace " << modelName << "\n";
   return out.str();
 }

@@ -30,6 +30,15 @@ struct Definition {
   std::string code;
 };
 
+// A value the model's math can name that is not a state (a compartment
+// size, a parameter, an assignment rule's value, a reaction's rate): its SBML
+// id, what it is, and its code, valid after the definitions.
+struct Observable {
+  std::string id;
+  std::string description;
+  std::string code;
+};
+
 struct OdeSystem {
   std::string modelId;
   std::vector<Quantity> states;       // x(1) ... in order
@@ -46,6 +55,10 @@ struct OdeSystem {
     bool concentration = true;
   };
   std::map<std::string, SpeciesUnits> species;
+  // Every id of valueCode that is not a state, in the order the model
+  // declares them: compartments, species, parameters, reactions, species
+  // references.
+  std::vector<Observable> observables;
   // What the model's initial assignments define, recomputed from the
   // parameters (and the initial state) at the start of each run: statements
   // in evaluation order, each writing a p(j) or an x(i) or defining a local.

@@ -272,6 +272,7 @@ class Builder {
     defineReactionRates();
     writeDerivatives();
     defineInitialValues();
+    defineObservables();
     system.valueCode = global;
     for (unsigned i = 0; i < model.getNumSpecies(); ++i) {
       const Species& s = *model.getSpecies(i);
@@ -470,6 +471,41 @@ class Builder {
       reactionRate.push_back(rate);
     }
     local.clear();
+    // A reaction's id names its rate, for the math after the rates and the outputs.
+    for (unsigned r = 0; r < model.getNumReactions(); ++r) {
+      const Reaction& reaction = *model.getReaction(r);
+      if (reaction.isSetId() && global.count(reaction.getId()) == 0) global[reaction.getId()] = reactionRate[r];
+    }
+  }
+
+  // What is `id`, for the observables' descriptions.
+  std::string observableDescription(const std::string& id) const {
+    for (const Quantity& q : system.params) {
+      if (q.id == id) return q.description;
+    }
+    const std::string by = isRuleTarget(model, id, SBML_ASSIGNMENT_RULE) ? " set by an assignment rule" : "";
+    if (const Compartment* c = model.getCompartment(id)) return "size of compartment" + named(*c) + by;
+    if (const Species* s = model.getSpecies(id)) return "species" + named(*s) + unitsOf(*s) + by;
+    if (const Parameter* p = model.getParameter(id)) return "parameter" + named(*p) + by;
+    if (const Reaction* r = model.getReaction(id)) return "rate of reaction" + named(*r);
+    return "stoichiometry of species reference " + quoted(id) + by;
+  }
+
+  // Every value the math can name that is not a state, in the order the
+  // model declares it; what no list holds (none so far) follows by id.
+  void defineObservables() {
+    std::vector<std::string> ids;
+    for (unsigned i = 0; i < model.getNumCompartments(); ++i) ids.push_back(model.getCompartment(i)->getId());
+    for (unsigned i = 0; i < model.getNumSpecies(); ++i) ids.push_back(model.getSpecies(i)->getId());
+    for (unsigned i = 0; i < model.getNumParameters(); ++i) ids.push_back(model.getParameter(i)->getId());
+    for (unsigned i = 0; i < model.getNumReactions(); ++i) ids.push_back(model.getReaction(i)->getId());
+    for (const auto& entry : global) ids.push_back(entry.first);
+    std::set<std::string> placed;
+    for (const std::string& id : ids) {
+      const auto g = global.find(id);
+      if (g == global.end() || g->second.rfind("x(", 0) == 0 || !placed.insert(id).second) continue;
+      system.observables.push_back({id, observableDescription(id), g->second});
+    }
   }
 
   double stoichiometryOf(const SpeciesReference& ref, const Reaction& reaction, unsigned r) const {
