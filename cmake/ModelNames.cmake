@@ -1,6 +1,7 @@
 # A model's name table: a text file with one line per state and parameter,
 #   state<TAB><index><TAB><id><TAB><what it is>
 #   param<TAB><index><TAB><id><TAB><what it is>
+#   observable<TAB><index><TAB><id><TAB><what it is>
 # indexes 1-based and in order; lines starting with '%' are comments.
 # State ids are identifiers (formulas name states by them); parameter ids may
 # also hold '.' (reaction.local). sbml_import writes this format; add_model
@@ -9,25 +10,27 @@
 # Included by cmake/Models.cmake and by the build-time scripts
 # generate_model_names.cmake and generate_model_help.cmake.
 
-# Sets <prefix>_STATES and <prefix>_PARAMS (the ids, as lists) from a name
-# table; a malformed table is a fatal error naming the file and line.
+# Sets <prefix>_STATES, <prefix>_PARAMS and <prefix>_OBSERVABLES (the ids,
+# as lists) from a name table; a malformed table is a fatal error naming the
+# file and line.
 function(read_model_names file prefix)
   if(NOT EXISTS "${file}")
     message(FATAL_ERROR "name table ${file} does not exist")
   endif()
-  file(STRINGS "${file}" lines REGEX "^(state|param)[ \t]")
+  file(STRINGS "${file}" lines REGEX "^(state|param|observable)[ \t]")
   set(state_ids)
   set(param_ids)
+  set(observable_ids)
   foreach(line IN LISTS lines)
     # A ';' in a description splits the line; the first part holds the id.
-    if(NOT line MATCHES "^(state|param)[ \t]+([0-9]+)[ \t]+([A-Za-z_][A-Za-z0-9_.]*)([ \t]|$)")
+    if(NOT line MATCHES "^(state|param|observable)[ \t]+([0-9]+)[ \t]+([A-Za-z_][A-Za-z0-9_.]*)([ \t]|$)")
       continue()
     endif()
     set(kind ${CMAKE_MATCH_1})
     set(index ${CMAKE_MATCH_2})
     set(id ${CMAKE_MATCH_3})
-    if(kind STREQUAL "state" AND id MATCHES "[.]")
-      message(FATAL_ERROR "${file}: state ${index} '${id}' is not an identifier")
+    if(NOT kind STREQUAL "param" AND id MATCHES "[.]")
+      message(FATAL_ERROR "${file}: ${kind} ${index} '${id}' is not an identifier")
     endif()
     list(LENGTH ${kind}_ids count)
     math(EXPR expected "${count} + 1")
@@ -39,12 +42,15 @@ function(read_model_names file prefix)
     endif()
     list(APPEND ${kind}_ids ${id})
   endforeach()
+  # A model without states is one of observables only.
   list(LENGTH state_ids count)
-  if(count EQUAL 0)
+  list(LENGTH observable_ids observables)
+  if(count EQUAL 0 AND observables EQUAL 0)
     message(FATAL_ERROR "${file}: no state line")
   endif()
   set(${prefix}_STATES ${state_ids} PARENT_SCOPE)
   set(${prefix}_PARAMS ${param_ids} PARENT_SCOPE)
+  set(${prefix}_OBSERVABLES ${observable_ids} PARENT_SCOPE)
 endfunction()
 
 # The default table of a hand-written model: x1..xn and p1..pm.

@@ -112,7 +112,8 @@ SetResult runPrepared(const RunSettings& settings, const std::vector<FormulaChec
     result.firstFailure = solver::solverFlagName(log.firstFlag);
   }
   if (settings.keepTrajectory) {
-    result.times = columnTimes(result.trajectory.size() / static_cast<std::size_t>(model.stateCount), settings.dt);
+    // One column for x0 and one per simulated step, also for a model without states.
+    result.times = columnTimes(static_cast<std::size_t>(outcome.stepsSimulated) + 1, settings.dt);
     result.observables = observedValues(model, result.trajectory, result.times, params);
   }
   return result;

@@ -29,6 +29,8 @@ Stepper makeStepper(const RunSettings& settings, const double* params, FailureLo
   const models::Model& model = *settings.model;
   const double dt = settings.dt;
   const solver::LibraryReports reports = settings.libraryReports;
+  // A model of observables only has nothing to integrate.
+  if (model.stateCount == 0) return [](const double*, double*) { return true; };
   if (settings.integration == Integration::continuous) {
     // One solver through the whole run, set up from the state the first step
     // starts from (x0); every later step continues it, so `from` is its own

@@ -16,7 +16,8 @@ void requireLength(const Model& model, std::size_t length, int count, const char
 }  // namespace
 
 void checkConsistent(const Model& model) {
-  if (model.stateCount < 1 || model.paramCount < 0) {
+  // A model without states still reports its observables.
+  if (model.stateCount < 0 || model.paramCount < 0 || (model.stateCount == 0 && model.observableNames.empty())) {
     throw std::logic_error("model '" + model.name + "': " + std::to_string(model.stateCount) + " states and " +
                            std::to_string(model.paramCount) + " parameters");
   }

@@ -22,6 +22,8 @@ FreshStepper::FreshStepper(const models::Model& model, const double* params, dou
 }
 
 bool FreshStepper::operator()(const double* from, double* stepRecord, SolveFailure* failure) {
+  // A model of observables only has nothing to integrate.
+  if (watched.model->stateCount == 0) return true;
   if (!solver) {
     // A refused set-up leaves no solver behind: the next step tries afresh.
     auto fresh = std::make_unique<Solver>();

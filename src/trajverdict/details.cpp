@@ -9,8 +9,8 @@
 namespace details {
 namespace {
 
-host::OwnedArray matrixOf(const std::vector<double>& values, int rows) {
-  const int columns = rows == 0 ? 0 : static_cast<int>(values.size() / static_cast<std::size_t>(rows));
+// rows x columns of values, column-major (a model without states has a 0 x k trajectory).
+host::OwnedArray matrixOf(const std::vector<double>& values, int rows, int columns) {
   host::OwnedArray m = host::OwnedArray::doubleMatrix(rows, columns);
   if (!values.empty()) std::copy(values.begin(), values.end(), m.doubles());
   return m;
@@ -92,12 +92,14 @@ std::vector<std::string> fieldNames(Fields fields) {
 
 void fill(host::OwnedArray& details, std::size_t index, const core::SetResult& result, Fields fields,
           const models::Model& model) {
+  const int columns = static_cast<int>(result.times.size());
   if (fields.trajectory) {
-    details.setField(index, "trajectory", matrixOf(result.trajectory, model.stateCount));
-    details.setField(index, "times", matrixOf(result.times, 1));
+    details.setField(index, "trajectory", matrixOf(result.trajectory, model.stateCount, columns));
+    details.setField(index, "times", matrixOf(result.times, 1, columns));
   }
   if (fields.observables) {
-    details.setField(index, "observables", matrixOf(result.observables, static_cast<int>(model.observableNames.size())));
+    details.setField(index, "observables",
+                     matrixOf(result.observables, static_cast<int>(model.observableNames.size()), columns));
     details.setField(index, "observableNames", textRow(model.observableNames));
   }
   for (const core::ResultField* f : detailFields(fields, true)) details.setField(index, f->name, valueOf(*f, result));

@@ -65,6 +65,53 @@ TEST(RuntimeModel, RunsThroughTheCoreOneSetAndABatch) {
   EXPECT_EQ(results[1].verdicts, (std::vector<int>{0, 1, 0}));
 }
 
+// The total A + B and the rate k A at time t, from a state and k.
+void exchangeObservables(double, const double* x, const double* params, double* out) {
+  out[0] = x[0] + x[1];
+  out[1] = params[0] * x[0];
+}
+
+// The observables stand beside the trajectory, one column per column of it,
+// computed from that column's state; a model of observables only (no state:
+// its values follow from the parameters) runs too, with one column.
+TEST(RuntimeModel, ObservablesFollowTheTrajectory) {
+  models::Model model = exchangeModel();
+  model.observe = exchangeObservables;
+  model.observableNames = {"total", "rate"};
+  model.observableDescriptions = {"A + B", "k A"};
+  models::checkConsistent(model);
+  core::RunSettings settings = settingsFor(model);
+  settings.keepTrajectory = true;
+  const double k = 0.7;
+  const double x0[2] = {1.0, 0.0};
+  const core::SetResult r = core::runOneSet(settings, &k, x0);
+  const std::size_t columns = r.times.size();
+  ASSERT_GT(columns, 2u);
+  ASSERT_EQ(r.trajectory.size(), 2 * columns);
+  ASSERT_EQ(r.observables.size(), 2 * columns);
+  for (std::size_t s = 0; s < columns; ++s) {
+    SCOPED_TRACE(s);
+    EXPECT_EQ(r.observables[2 * s], r.trajectory[2 * s] + r.trajectory[2 * s + 1]);
+    EXPECT_EQ(r.observables[2 * s + 1], k * r.trajectory[2 * s]);
+  }
+  EXPECT_LT(r.observables[2 * columns - 1], 0.9 * r.observables[1]);  // A falls
+
+  models::Model constant = support::systemModel(exchange, 0, 1, "constant");
+  constant.observe = [](double, const double*, const double* params, double* out) { out[0] = 2 * params[0]; };
+  constant.observableNames = {"twice_k"};
+  constant.observableDescriptions = {"2 k"};
+  models::checkConsistent(constant);
+  core::RunSettings none;
+  none.model = &constant;
+  none.nsteps = 5;
+  none.dt = 1;
+  none.keepTrajectory = true;
+  const core::SetResult c = core::runOneSet(none, &k, nullptr);
+  EXPECT_TRUE(c.trajectory.empty());
+  EXPECT_EQ(c.times, (std::vector<double>{0.0}));
+  EXPECT_EQ(c.observables, (std::vector<double>{1.4}));
+}
+
 std::string readAll(const std::string& path) {
   std::ifstream in(path);
   return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());

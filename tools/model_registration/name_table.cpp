@@ -61,7 +61,8 @@ NameTable parseNameTable(const std::string& text, const std::string& name) {
     }
     entries.push_back({fields[2], fields.size() > 3 ? fields[3] : std::string()});
   }
-  if (table.states.empty()) throw InputError(name + ": no state line");
+  // A model without states is one of observables only.
+  if (table.states.empty() && table.observables.empty()) throw InputError(name + ": no state line");
   return table;
 }
 

@@ -102,10 +102,11 @@ Outcome runCase(const std::string& suiteDir, const GeneratedCase& c) {
   const Settings settings = readSettings(suiteDir, c.id);
   const Results results = readResults(suiteDir, c.id);
   if (settings.steps < 1 || !(settings.duration > 0.0)) return outcome(Verdict::broken, "the settings give no output times");
-  // Where each variable's expected value stands in a results row.
+  // Where each variable's expected value stands in a results row, after
+  // the time column (a model may name a parameter "Time").
   std::vector<std::size_t> column;
   for (const std::string& v : settings.variables) {
-    const auto at = std::find(results.columns.begin(), results.columns.end(), v);
+    const auto at = std::find(results.columns.begin() + (results.columns.empty() ? 0 : 1), results.columns.end(), v);
     if (at == results.columns.end()) return outcome(Verdict::broken, "the results lack a listed variable", v);
     column.push_back(static_cast<std::size_t>(at - results.columns.begin()));
   }

@@ -665,7 +665,6 @@ OdeSystem systemOf(std::unique_ptr<SBMLDocument> read) {
   const InitialMath initial = initialMath(*document->getModel());
   simplify(*document);
   OdeSystem system = Builder(*document->getModel(), initial).build();
-  if (system.states.empty()) throw Refusal("the model is refused: it has no state that changes in time");
   // A value that reads what is undefined (the size of a compartment of
   // dimension 0, say) would reach the default data as NaN.
   for (const std::vector<Quantity>* list : {&system.states, &system.params}) {
