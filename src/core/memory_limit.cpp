@@ -41,10 +41,11 @@ MemoryLimit memoryLimit() {
 }
 
 double trajectoryBytes(const RunSettings& settings, std::size_t sets) {
-  // Steps 1 to nsteps + 2 are read, each a state and its time; in doubles,
-  // as the counts may not fit any integer type.
+  // Steps 1 to nsteps + 2 are read, each a state, its observables and its
+  // time; in doubles, as the counts may not fit any integer type.
   const double steps = static_cast<double>(std::max(settings.nsteps, 0)) + 2;
-  const double valuesPerStep = static_cast<double>(settings.model->stateCount) + 1;
+  const double valuesPerStep = static_cast<double>(settings.model->stateCount) +
+                               static_cast<double>(settings.model->observableNames.size()) + 1;
   return 2 * static_cast<double>(sets) * steps * valuesPerStep * sizeof(double);
 }
 

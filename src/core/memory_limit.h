@@ -26,8 +26,8 @@ class TooLarge : public std::invalid_argument {
   using std::invalid_argument::invalid_argument;
 };
 
-// The bytes that `sets` kept trajectories need at most: each step's state
-// and time, held twice while the results are copied out.
+// The bytes that `sets` kept trajectories need at most: each step's state,
+// observables and time, held twice while the results are copied out.
 double trajectoryBytes(const RunSettings& settings, std::size_t sets);
 
 // Throws TooLarge when settings.keepTrajectory and the trajectories of
