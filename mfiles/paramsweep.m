@@ -15,6 +15,8 @@ function result = paramsweep (problem, design, options)
 %   nsteps*, dt*  as for trajverdict
 %   x0*        initial state, params*  the reference parameter vector
 %   logic      the formula dialect, 'specified' (default), 'sound' or 'stl'
+%   integration, reltol, abstol   simulation options, given to
+%              trajverdict_batch as they are (see its help)
 %   (paramsearch's problem struct is accepted as it is; fields only the
 %   search reads are ignored.)
 %
@@ -115,7 +117,8 @@ function result = paramsweep (problem, design, options)
   end
 
   quiet = isfield (options, 'quiet') && flag (options.quiet, 'quiet', who);
-  batch = struct ('quiet', true, 'logic', problem.logic, 'progress', ~quiet);
+  batch = simulation_options (problem);
+  batch.progress = ~quiet;
   if isfield (options, 'threads') && ~isempty (options.threads)
     batch.threads = options.threads;
   end
@@ -167,11 +170,17 @@ function problem = sweep_problem (problem, who)
   if ~isfield (problem, 'logic')
     problem.logic = 'specified';
   end
+  given = problem;
   problem = struct ('model', problem.model, 'formulas', {problem.formulas(:)'}, ...
                     'nsteps', double (problem.nsteps), 'dt', double (problem.dt), ...
                     'x0', double (problem.x0(:)), 'params', double (problem.params(:)), ...
-                    'logic', formula_dialect (problem.logic, 'problem.logic', who, ...
-                                              {'specified', 'sound', 'stl'}));
+                    'logic', formula_dialect (problem.logic, 'problem.logic', who));
+  % Checked by the plug-ins (probe_problem), as every simulation takes them.
+  for name = simulation_option_names ()
+    if isfield (given, name{1})
+      problem.(name{1}) = given.(name{1});
+    end
+  end
 end
 
 function yes = has_robustness (logic)
@@ -250,6 +259,17 @@ function runner = write_runner_input (folder, result, problem, model, who)
                     '--formulas', files{3}, '--nsteps', sprintf('%d', fix (problem.nsteps)), ...
                     '--dt', sprintf('%.17g', problem.dt), '--logic', problem.logic, ...
                     '--out', 'verdicts.csv', '--status', 'status.csv'};
+  % The runner takes the simulation options by the same names; each is
+  % passed on as it is, so the runner checks it as the plug-ins do.
+  for name = simulation_option_names ()
+    if isfield (problem, name{1})
+      value = problem.(name{1});
+      if isnumeric (value)
+        value = sprintf ('%.17g', value);
+      end
+      runner.command = [runner.command, {['--' name{1}], value}];
+    end
+  end
 end
 
 function write_file (file, write, who)

@@ -53,6 +53,20 @@ function paramsearch_robustness_test (model)
   assert (abs (best.params(1) / balance - 1) < 0.03, 'k1 = %g, not near %g', best.params(1), balance);
   assert (abs (min (best.robustness) - 0.225) < 0.005 && abs (best.objective + min (best.robustness)) < 1e-12);
 
+  %% A resumed search keeps its first generation's scales and goes on exactly
+  file = [tempname() '.mat'];
+  cleanup = onCleanup (@() delete (file));
+  long = merge_fields (options, struct ('maxGenerations', 7, 'stallGenerations', Inf));
+  unscaled = rmfield (problem, 'scales');
+  rand ('state', 6);
+  whole = paramsearch (unscaled, long);
+  rand ('state', 6);
+  paramsearch (unscaled, merge_fields (long, struct ('maxGenerations', 3, 'checkpoint', file)));
+  rand ('state', 99);
+  resumed = paramsearch (unscaled, merge_fields (long, struct ('checkpoint', file, 'resume', true)));
+  assert (isequal (resumed.params, whole.params) && isequal (resumed.history.bestPenalty, whole.history.bestPenalty) ...
+          && isequal (resumed.scales, whole.scales), 'the resumed search went another way');
+
   %% Simulation options reach the plug-ins; what they refuse names the field
   continuous = merge_fields (problem, struct ('integration', 'continuous', 'margin', 0.1));
   rand ('state', 2);

@@ -34,6 +34,14 @@ function paramsweep_test (model, runner, folder)
                    'logic', 'sound');
   assert (isequal (v(:), sound_sweep.verdicts(:, 60)), 'the sound dialect is not the one used');
   assert (~isfield (sweep, 'robustness'), 'the specified dialect has no robustness to keep');
+  % Simulation options reach the batch and the runner's command as given.
+  continuous = setfield (problem, 'integration', 'continuous');
+  smooth = paramsweep (continuous, grid, quiet);
+  v = trajverdict (smooth.params(:, 60), problem.x0, 30, problem.formulas, 1, 'quiet', true, ...
+                   'integration', 'continuous');
+  assert (isequal (v(:), smooth.verdicts(:, 60)), 'the sweep did not integrate continuously');
+  expect_errors ({@() paramsweep (setfield (problem, 'integration', 'sideways'), grid, quiet), ...
+                  'problem.integration is refused by the model build'}, 'paramsweep: ');
 
   % Space-filling designs: every slice of a Latin hypercube once; Halton's
   % points in bases 2 and 3.
@@ -63,6 +71,14 @@ function paramsweep_test (model, runner, folder)
   mkdir (out);
   written = paramsweep (problem, grid, struct ('runnerFolder', out));
   assert (isempty (written.verdicts) && strcmp (written.runner.command{1}, 'trajverdict-run-decay3'));
+  assert (~any (strcmp (written.runner.command, '--integration')));
+  also = fullfile (folder, 'runner_continuous');
+  if exist (also, 'dir') ~= 7
+    mkdir (also);
+  end
+  delete (fullfile (also, '*'));
+  command = paramsweep (continuous, grid, struct ('runnerFolder', also)).runner.command;
+  assert (isequal (command(end - 1:end), {'--integration', 'continuous'}), 'the runner is not told the integration');
   id = fopen (fullfile (out, 'params.f64'), 'r');
   back = fread (id, Inf, 'double', 0, 'ieee-le');
   fclose (id);
