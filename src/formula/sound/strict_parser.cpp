@@ -1,11 +1,11 @@
 #include "formula/sound/strict_parser.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <cstddef>
-#include <system_error>
 #include <utility>
+
+#include "formula/decimal_number.h"
 
 namespace sound {
 
@@ -328,29 +328,22 @@ double StrictParser::readLimit(const char* which) {
     at += 3;
     return negative ? -std::numeric_limits<double>::infinity() : std::numeric_limits<double>::infinity();
   }
-  const std::size_t digitsStart = at;
-  bool digits = false;
-  while (isDigit(peek())) ++at, digits = true;
-  if (peek() == '.') {
-    ++at;
-    while (isDigit(peek())) ++at, digits = true;
+  const DecimalNumber number = readDecimalNumber(text, at);
+  switch (number.problem) {
+    case DecimalNumber::Problem::noDigits:
+      at = start;
+      skipSpaces();
+      refuse(at, expected + found());
+    case DecimalNumber::Problem::noExponentDigits:
+      at = number.problemAt;
+      refuse(at, "expected the digits of an exponent, found " + found());
+    case DecimalNumber::Problem::outOfRange:
+      at = number.end;
+      refuse(start, std::string("the ") + which + " limit is out of range");
+    case DecimalNumber::Problem::none: break;
   }
-  if (!digits) {
-    at = start;
-    skipSpaces();
-    refuse(at, expected + found());
-  }
-  if (peek() == 'e' || peek() == 'E') {
-    ++at;
-    if (peek() == '+' || peek() == '-') ++at;
-    if (!isDigit(peek())) refuse(at, "expected the digits of an exponent, found " + found());
-    while (isDigit(peek())) ++at;
-  }
-  double magnitude = 0;
-  const auto [end, error] = std::from_chars(text.data() + digitsStart, text.data() + at, magnitude);
-  if (error != std::errc() || end != text.data() + at || !std::isfinite(magnitude)) {
-    refuse(start, std::string("the ") + which + " limit is out of range");
-  }
+  at = number.end;
+  const double magnitude = number.value;
   return negative ? -magnitude : magnitude;
 }
 

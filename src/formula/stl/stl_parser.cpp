@@ -2,13 +2,12 @@
 
 #include <algorithm>
 #include <cctype>
-#include <charconv>
 #include <limits>
 #include <cmath>
 #include <cstdio>
-#include <system_error>
 #include <utility>
 
+#include "formula/decimal_number.h"
 #include "formula/message_text.h"
 
 namespace stl {
@@ -551,30 +550,27 @@ Time StlParser::samplesOf(double time, std::size_t position, const char* which) 
   return static_cast<Time>(nearest);
 }
 
-// [digits] [. digits] [e [sign] digits], at least one digit before the exponent.
 double StlParser::readNumber() {
+  const DecimalNumber number = readDecimalNumber(text, at);
+  switch (number.problem) {
+    case DecimalNumber::Problem::noDigits: {
+      const std::size_t start = at;
+      at = number.end;
+      refuse(start, "expected a number, found " + found());
+    }
+    case DecimalNumber::Problem::noExponentDigits:
+      at = number.problemAt;
+      refuse(at, "expected the digits of an exponent, found " + found());
+    default: break;
+  }
   const std::size_t start = at;
-  bool digits = false;
-  while (isDigit(peek())) ++at, digits = true;
-  if (peek() == '.') {
-    ++at;
-    while (isDigit(peek())) ++at, digits = true;
-  }
-  if (!digits) refuse(start, "expected a number, found " + found());
-  if (peek() == 'e' || peek() == 'E') {
-    ++at;
-    if (peek() == '+' || peek() == '-') ++at;
-    if (!isDigit(peek())) refuse(at, "expected the digits of an exponent, found " + found());
-    while (isDigit(peek())) ++at;
-  }
+  at = number.end;
   if (!wordAt(at).empty()) refuse(at, "a number must not run into a name: put an operator between them, as in 2*x[1]");
-  double value = 0;
-  const auto [end, error] = std::from_chars(text.data() + start, text.data() + at, value);
-  if (error != std::errc() || end != text.data() + at || !std::isfinite(value)) {
+  if (number.problem == DecimalNumber::Problem::outOfRange) {
     refuse(start, "the number " + quotedExcerpt(std::string_view(text).substr(start, at - start), kExcerptLimit) +
                       " is out of range");
   }
-  return value;
+  return number.value;
 }
 
 // Horizons bottom-up, then demands and the parity of negations top-down.
