@@ -1,5 +1,7 @@
 #include "formula/stl/channel.h"
 
+#include <algorithm>
+
 namespace stl {
 
 Channel::Channel(const Formula& formula, bool isHigh)
@@ -47,6 +49,29 @@ void Channel::read(const Key* sampleKeys, Time sample, bool trackOpen) {
   keys = nullptr;
   openFresh = false;
   if (trackOpen) refreshOpen();
+}
+
+void Channel::readBlock(const Key* blockKeys, Time stride, Time sample, Time count) {
+  if (count == 0) return;
+  const int nodeCount = static_cast<int>(operators.size());
+  for (int position = 0; position < nodeCount; ++position) {
+    const Node& own = nodes[position];
+    if (own.kind != Kind::predicate) {
+      std::visit([this, position](auto& o) { o.advance(*this, position); },
+                 operators[static_cast<std::size_t>(position)]);
+      continue;
+    }
+    const Time end = std::min(sample + count, saturatedSum(own.demand, 1));
+    if (end <= sample) continue;
+    const Key* in = blockKeys + own.predicate * stride;
+    const Key unknown = unknownKey(own.predicate);
+    ValueStream& stream = streams[static_cast<std::size_t>(position)];
+    Key* out = stream.room(end - sample);
+    for (Time c = 0; c < end - sample; ++c) out[c] = in[c] != kUnknown ? in[c] : unknown;
+    stream.commit(end - sample);
+  }
+  samples = sample + count;
+  openFresh = false;
 }
 
 // Operands first, so each operator finds its operands' bounds up to date.

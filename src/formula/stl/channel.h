@@ -36,13 +36,20 @@ class Channel {
   // With `trackOpen`, the open values' bounds are brought up to date too,
   // for a caller that looks at bounds() after every sample.
   void read(const Key* keys, Time sample, bool trackOpen);
+  // Reads `count` samples from `sample` on, as many read() calls without
+  // bounds would: keys[p * stride + c] is comparison p's key at sample + c. Each operator hands on every value of the block in one
+  // pass, so a run whose bounds nobody looks at pays for the walk over the
+  // nodes once per block, not once per sample. Not for a formula read at
+  // sample 0 alone (see usesBlocks()).
+  void readBlock(const Key* keys, Time stride, Time sample, Time count);
+  bool usesBlocks() const { return !flat; }
   // Ends the signal at the last sample read: every value still open is
   // taken over the windows cut there.
   void finish();
 
   // The formula's value when it is final.
   bool final() const { return flat ? flat->final() : streams.back().ready(); }
-  Key value() const { return flat ? flat->bounds().lower : streams.back().values.front(); }
+  Key value() const { return flat ? flat->bounds().lower : streams.back().front(); }
   // A range that holds the formula's final value for every continuation of
   // the signal, the end now included.
   Bounds bounds() const;
@@ -65,9 +72,10 @@ class Channel {
   // this channel reads it.
   Key comparisonKey(int p) const {
     const Key key = keys[p];
-    if (key != kUnknown) return key;
-    return high != predicates[p].negated ? kHighest : kLowest;
+    return key != kUnknown ? key : unknownKey(p);
   }
+  // What this channel reads an unknown comparison p as.
+  Key unknownKey(int p) const { return high != predicates[p].negated ? kHighest : kLowest; }
 
  private:
   using Operator = std::variant<PredicateOperator, NegationOperator, ConnectiveOperator<Least>,

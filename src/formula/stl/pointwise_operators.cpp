@@ -36,7 +36,7 @@ Bounds ConnectiveOperator<Order>::openValue(const Channel& channel, int self) co
   const Time t = channel.stream(self).next();
   const auto operandAt = [&channel, t](int operand) {
     const ValueStream& stream = channel.stream(operand);
-    return stream.ready() ? pointBounds(stream.values.front()) : channel.openAt(operand, t);
+    return stream.ready() ? pointBounds(stream.front()) : channel.openAt(operand, t);
   };
   return pickBounds<Order>(operandAt(node.left), operandAt(node.right));
 }

@@ -42,17 +42,24 @@ inline double sideValue(const std::vector<Instruction>& program, const double* s
   return expressionValue(program, state, stack);
 }
 
-// kUnknown when a side is NaN.
-inline Key predicateKey(const Predicate& predicate, const double* state, double* stack) {
-  const double left = sideValue(predicate.left, state, stack);
-  const double right = sideValue(predicate.right, state, stack);
+// The key of `left <comparison> right`; kUnknown when a side is NaN. The
+// usual case, sides that differ, costs one test.
+inline Key sidesKey(double left, double right, Comparison comparison) {
+  const bool greater = comparison == Comparison::greater || comparison == Comparison::greaterEqual;
+  const double difference = greater ? left - right : right - left;
+  if (difference != 0 && difference == difference) return keyOf(difference);
   if (std::isnan(left) || std::isnan(right)) return kUnknown;
-  switch (predicate.comparison) {
-    case Comparison::greaterEqual: return comparisonKey(left - right, left >= right);
-    case Comparison::greater: return comparisonKey(left - right, left > right);
-    case Comparison::lessEqual: return comparisonKey(right - left, left <= right);
-    default: return comparisonKey(right - left, left < right);
+  switch (comparison) {
+    case Comparison::greaterEqual: return comparisonKey(difference, left >= right);
+    case Comparison::greater: return comparisonKey(difference, left > right);
+    case Comparison::lessEqual: return comparisonKey(difference, left <= right);
+    default: return comparisonKey(difference, left < right);
   }
+}
+
+inline Key predicateKey(const Predicate& predicate, const double* state, double* stack) {
+  return sidesKey(sideValue(predicate.left, state, stack), sideValue(predicate.right, state, stack),
+                  predicate.comparison);
 }
 
 }  // namespace stl

@@ -1,20 +1,47 @@
 #include "formula/stl/stl_checker.h"
 
+#include <algorithm>
 #include <limits>
 #include <utility>
 
-#include "formula/stl/predicate_value.h"
 #include "formula/stl/stl_parser.h"
 
 using stl::Bounds;
 using stl::Key;
 
+namespace {
+
+// The states the formula's comparisons read, 0-based, ascending.
+std::vector<int> statesRead(const stl::Formula& formula) {
+  std::vector<int> states;
+  for (const stl::Predicate& predicate : formula.predicates) {
+    for (const auto* side : {&predicate.left, &predicate.right}) {
+      for (const stl::Instruction& step : *side) {
+        if (step.op == stl::Op::state) states.push_back(step.index);
+      }
+    }
+  }
+  std::sort(states.begin(), states.end());
+  states.erase(std::unique(states.begin(), states.end()), states.end());
+  return states;
+}
+
+}  // namespace
+
 StlChecker::StlChecker(stl::CompiledFormula compiled)
     : formula(std::move(compiled)),
-      low(*formula, false),
+      codes(formula->predicates.begin(), formula->predicates.end()),
+      rowStates(statesRead(*formula)),
       keys(formula->predicates.size()),
+      low(*formula, false),
       stack(static_cast<std::size_t>(formula->stackDepth)),
-      lastSample(formula->horizon()) {}
+      lastSample(formula->horizon()),
+      stateLength(formula->stateCount) {
+  const auto rowOf = [this](int index) {
+    return static_cast<int>(std::lower_bound(rowStates.begin(), rowStates.end(), index) - rowStates.begin());
+  };
+  for (const stl::Predicate& predicate : formula->predicates) blockCodes.emplace_back(predicate, rowOf);
+}
 
 StlChecker::StlChecker(const std::string& text, const StateNames* names, int stateCount, double dt)
     : StlChecker(stl::compileStl(text, names, stateCount, dt)) {}
@@ -25,39 +52,94 @@ const std::string& StlChecker::refusal() const { return formula->refusal; }
 
 int StlChecker::maxIndex() const { return formula->maxIndex; }
 
+// A decided checker notes the states the formula reads and moves on; the
+// samples are read a block at a time (readPending()).
 int StlChecker::update(const double* values, int last) {
-  if (!accepted() || finished) return verdictNow;
-  const double* state = samples == 0 ? values : values + formula->stateCount;
-  const stl::Predicate* predicates = formula->predicates.data();
+  if (!waiting) return updateOpen(values, last);
+  const double* state = values + stateLength;
+  double* row = pendingStates.data() + pendingCount * static_cast<stl::Time>(rowStates.size());
+  for (const int index : rowStates) *row++ = state[index];
+  ++pendingCount;
+  ++samples;
+  const bool ends = last != 0 || samples > lastSample;
+  if (pendingCount == kBlockSamples || ends) readPending();
+  if (ends) {
+    low.finish();
+    if (high) high->finish();
+    settle();
+  }
+  return verdictNow;
+}
+
+// An open verdict is decided from the bounds after every sample.
+int StlChecker::updateOpen(const double* values, int last) {
+  if (finished || !accepted()) return verdictNow;
+  const double* state = samples == 0 ? values : values + stateLength;
   bool unknown = false;
-  for (std::size_t p = 0; p < keys.size(); ++p) {
-    const Key key = stl::predicateKey(predicates[p], state, stack.data());
+  for (std::size_t p = 0; p < codes.size(); ++p) {
+    const Key key = codes[p].key(state, stack.data());
     keys[p] = key;
     unknown = unknown || key == stl::kUnknown;
   }
-  if (unknown && firstNan < 0) {
-    firstNan = samples;
-    high = low;
-    high->setHigh(true);
-  }
-  // The bounds decide an open verdict after every sample; a decided one
-  // needs them only when asked.
-  const bool trackOpen = verdictNow == -1;
-  low.read(keys.data(), samples, trackOpen);
-  if (high) high->read(keys.data(), samples, trackOpen);
+  if (unknown && firstNan < 0) startHigh(samples);
   ++samples;
+  // A decided verdict (a formula read at sample 0 alone) needs no bounds.
+  const bool trackOpen = verdictNow == -1;
+  low.read(keys.data(), samples - 1, trackOpen);
+  if (high) high->read(keys.data(), samples - 1, trackOpen);
   if (last != 0 || samples > lastSample) {
     low.finish();
     if (high) high->finish();
   }
   settle();
+  if (waiting && pendingStates.empty()) {
+    pendingStates.resize(rowStates.size() * kBlockSamples);
+    blockKeys.resize(codes.size() * kBlockSamples);
+    sideValues.resize(2 * kBlockSamples);
+  }
   return verdictNow;
+}
+
+// From the first NaN sample on, a second channel reads unknown comparisons
+// the other way; before it, both have read the same.
+void StlChecker::startHigh(stl::Time sample) const {
+  firstNan = sample;
+  high = low;
+  high->setHigh(true);
+}
+
+// The keys of the waiting samples, comparison by comparison, then the block
+// through the channels, split at a first NaN sample.
+void StlChecker::readPending() const {
+  if (pendingCount == 0) return;
+  const stl::Time count = pendingCount;
+  const stl::Time first = samples - count;
+  const std::size_t rowLength = rowStates.size();
+  stl::Time firstUnknown = count;
+  for (std::size_t p = 0; p < blockCodes.size(); ++p) {
+    Key* out = blockKeys.data() + p * static_cast<std::size_t>(count);
+    if (blockCodes[p].keys(pendingStates.data(), rowLength, static_cast<std::size_t>(count), stack.data(),
+                           sideValues.data(), out)) {
+      firstUnknown = std::min(firstUnknown, static_cast<stl::Time>(std::find(out, out + count, stl::kUnknown) - out));
+    }
+  }
+  pendingCount = 0;
+  if (firstNan < 0 && firstUnknown < count) {
+    low.readBlock(blockKeys.data(), count, first, firstUnknown);
+    startHigh(first + firstUnknown);
+    low.readBlock(blockKeys.data() + firstUnknown, count, first + firstUnknown, count - firstUnknown);
+    high->readBlock(blockKeys.data() + firstUnknown, count, first + firstUnknown, count - firstUnknown);
+    return;
+  }
+  low.readBlock(blockKeys.data(), count, first, count);
+  if (high) high->readBlock(blockKeys.data(), count, first, count);
 }
 
 // A decided verdict never changes, so the bounds are looked at only while
 // it is open.
 void StlChecker::settle() {
   finished = low.final() && (!high || high->final());
+  waiting = verdictNow != -1 && !finished && low.usesBlocks();
   if (verdictNow != -1) return;
   const Bounds lowBounds = low.bounds();
   const Bounds range = {lowBounds.lower, high ? high->bounds().upper : lowBounds.upper};
@@ -70,6 +152,7 @@ void StlChecker::settle() {
 
 Bounds StlChecker::keyBounds() const {
   if (!accepted()) return Bounds();
+  readPending();
   const Bounds lowBounds = low.bounds();
   return {lowBounds.lower, high ? high->bounds().upper : lowBounds.upper};
 }

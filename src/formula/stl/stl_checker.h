@@ -24,6 +24,7 @@
 
 #include "formula/state_names.h"
 #include "formula/stl/channel.h"
+#include "formula/stl/comparison_code.h"
 #include "formula/stl/stl_formula.h"
 
 class StlChecker {
@@ -63,21 +64,42 @@ class StlChecker {
   // Samples read so far.
   stl::Time sampleCount() const { return samples; }
   // The first sample at which a comparison read NaN; -1 when none has.
-  stl::Time firstNanSample() const { return firstNan; }
+  stl::Time firstNanSample() const {
+    readPending();
+    return firstNan;
+  }
 
   const stl::Formula& compiled() const { return *formula; }
 
  private:
+  int updateOpen(const double* values, int last);
   void settle();
+  void startHigh(stl::Time sample) const;
+  // Reads the samples waiting in `pendingStates`.
+  void readPending() const;
+
+  // Samples a decided checker keeps before it reads them.
+  static constexpr stl::Time kBlockSamples = 256;
 
   stl::CompiledFormula formula;
-  stl::Channel low;
-  std::optional<stl::Channel> high;  // from the first NaN on
-  std::vector<stl::Key> keys;        // per comparison, at the sample being read
-  std::vector<double> stack;         // for evaluating expressions
+  std::vector<stl::ComparisonCode> codes;       // per comparison, on the state vector
+  std::vector<int> rowStates;                   // the states the comparisons read, 0-based
+  std::vector<stl::ComparisonCode> blockCodes;  // per comparison, on rows of rowStates
+  std::vector<stl::Key> keys;                   // per comparison, at the sample being read
+  // Samples read late are part of what the checker knows, so a query that
+  // needs them reads them first, const or not.
+  mutable stl::Channel low;
+  mutable std::optional<stl::Channel> high;  // from the first NaN on
+  mutable std::vector<double> pendingStates;  // per waiting sample, the values of rowStates
+  mutable stl::Time pendingCount = 0;
+  mutable std::vector<stl::Key> blockKeys;  // per comparison, its keys over the waiting samples
+  mutable std::vector<double> sideValues;   // a comparison's sides over the waiting samples
+  mutable std::vector<double> stack;        // for evaluating expressions
   stl::Time lastSample;  // the horizon: the robustness is known once it is read
+  int stateLength;  // states per sample; a step record holds two samples
+  bool waiting = false;  // samples wait (decided, not done, read in blocks)
   stl::Time samples = 0;
-  stl::Time firstNan = -1;
+  mutable stl::Time firstNan = -1;
   bool finished = false;
   int verdictNow = -1;
 };

@@ -4,7 +4,9 @@
 // the answer is the front.
 #pragma once
 
-#include "formula/stl/ring_queue.h"
+#include <cstddef>
+#include <vector>
+
 #include "formula/stl/robustness_key.h"
 #include "formula/stl/stl_formula.h"
 
@@ -13,12 +15,15 @@ namespace stl {
 // The order of `always` (and of `and`): the least key, +inf over nothing.
 struct Least {
   static Key pick(Key a, Key b) { return b < a ? b : a; }
+  // True when `later` is at least as good as `earlier`.
+  static bool outlives(Key later, Key earlier) { return later <= earlier; }
   static constexpr Key kNone = kHighest;
 };
 
 // The order of `eventually` (and of `or`): the greatest key, -inf over nothing.
 struct Greatest {
   static Key pick(Key a, Key b) { return b > a ? b : a; }
+  static bool outlives(Key later, Key earlier) { return later >= earlier; }
   static constexpr Key kNone = kLowest;
 };
 
@@ -32,22 +37,71 @@ class WindowExtremum {
  public:
   // Adds the key of sample `time`, later than every sample added before.
   void push(Time time, Key key) {
-    while (!entries.empty() && Order::pick(key, entries.back().key) == key) entries.pop_back();
-    entries.push_back({time, key});
+    while (count > 0 && Order::outlives(key, entries[(head + count - 1) & mask].key)) --count;
+    if (count == entries.size()) grow();
+    entries[(head + count) & mask] = {time, key};
+    ++count;
   }
   // Removes the samples before `time`.
   void dropBefore(Time time) {
-    while (!entries.empty() && entries.front().time < time) entries.pop_front();
+    while (count > 0 && entries[head].time < time) {
+      head = (head + 1) & mask;
+      --count;
+    }
   }
   // The best key held; Order::kNone when none is.
-  Key best() const { return entries.empty() ? Order::kNone : entries.front().key; }
+  Key best() const { return count == 0 ? Order::kNone : entries[head].key; }
+
+  // A window of `width` samples slid over keys[0 .. n) of samples first,
+  // first + 1, ...: after each key is added, out[k] is the best key of the
+  // last `width` samples, as push(), best() and dropBefore() in turn would
+  // give it. The queue is kept in locals for the run, which the compiler
+  // cannot do across calls that store keys.
+  void slide(const Key* keys, Time n, Time first, Time width, Key* out) {
+    Entry* ring = entries.data();
+    std::size_t front = head, held = count, wrap = mask;
+    for (Time k = 0; k < n; ++k) {
+      const Key key = keys[k];
+      while (held > 0 && Order::outlives(key, ring[(front + held - 1) & wrap].key)) --held;
+      if (held == entries.size()) {
+        head = front;
+        count = held;
+        grow();
+        ring = entries.data();
+        front = head;
+        wrap = mask;
+      }
+      const Time s = first + k;
+      ring[(front + held) & wrap] = {s, key};
+      ++held;
+      out[k] = ring[front].key;
+      const Time oldest = s + 2 - width;  // the first sample of the next window
+      while (held > 0 && ring[front].time < oldest) {
+        front = (front + 1) & wrap;
+        --held;
+      }
+    }
+    head = front;
+    count = held;
+  }
 
  private:
   struct Entry {
     Time time;
     Key key;
   };
-  RingQueue<Entry> entries;
+  void grow() {
+    std::vector<Entry> larger(entries.empty() ? 8 : 2 * entries.size());
+    for (std::size_t k = 0; k < count; ++k) larger[k] = entries[(head + k) & mask];
+    entries.swap(larger);
+    head = 0;
+    mask = entries.size() - 1;
+  }
+
+  std::vector<Entry> entries;  // a ring, its length a power of two
+  std::size_t mask = 0;
+  std::size_t head = 0;
+  std::size_t count = 0;
 };
 
 }  // namespace stl

@@ -6,28 +6,57 @@
 
 namespace stl {
 
+// The operand's values waiting are read as one array, and this operator's
+// own values written as one. Past the first window, a window with an end
+// makes one value per operand value (slide()); a running value takes every
+// operand value until its window ends.
 template <class Order>
 void WindowOperator<Order>::advance(Channel& channel, int self) {
   const Node& node = channel.node(self);
   ValueStream& operand = channel.stream(node.left);
   ValueStream& own = channel.stream(self);
+  const Time count = operand.size();
+  if (count == 0) return;
+  const Key* in = operand.waiting();
+  const Time firstSample = operand.first;
   const bool running = node.to >= kUnbounded || node.demand == 0;
-  const Time tailFrom = saturatedSum(node.demand, node.from);
-  while (operand.ready()) {
-    const Time s = operand.first;
-    const Key key = operand.take();
-    const Time t = own.next();
-    if (t > node.demand || s < t + node.from) continue;
-    if (running && s >= tailFrom) {
-      tail = Order::pick(tail, key);
+  const Time tailFrom = running ? saturatedSum(node.demand, node.from) : kUnbounded;
+  Time t = own.next();
+  Key* out = own.room(count);
+  Time made = 0;
+  const auto complete = [&] {  // the window at t has its last value
+    out[made++] = Order::pick(window.best(), tail);
+    ++t;
+    window.dropBefore(t + node.from);
+  };
+  Time k = 0;
+  while (k < count && t <= node.demand) {
+    const Time s = firstSample + k;
+    if (s < t + node.from) {
+      ++k;
+    } else if (s >= tailFrom) {
+      // Every value up to the end of the window at t folds into the running one.
+      const Time windowEnd = t + node.to - firstSample + 1;  // the index after t+to
+      const Time stop = std::min(count, windowEnd);
+      Key folded = tail;
+      for (; k < stop; ++k) folded = Order::pick(folded, in[k]);
+      tail = folded;
+      if (stop == windowEnd) complete();
+    } else if (!running && s == t + node.to) {
+      // One value out per value in, up to the last sample the formula needs.
+      const Time n = std::min(count - k, node.demand - t + 1);
+      window.slide(in + k, n, s, node.to - node.from + 1, out + made);
+      k += n;
+      made += n;
+      t += n;
     } else {
-      window.push(s, key);
-    }
-    if (s == t + node.to) {
-      own.append(Order::pick(window.best(), tail));
-      window.dropBefore(t + 1 + node.from);
+      window.push(s, in[k]);
+      ++k;
+      if (s == t + node.to) complete();
     }
   }
+  operand.drop(count);
+  own.commit(made);
 }
 
 // Every operand value up to the last sample is in; the windows still open

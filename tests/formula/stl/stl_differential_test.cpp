@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "formula/stl/stl_checker.h"
+#include "formula/stl/predicate_value.h"
 #include "formula/stl/stl_parser.h"
 #include "offline_robustness.h"
 
@@ -43,7 +44,8 @@ class RandomCases {
 
   // Values from a small pool, so that comparisons meet their constants and
   // each other exactly, held for a while as simulated states are.
-  std::vector<std::vector<double>> signal(int length, bool withNan) {
+  // NaN, when asked for, from sample `nanFrom` on.
+  std::vector<std::vector<double>> signal(int length, bool withNan, int nanFrom = 0) {
     static const double pool[] = {-1, -0.5, 0, 0.25, 0.5, 1, 1.5, 2};
     std::vector<std::vector<double>> samples;
     std::vector<double> current(kStates, 0.5);
@@ -51,7 +53,7 @@ class RandomCases {
     for (int k = 0; k < length; ++k) {
       for (double& value : current) {
         if (chance(change)) value = pool[pick(8)];
-        if (withNan && chance(0.03)) value = std::nan("");
+        if (withNan && k >= nanFrom && chance(0.03)) value = std::nan("");
       }
       samples.push_back(current);
     }
@@ -98,6 +100,17 @@ std::vector<double> record(const std::vector<std::vector<double>>& samples, std:
   return values;
 }
 
+// The first sample at which a comparison is unknown; -1 when none is.
+long firstUnknownSample(const stl::Formula& formula, const std::vector<std::vector<double>>& samples) {
+  std::vector<double> stack(static_cast<std::size_t>(formula.stackDepth));
+  for (std::size_t k = 0; k < samples.size(); ++k) {
+    for (const stl::Predicate& predicate : formula.predicates) {
+      if (stl::predicateKey(predicate, samples[k].data(), stack.data()) == stl::kUnknown) return static_cast<long>(k);
+    }
+  }
+  return -1;
+}
+
 int verdictOf(const stl::Bounds& range) {
   if (stl::holds(range.lower)) return 1;
   if (!stl::holds(range.upper)) return 0;
@@ -126,6 +139,7 @@ void compare(const std::string& text, const std::vector<std::vector<double>>& sa
     ASSERT_EQ(longer.lower, expected.lower) << "the value depends on samples after the horizon";
     ASSERT_EQ(longer.upper, expected.upper) << "the value depends on samples after the horizon";
   }
+  ASSERT_EQ(checker.firstNanSample(), firstUnknownSample(*formula, read));
   ASSERT_EQ(checker.keyBounds().lower, expected.lower);
   ASSERT_EQ(checker.keyBounds().upper, expected.upper);
   ASSERT_EQ(checker.verdict(), verdictOf(expected));
@@ -168,6 +182,21 @@ TEST(StlDifferential, OnlineCheckerEqualsTheDefinitions) {
   }
   // The bounds are not only valid but decide verdicts before the end.
   EXPECT_GT(decidedEarly, 2000) << decidedEarly;
+}
+
+// Runs long enough that a decided checker reads its samples in several
+// blocks, a first NaN often late, inside a block.
+TEST(StlDifferential, LongRunsReadInBlocksEqualTheDefinitions) {
+  for (unsigned seed = 1; seed <= 120; ++seed) {
+    RandomCases random(seed);
+    const std::string text = "always(" + random.formula(1 + random.pick(3)) + ")";
+    const int length = 300 + random.pick(500);
+    const bool withNan = random.chance(0.4);
+    const std::vector<std::vector<double>> samples = random.signal(length, withNan, random.pick(length));
+    SCOPED_TRACE("seed " + std::to_string(seed) + ": " + text);
+    compare(text, samples, true);
+    if (HasFatalFailure()) return;
+  }
 }
 
 }  // namespace
