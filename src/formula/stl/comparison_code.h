@@ -9,6 +9,7 @@
 #pragma once
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <functional>
 #include <vector>
@@ -30,18 +31,26 @@ class ComparisonCode {
     return sidesKey(left.value(row, stack), right.value(row, stack), comparison);
   }
 
-  // key() on `count` rows of `rowLength` values each, into keys[0 .. count);
-  // `sides` holds 2*count doubles. True when a key is unknown.
-  bool keys(const double* rows, std::size_t rowLength, std::size_t count, double* stack, double* sides,
-            Key* out) const {
-    double* leftValues = sides;
-    double* rightValues = sides + count;
-    left.values(rows, rowLength, count, stack, leftValues);
-    right.values(rows, rowLength, count, stack, rightValues);
+  // key() over a block of samples held by columns: state i of the row at
+  // sample c is columns[i * stride + c]. `scratch` holds at least
+  // 2 * stackDepth * count doubles and `pointers` stackDepth entries. Each
+  // operation runs over the whole block at once. True when a key is unknown.
+  bool keys(const double* columns, std::size_t stride, std::size_t count, double* scratch,
+            std::vector<const double*>& pointers, std::size_t stackDepth, Key* out) const {
+    const double* leftValues = left.values(columns, stride, count, scratch, pointers);
+    const double* rightValues = right.values(columns, stride, count, scratch + stackDepth * count, pointers);
+    const bool greater = comparison == Comparison::greater || comparison == Comparison::greaterEqual;
+    const double* larger = greater ? leftValues : rightValues;
+    const double* smaller = greater ? rightValues : leftValues;
     bool unknown = false;
     for (std::size_t c = 0; c < count; ++c) {
-      out[c] = sidesKey(leftValues[c], rightValues[c], comparison);
-      unknown = unknown || out[c] == kUnknown;
+      const double difference = larger[c] - smaller[c];
+      if (difference != 0 && difference == difference) {
+        out[c] = keyOf(difference);
+      } else {
+        out[c] = sidesKey(leftValues[c], rightValues[c], comparison);
+        unknown = unknown || out[c] == kUnknown;
+      }
     }
     return unknown;
   }
@@ -86,15 +95,45 @@ class ComparisonCode {
         default: return expressionValue(program, row, stack);
       }
     }
-    // value() on each row, the shape looked at once.
-    void values(const double* rows, std::size_t rowLength, std::size_t count, double* stack, double* out) const {
-      if (shape == Op::constant && a.index >= 0) {
-        for (std::size_t c = 0; c < count; ++c) out[c] = rows[c * rowLength + static_cast<std::size_t>(a.index)];
-      } else if (shape == Op::constant) {
-        std::fill(out, out + count, a.constant);
-      } else {
-        for (std::size_t c = 0; c < count; ++c) out[c] = value(rows + c * rowLength, stack);
+    // The side's values over a block (see keys()): a state's column itself,
+    // or a column of `scratch`, a stack of columns of `count` values.
+    const double* values(const double* columns, std::size_t stride, std::size_t count, double* scratch,
+                         std::vector<const double*>& pointers) const {
+      std::size_t top = 0;  // columns on the stack
+      for (const Instruction& step : program) {
+        double* own = scratch + top * count;  // the column of the stack's next entry
+        switch (step.op) {
+          case Op::constant:
+            std::fill(own, own + count, step.value);
+            pointers[top++] = own;
+            continue;
+          case Op::state: pointers[top++] = columns + static_cast<std::size_t>(step.index) * stride; continue;
+          case Op::negate:
+          case Op::absolute: {
+            double* result = own - count;
+            const double* operand = pointers[top - 1];
+            if (step.op == Op::negate) {
+              for (std::size_t c = 0; c < count; ++c) result[c] = -operand[c];
+            } else {
+              for (std::size_t c = 0; c < count; ++c) result[c] = std::fabs(operand[c]);
+            }
+            pointers[top - 1] = result;
+            continue;
+          }
+          default: break;
+        }
+        double* result = own - 2 * count;
+        const double* first = pointers[top - 2];
+        const double* second = pointers[top - 1];
+        switch (step.op) {
+          case Op::add: for (std::size_t c = 0; c < count; ++c) result[c] = first[c] + second[c]; break;
+          case Op::subtract: for (std::size_t c = 0; c < count; ++c) result[c] = first[c] - second[c]; break;
+          case Op::multiply: for (std::size_t c = 0; c < count; ++c) result[c] = first[c] * second[c]; break;
+          default: for (std::size_t c = 0; c < count; ++c) result[c] = first[c] / second[c]; break;
+        }
+        pointers[--top - 1] = result;
       }
+      return pointers[0];
     }
     Op shape = Op::negate;  // constant: one leaf; add .. divide: a op b; else the program
     Leaf a, b;

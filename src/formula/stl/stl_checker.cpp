@@ -57,8 +57,11 @@ int StlChecker::maxIndex() const { return formula->maxIndex; }
 int StlChecker::update(const double* values, int last) {
   if (!waiting) return updateOpen(values, last);
   const double* state = values + stateLength;
-  double* row = pendingStates.data() + pendingCount * static_cast<stl::Time>(rowStates.size());
-  for (const int index : rowStates) *row++ = state[index];
+  double* column = pendingStates.data() + pendingCount;
+  for (const int index : rowStates) {
+    *column = state[index];
+    column += kBlockSamples;
+  }
   ++pendingCount;
   ++samples;
   const bool ends = last != 0 || samples > lastSample;
@@ -95,7 +98,8 @@ int StlChecker::updateOpen(const double* values, int last) {
   if (waiting && pendingStates.empty()) {
     pendingStates.resize(rowStates.size() * kBlockSamples);
     blockKeys.resize(codes.size() * kBlockSamples);
-    sideValues.resize(2 * kBlockSamples);
+    sideValues.resize(2 * static_cast<std::size_t>(formula->stackDepth) * kBlockSamples);
+    sidePointers.resize(static_cast<std::size_t>(formula->stackDepth));
   }
   return verdictNow;
 }
@@ -114,12 +118,12 @@ void StlChecker::readPending() const {
   if (pendingCount == 0) return;
   const stl::Time count = pendingCount;
   const stl::Time first = samples - count;
-  const std::size_t rowLength = rowStates.size();
+  const std::size_t depth = static_cast<std::size_t>(formula->stackDepth);
   stl::Time firstUnknown = count;
   for (std::size_t p = 0; p < blockCodes.size(); ++p) {
     Key* out = blockKeys.data() + p * static_cast<std::size_t>(count);
-    if (blockCodes[p].keys(pendingStates.data(), rowLength, static_cast<std::size_t>(count), stack.data(),
-                           sideValues.data(), out)) {
+    if (blockCodes[p].keys(pendingStates.data(), kBlockSamples, static_cast<std::size_t>(count), sideValues.data(),
+                           sidePointers, depth, out)) {
       firstUnknown = std::min(firstUnknown, static_cast<stl::Time>(std::find(out, out + count, stl::kUnknown) - out));
     }
   }

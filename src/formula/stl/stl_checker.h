@@ -84,16 +84,19 @@ class StlChecker {
   stl::CompiledFormula formula;
   std::vector<stl::ComparisonCode> codes;       // per comparison, on the state vector
   std::vector<int> rowStates;                   // the states the comparisons read, 0-based
-  std::vector<stl::ComparisonCode> blockCodes;  // per comparison, on rows of rowStates
+  std::vector<stl::ComparisonCode> blockCodes;  // per comparison, on columns of rowStates
   std::vector<stl::Key> keys;                   // per comparison, at the sample being read
   // Samples read late are part of what the checker knows, so a query that
   // needs them reads them first, const or not.
   mutable stl::Channel low;
   mutable std::optional<stl::Channel> high;  // from the first NaN on
-  mutable std::vector<double> pendingStates;  // per waiting sample, the values of rowStates
+  // Per state of rowStates, its values at the waiting samples (a column of
+  // kBlockSamples).
+  mutable std::vector<double> pendingStates;
   mutable stl::Time pendingCount = 0;
   mutable std::vector<stl::Key> blockKeys;  // per comparison, its keys over the waiting samples
-  mutable std::vector<double> sideValues;   // a comparison's sides over the waiting samples
+  mutable std::vector<double> sideValues;          // columns of a comparison's sides over the waiting samples
+  mutable std::vector<const double*> sidePointers;  // the stack of such columns
   mutable std::vector<double> stack;        // for evaluating expressions
   stl::Time lastSample;  // the horizon: the robustness is known once it is read
   int stateLength;  // states per sample; a step record holds two samples

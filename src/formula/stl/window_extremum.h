@@ -59,17 +59,18 @@ class WindowExtremum {
   // cannot do across calls that store keys.
   void slide(const Key* keys, Time n, Time first, Time width, Key* out) {
     Entry* ring = entries.data();
-    std::size_t front = head, held = count, wrap = mask;
+    std::size_t front = head, held = count, wrap = mask, capacity = entries.size();
     for (Time k = 0; k < n; ++k) {
       const Key key = keys[k];
       while (held > 0 && Order::outlives(key, ring[(front + held - 1) & wrap].key)) --held;
-      if (held == entries.size()) {
+      if (held == capacity) {
         head = front;
         count = held;
         grow();
         ring = entries.data();
         front = head;
         wrap = mask;
+        capacity = entries.size();
       }
       const Time s = first + k;
       ring[(front + held) & wrap] = {s, key};
