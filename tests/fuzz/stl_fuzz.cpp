@@ -6,7 +6,8 @@
 // and after every update the verdict must stay what it was once decided and
 // the bounds must be ordered; once the robustness is known, verdict,
 // robustness and bounds must be the offline evaluation's exactly, and every
-// earlier bound must have enclosed it. Without a NUL the formula's own bytes
+// earlier bound must have enclosed it; a twin checker fed the same samples
+// but never asked for bounds must give the same verdicts and end the same. Without a NUL the formula's own bytes
 // choose the signal.
 
 #include <cmath>
@@ -109,11 +110,14 @@ void checkFormula(std::string_view formulaText, std::string_view choiceBytes) {
   }
 
   StlChecker checker(formula);
+  StlChecker unasked(formula);  // fed the same, never asked for bounds, so it reads decided samples in blocks
   std::vector<stl::Bounds> seen;
   int decided = -1;
   std::size_t fed = 0;
   for (; fed < length && !checker.done(); ++fed) {
-    const int verdict = checker.update(recordOf(samples, fed).data(), flagLast && fed + 1 == length ? 1 : 0);
+    const int last = flagLast && fed + 1 == length ? 1 : 0;
+    const int verdict = checker.update(recordOf(samples, fed).data(), last);
+    if (unasked.update(recordOf(samples, fed).data(), last) != verdict) fail("an unasked twin's verdict differs", formulaText);
     if (verdict < -1 || verdict > 1) fail("verdict out of range", formulaText);
     if (decided != -1 && verdict != decided) fail("a decided verdict changed", formulaText);
     decided = verdict;
@@ -126,6 +130,11 @@ void checkFormula(std::string_view formulaText, std::string_view choiceBytes) {
   const std::vector<std::vector<double>> read(samples.begin(), samples.begin() + static_cast<long>(fed));
   const stl::Bounds expected = offlineBounds(*formula, read);
   const stl::Bounds final = checker.keyBounds();
+  const stl::Bounds twinFinal = unasked.keyBounds();
+  if (twinFinal.lower != final.lower || twinFinal.upper != final.upper || !unasked.done() ||
+      unasked.firstNanSample() != checker.firstNanSample()) {
+    fail("an unasked twin ends otherwise", formulaText);
+  }
   if (final.lower != expected.lower || final.upper != expected.upper) {
     fail("final bounds differ from the offline evaluation after " + std::to_string(fed) + " samples", formulaText);
   }
