@@ -7,7 +7,8 @@
 % a build; not a test:
 %   octave-cli --norc --no-history bench/paramsearch_compare.m
 % Both searches are paramsearch with its default options (mu 10, lambda
-% 60) but for penrank's pf, shown at its default 0.45 and at 0.1, and stop
+% 60) but for penrank's pf, shown at 0.45 (the verdict penalty's default)
+% and at 0.1 (the robustness penalty's default), and stop
 % at their first feasible set; a problem not solved within 80 generations
 % counts as 81 in the median. The model build is build/octave/model32.
 1;

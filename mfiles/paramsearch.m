@@ -68,9 +68,10 @@ function result = paramsearch (problem, options)
 %
 % Options (a struct; every field optional)
 %   mu (10), lambda (60)   parents and offspring per generation
-%   pf (0.45)              penrank's probability of comparing by objective;
-%                          with the 'robustness' penalty, which seldom ties,
-%                          a lower pf (0.1) reaches a feasible set sooner
+%   pf                     penrank's probability of comparing by objective:
+%                          0.45 with the 'verdicts' penalty, 0.1 with the
+%                          'robustness' one, which seldom ties, so that
+%                          feasible sets are reached sooner
 %                          (bench/paramsearch_compare.m)
 %   initialStep ([])       first step sizes as a share of each free
 %                          parameter's range (in search coordinates);
@@ -143,7 +144,7 @@ function result = paramsearch (problem, options)
     options = struct ();
   end
   problem = search_problem (problem, who);
-  options = search_options (options, who);
+  options = search_options (options, who, problem.penalty);
   [restore, problem.model] = use_model_build (problem.model, who);
   probe_problem (problem, who);
   [low, high] = search_coordinates (problem);

@@ -13,8 +13,13 @@ function run = load_checkpoint (file, key, who)
   end
   if ~isstruct (loaded) || ~isfield (loaded, 'checkpoint') || ~isstruct (loaded.checkpoint) ...
      || numel (loaded.checkpoint) ~= 1 || ~isfield (loaded.checkpoint, 'format') ...
-     || ~isequal (loaded.checkpoint.format, 1)
+     || ~(isequal (loaded.checkpoint.format, 1) || isequal (loaded.checkpoint.format, 2))
     error ('%s: %s is not a checkpoint of paramsearch', who, file);
+  end
+  % Format 1 lacks the robustness state the search now keeps.
+  if isequal (loaded.checkpoint.format, 1)
+    error (['%s: the checkpoint %s was written by an earlier version of paramsearch, ' ...
+            'which this one cannot resume; start the search again'], who, file);
   end
   saved = loaded.checkpoint;
   check_checkpoint_key (saved, file, who);

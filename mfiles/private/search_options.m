@@ -1,7 +1,9 @@
-function options = search_options (options, who)
+function options = search_options (options, who, penalty)
   % Fills in the defaults of the search options and checks every value.
+  % PENALTY is the problem's: a graded penalty seldom ties, so ranking by
+  % the objective less often (a lower pf) reaches a feasible set sooner.
   defaults = struct ( ...
-    'mu', 10, 'lambda', 60, 'pf', 0.45, 'initialStep', [], 'resampleTries', 10, ...
+    'mu', 10, 'lambda', 60, 'pf', default_pf (penalty), 'initialStep', [], 'resampleTries', 10, ...
     'maxGenerations', 100, 'maxEvaluations', Inf, 'maxSeconds', Inf, ...
     'stallGenerations', 10, 'stallTolerance', 1e-4, ...
     'threads', [], 'quiet', false, ...
@@ -43,6 +45,14 @@ function options = search_options (options, who)
   whole (options.checkpointEvery, 'checkpointEvery', 1, false, who);
   if options.resume && isempty (options.checkpoint)
     error ('%s: options.resume needs options.checkpoint, the file to resume from', who);
+  end
+end
+
+function pf = default_pf (penalty)
+  if strcmp (penalty, 'robustness')
+    pf = 0.1;
+  else
+    pf = 0.45;
   end
 end
 

@@ -57,7 +57,8 @@ function paramsearch_checkpoint_test (model)
     @(c) setfield (c, 'randomState', 'abc'),                    'randomState is not a state of rand'
     @(c) setfield (c, 'randomState', c.randomState(1:10)),     'randomState is not a state of rand'
     @(c) setfield (c, 'key', 5),                                'its key must hold the problem, options and objective'
-    @(c) setfield (c, 'format', 2),                             'is not a checkpoint of paramsearch'
+    @(c) setfield (c, 'format', 3),                             'is not a checkpoint of paramsearch'
+    @(c) setfield (c, 'format', 1),                             'was written by an earlier version of paramsearch'
     @(c) rmfield (c, 'run'),                                    'it must hold format, key, run and randomState'
   };
   for k = 1:rows (damaged)

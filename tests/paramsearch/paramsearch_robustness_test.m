@@ -43,6 +43,20 @@ function paramsearch_robustness_test (model)
   counted = paramsearch (merge_fields (problem, struct ('margin', 0.2, 'penalty', 'verdicts')), options);
   assert (counted.feasible && counted.robustness >= 0.2);
 
+  %% The graded penalty ranks by objective less often by default (pf 0.1)
+  rand ('state', 3);
+  defaulted = paramsearch (problem, options);
+  rand ('state', 3);
+  given = paramsearch (problem, setfield (options, 'pf', 0.1));
+  assert (isequal (defaulted.history.bestParams, given.history.bestParams), ...
+          'the default pf of the robustness penalty is not 0.1');
+  rand ('state', 3);
+  verdicts = paramsearch (setfield (problem, 'penalty', 'verdicts'), options);
+  rand ('state', 3);
+  verdicts_given = paramsearch (setfield (problem, 'penalty', 'verdicts'), setfield (options, 'pf', 0.45));
+  assert (isequal (verdicts.history.bestParams, verdicts_given.history.bestParams), ...
+          'the default pf of the verdict penalty is not 0.45');
+
   %% Maximin: the worst of two formulas at its largest
   both = merge_fields (problem, struct ('formulas', {{'always[10,10](A >= 0.5)', 'always[10,10](A <= 0.95)'}}, ...
                                         'scales', [1 1], 'weights', [1 1], 'objective', 'robustness'));
