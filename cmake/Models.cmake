@@ -23,6 +23,9 @@
 #
 # TIME_UNIT names the model's unit of time for labels (optional).
 # STRAIGHT_LINE says that odefun is branch-free arithmetic (models/model.h).
+# DIFFERENTIABLE says that the unit's odefun is written in the templated form
+# (models/templated_odefun.h), which gives the model its exact Jacobian; an
+# SBML model's unit always is.
 #
 # The model's library is model_<name> (object files, so it may stand
 # anywhere on a link line). built_models (add_built_models) lists them all.
@@ -107,7 +110,7 @@ function(_imported_model dir)
 endfunction()
 
 function(add_model)
-  cmake_parse_arguments(M "STRAIGHT_LINE" "NAME;SOURCE;SBML;STATES;PARAMS;DATA;DESCRIPTION;NAMES;TIME_UNIT" "" ${ARGN})
+  cmake_parse_arguments(M "STRAIGHT_LINE;DIFFERENTIABLE" "NAME;SOURCE;SBML;STATES;PARAMS;DATA;DESCRIPTION;NAMES;TIME_UNIT" "" ${ARGN})
   if(NOT DEFINED M_NAME)
     message(FATAL_ERROR "add_model: NAME is missing")
   endif()
@@ -137,6 +140,9 @@ function(add_model)
   if(M_STRAIGHT_LINE)
     list(APPEND time_unit --straight-line yes)
   endif()
+  if(M_DIFFERENTIABLE OR DEFINED M_SBML)
+    list(APPEND time_unit --differentiable yes)
+  endif()
   add_custom_command(
     OUTPUT ${registration}
     COMMAND model_registration --name ${M_NAME} --out ${registration} --names ${names}
@@ -161,7 +167,7 @@ endfunction()
 
 # Registers each file of a list as a user's model, named after the file:
 #   <dir>/<name>.xml  an SBML model, imported at build time;
-#   <dir>/<name>.cpp  a hand-written unit, with its default data beside it
+#   <dir>/<name>.cpp  a hand-written unit (plain or templated), with its default data beside it
 #                     in <name>_params.txt and <name>_x0.txt and, optionally,
 #                     its name table in <name>_names.txt. Its counts are
 #                     read from the data files.
@@ -185,6 +191,11 @@ function(add_user_models)
       set(names_arguments)
       if(EXISTS ${dir}/${name}_names.txt)
         set(names_arguments NAMES ${dir}/${name}_names.txt)
+      endif()
+      # A unit in the templated form says so with ODEFUN_INSTANCES.
+      file(STRINGS ${path} instances REGEX "^[ \t]*ODEFUN_INSTANCES")
+      if(instances)
+        list(APPEND names_arguments DIFFERENTIABLE)
       endif()
       add_model(NAME ${name} SOURCE ${path} STATES ${count_x0} PARAMS ${count_params}
                 DATA ${dir}/${name} DESCRIPTION "user model from ${name}.cpp" ${names_arguments})

@@ -1,6 +1,8 @@
 # The SUNDIALS targets every solver user links:
 #   SUNDIALS::cvodes SUNDIALS::nvecserial SUNDIALS::sunmatrixdense
 #   SUNDIALS::sunlinsoldense SUNDIALS::sunnonlinsolnewton
+# and SUNDIALS::sunlinsolklu (with SUNDIALS::sunmatrixsparse), the sparse
+# direct solver over Debian's SuiteSparse KLU, for the fast mode.
 #
 # By default they are an optimised static build of the very release the
 # system package carries, made from Debian's own source package (upstream
@@ -23,6 +25,33 @@ set(SUNDIALS_CACHE_DIR "${_sundials_default_cache}" CACHE PATH
     "Where the SUNDIALS source and the optimised build are kept")
 
 set(SUNDIALS_RELEASE 6.4.1)
+
+# KLU from Debian's SuiteSparse (libsuitesparse-dev).
+find_path(KLU_INCLUDE_DIR klu.h PATH_SUFFIXES suitesparse)
+set(_klu_libraries)
+foreach(library klu amd colamd btf suitesparseconfig)
+  find_library(KLU_${library}_LIBRARY ${library})
+  if(NOT KLU_${library}_LIBRARY OR NOT KLU_INCLUDE_DIR)
+    message(FATAL_ERROR "SUNDIALS: SuiteSparse's KLU (lib${library}, klu.h) is missing: install libsuitesparse-dev")
+  endif()
+  list(APPEND _klu_libraries ${KLU_${library}_LIBRARY})
+endforeach()
+get_filename_component(_klu_library_dir "${KLU_klu_LIBRARY}" DIRECTORY)
+
+# <namespace>::sunlinsolklu over its library, and <namespace>::sunmatrixsparse
+# (its own library, or part of cvodes where `sparse` is empty).
+function(_sundials_klu namespace klu_library sparse_library)
+  add_library(${namespace}::sunlinsolklu UNKNOWN IMPORTED GLOBAL)
+  set_target_properties(${namespace}::sunlinsolklu PROPERTIES
+    IMPORTED_LOCATION "${klu_library}" INTERFACE_INCLUDE_DIRECTORIES "${KLU_INCLUDE_DIR}")
+  add_library(${namespace}::sunmatrixsparse INTERFACE IMPORTED GLOBAL)
+  if(sparse_library)
+    target_link_libraries(${namespace}::sunmatrixsparse INTERFACE "${sparse_library}" ${namespace}::cvodes)
+  else()
+    target_link_libraries(${namespace}::sunmatrixsparse INTERFACE ${namespace}::cvodes)
+  endif()
+  target_link_libraries(${namespace}::sunlinsolklu INTERFACE ${namespace}::sunmatrixsparse ${_klu_libraries})
+endfunction()
 set(_sundials_components cvodes nvecserial sunmatrixdense sunlinsoldense sunnonlinsolnewton)
 
 # Imported targets <namespace>::<component> over one installation. The static
@@ -85,6 +114,16 @@ find_path(SUNDIALS_SYSTEM_INCLUDE_DIR cvodes/cvodes.h PATHS /usr/include NO_DEFA
 if(SUNDIALS_SYSTEM_INCLUDE_DIR AND NOT _system_libraries MATCHES "NOTFOUND")
   _sundials_import(SUNDIALS_SYSTEM "${SUNDIALS_SYSTEM_INCLUDE_DIR}" LIBRARIES ${_system_libraries})
   set(SUNDIALS_SYSTEM_FOUND TRUE)
+  foreach(component sunlinsolklu sunmatrixsparse)
+    find_library(SUNDIALS_SYSTEM_${component}_LIBRARY NAMES sundials_${component}
+                 NAMES_PER_DIR PATHS /usr/lib/${CMAKE_LIBRARY_ARCHITECTURE} NO_DEFAULT_PATH)
+    if(NOT SUNDIALS_SYSTEM_${component}_LIBRARY)
+      set(SUNDIALS_SYSTEM_FOUND FALSE)
+    endif()
+  endforeach()
+  if(SUNDIALS_SYSTEM_FOUND)
+    _sundials_klu(SUNDIALS_SYSTEM "${SUNDIALS_SYSTEM_sunlinsolklu_LIBRARY}" "${SUNDIALS_SYSTEM_sunmatrixsparse_LIBRARY}")
+  endif()
 else()
   set(SUNDIALS_SYSTEM_FOUND FALSE)
 endif()
@@ -92,7 +131,7 @@ endif()
 if(USE_SYSTEM_SUNDIALS)
   # Any 6.x serves; only the release the fixtures were made with is checked
   # bit for bit.
-  find_package(SUNDIALS 6 REQUIRED COMPONENTS ${_sundials_components})
+  find_package(SUNDIALS 6 REQUIRED COMPONENTS ${_sundials_components} sunlinsolklu sunmatrixsparse)
   message(STATUS "SUNDIALS: the system library ${SUNDIALS_VERSION}")
   if(NOT SUNDIALS_VERSION VERSION_EQUAL SUNDIALS_RELEASE)
     message(WARNING "SUNDIALS ${SUNDIALS_VERSION} is not ${SUNDIALS_RELEASE}: "
@@ -103,10 +142,12 @@ endif()
 
 # Baseline x86-64 code; the written evaluation order holds to the last bit.
 set(_sundials_flags "-O3 -ffp-contract=off -fno-fast-math -fPIC")
-set(_sundials_flavour o3)
+# "klu": the build includes the KLU interface (a folder of its own, so that
+# builds from before it keep theirs).
+set(_sundials_flavour o3-klu)
 if(SUNDIALS_AVX2)
   string(APPEND _sundials_flags " -mavx2 -mno-fma")
-  set(_sundials_flavour o3-avx2)
+  set(_sundials_flavour o3-avx2-klu)
 endif()
 
 file(MAKE_DIRECTORY "${SUNDIALS_CACHE_DIR}")
@@ -130,10 +171,11 @@ sundials_cache_key(_sundials_key RELEASE ${SUNDIALS_RELEASE} FLAVOUR ${_sundials
                    VERSION "${CMAKE_C_COMPILER_VERSION}" FLAGS "${_sundials_flags}")
 set(_sundials_prefix "${SUNDIALS_CACHE_DIR}/${_sundials_key}")
 set(_sundials_library "${_sundials_prefix}/build/src/cvodes/libsundials_cvodes.a")
+set(_sundials_klu_library "${_sundials_prefix}/build/src/sunlinsol/klu/libsundials_sunlinsolklu.a")
 set(_sundials_stamp "${_sundials_prefix}/built.stamp")
 set(_sundials_settings
     "${_sundials_source}|${CMAKE_C_COMPILER}|${CMAKE_C_COMPILER_ID} ${CMAKE_C_COMPILER_VERSION}|${_sundials_flags}")
-if(EXISTS "${_sundials_stamp}" AND EXISTS "${_sundials_library}")
+if(EXISTS "${_sundials_stamp}" AND EXISTS "${_sundials_library}" AND EXISTS "${_sundials_klu_library}")
   file(READ "${_sundials_stamp}" _sundials_built)
 endif()
 if(NOT _sundials_built STREQUAL _sundials_settings)
@@ -154,7 +196,8 @@ if(NOT _sundials_built STREQUAL _sundials_settings)
       -DBUILD_CVODES=ON -DBUILD_ARKODE=OFF -DBUILD_CVODE=OFF -DBUILD_IDA=OFF
       -DBUILD_IDAS=OFF -DBUILD_KINSOL=OFF
       -DBUILD_FORTRAN_MODULE_INTERFACE=OFF -DENABLE_MPI=OFF -DENABLE_OPENMP=OFF
-      -DENABLE_PTHREAD=OFF -DENABLE_LAPACK=OFF -DENABLE_KLU=OFF
+      -DENABLE_PTHREAD=OFF -DENABLE_LAPACK=OFF
+      -DENABLE_KLU=ON "-DKLU_INCLUDE_DIR=${KLU_INCLUDE_DIR}" "-DKLU_LIBRARY_DIR=${_klu_library_dir}"
       -DEXAMPLES_ENABLE_C=OFF -DEXAMPLES_ENABLE_CXX=OFF -DEXAMPLES_INSTALL=OFF
       -DBUILD_BENCHMARKS=OFF
       -DSUNDIALS_INDEX_SIZE=64 -DSUNDIALS_PRECISION=double
@@ -163,11 +206,11 @@ if(NOT _sundials_built STREQUAL _sundials_settings)
   if(_sundials_result EQUAL 0)
     execute_process(
       COMMAND ${CMAKE_COMMAND} --build "${_sundials_prefix}/build"
-        --target sundials_cvodes_static --parallel ${_cores}
+        --target sundials_cvodes_static sundials_sunlinsolklu_static --parallel ${_cores}
       OUTPUT_QUIET
       RESULT_VARIABLE _sundials_result)
   endif()
-  if(NOT _sundials_result EQUAL 0 OR NOT EXISTS "${_sundials_library}")
+  if(NOT _sundials_result EQUAL 0 OR NOT EXISTS "${_sundials_library}" OR NOT EXISTS "${_sundials_klu_library}")
     message(FATAL_ERROR "SUNDIALS: building ${SUNDIALS_RELEASE} failed (see above); "
                         "or configure with -DUSE_SYSTEM_SUNDIALS=ON")
   endif()
@@ -179,4 +222,5 @@ set(SUNDIALS_OPTIMISED_LIBRARY "${_sundials_library}")
 _sundials_import(SUNDIALS "${_sundials_source}/include;${_sundials_prefix}/build/include"
                  LIBRARIES "${_sundials_library}"
                  BUNDLED nvecserial sunmatrixdense sunlinsoldense sunnonlinsolnewton)
+_sundials_klu(SUNDIALS "${_sundials_klu_library}" "")
 message(STATUS "SUNDIALS: optimised ${SUNDIALS_RELEASE} (${_sundials_flags}) in ${_sundials_prefix}")

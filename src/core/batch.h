@@ -27,6 +27,9 @@ namespace core {
 enum class Integration {
   fresh,       // a fresh solver for every step, as trajverdict has always done
   continuous,  // one solver through all steps, read at each output time
+  // continuous, with the model's exact Jacobian and, where it is sparse,
+  // the KLU sparse solver (solver/fast_sim.h)
+  fast,
 };
 
 struct RunSettings {

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "solver/continuous_sim.h"
+#include "solver/fast_sim.h"
 #include "solver/fresh_step.h"
 #include "solver/jacobian_pattern.h"
 
@@ -31,6 +32,17 @@ Stepper makeStepper(const RunSettings& settings, const double* params, FailureLo
   const solver::LibraryReports reports = settings.libraryReports;
   // A model of observables only has nothing to integrate.
   if (model.stateCount == 0) return [](const double*, double*) { return true; };
+  if (settings.integration == Integration::fast) {
+    // As the continuous mode, set up at the first step; the stop check also
+    // ends long solves.
+    auto fast = std::make_shared<std::unique_ptr<solver::FastStepper>>();
+    return [fast, &model, params, dt, stop, reports, &log](const double* from, double* stepRecord) {
+      if (!*fast) *fast = std::make_unique<solver::FastStepper>(model, from, params, dt, stop, reports);
+      const int flag = (**fast)(stepRecord);
+      if (flag < 0 && log.firstFlag == 0) log.firstFlag = flag;
+      return flag >= 0;
+    };
+  }
   if (settings.integration == Integration::continuous) {
     // One solver through the whole run, set up from the state the first step
     // starts from (x0); every later step continues it, so `from` is its own

@@ -18,11 +18,30 @@
 
 namespace models {
 
+struct Dual;
+struct Traced;
+template <class Real>
+struct ReadOnlyOf;
+template <class Real>
+struct WritableOf;
+struct ReadOnly;
+
 // The solver's right-hand-side function, as odefun is written: writes every
 // derivative of the state y into ydot; user_data is the parameter array (at
 // least paramCount doubles, read only). 0 is success, a positive result a
 // recoverable failure, a negative one an unrecoverable failure.
 using OdeFunction = int (*)(sunrealtype t, N_Vector y, N_Vector ydot, void* user_data);
+
+// The instances of a templated odefun (models/templated_odefun.h) that
+// differentiate it: over Dual (models/dual.h) each derivative's slope along
+// the seeded direction of the states, over Traced (models/traced.h) the
+// states each derivative reads. Both null for a model in the plain form,
+// whose Jacobian is then formed by difference quotients.
+struct Derivatives {
+  int (*dual)(sunrealtype t, ReadOnlyOf<Dual> x, ReadOnly p, WritableOf<Dual> dx) = nullptr;
+  int (*traced)(sunrealtype t, ReadOnlyOf<Traced> x, ReadOnly p, WritableOf<Traced> dx) = nullptr;
+  bool exact() const { return dual != nullptr && traced != nullptr; }
+};
 
 // The tolerances a model is solved with unless a call asks otherwise.
 struct SolverSettings {
@@ -48,6 +67,7 @@ struct Model {
   // solver forms its difference quotients of independent columns together,
   // with the same results (solver/jacobian_pattern.h).
   bool straightLineRhs = false;
+  Derivatives derivatives;  // the exact Jacobian and its pattern, when odefun is templated
   std::vector<double> defaultParams;  // paramCount values
   std::vector<double> defaultX0;      // stateCount values
   SolverSettings solver;

@@ -51,18 +51,15 @@
 //
 // Products are taken left to right as written, which fixes every result to
 // the last bit.
-#include "models/model.h"
-#include "models/model_arrays.h"
+#include "models/templated_odefun.h"
 
 namespace model105 {
 
 extern const int STATE_COUNT = 105;
 extern const int PARAM_COUNT = 197;
 
-int odefun(sunrealtype, N_Vector y, N_Vector ydot, void* user_data) {
-  const models::ReadOnly x = models::states(y);
-  const models::ReadOnly p = models::parameters(user_data);
-  const models::Writable dx = models::derivatives(ydot);
+template <class Real>
+int odefun(sunrealtype, models::ReadOnlyOf<Real> x, models::ReadOnly p, models::WritableOf<Real> dx) {
   // xi + xj <-> xk with K = p(m), a = p(m + 1), b = p(m + 2): forward
   // (b + 1) a / K, backward a b.
   const auto bind = [&](int m, int i, int j, int k) {
@@ -71,66 +68,66 @@ int odefun(sunrealtype, N_Vector y, N_Vector ydot, void* user_data) {
 
   // Receptor, SOS and Ras. (The rows whose every bit is fixed are written
   // out in full below.)
-  const double sosRecruitment = p(4) * x(4) * x(7) + p(162) * x(7) - p(15) * x(17);
-  const double sosRasBinding = bind(19, 17, 26, 27);
-  const double gapRasBinding = bind(22, 19, 23, 22);
-  const double rafRasBinding = p(30) * x(18) * x(23) - p(31) * x(29);
-  const double erkSosBinding = bind(63, 40, 17, 54);
-  const double camkGapBinding = bind(78, 70, 19, 93);
-  const double gapReactivation = p(117) * x(98) + p(188) * x(35) * x(98);
-  const double grpCaBinding = (p(145) * x(65)) * (x(58) * x(58)) - p(146) * x(66);
+  const Real sosRecruitment = p(4) * x(4) * x(7) + p(162) * x(7) - p(15) * x(17);
+  const Real sosRasBinding = bind(19, 17, 26, 27);
+  const Real gapRasBinding = bind(22, 19, 23, 22);
+  const Real rafRasBinding = p(30) * x(18) * x(23) - p(31) * x(29);
+  const Real erkSosBinding = bind(63, 40, 17, 54);
+  const Real camkGapBinding = bind(78, 70, 19, 93);
+  const Real gapReactivation = p(117) * x(98) + p(188) * x(35) * x(98);
+  const Real grpCaBinding = (p(145) * x(65)) * (x(58) * x(58)) - p(146) * x(66);
   // Raf inhibition by Akt and ERK, relief by PP2A.
-  const double aktRafBinding = bind(81, 79, 18, 102);
-  const double rafInhibition = p(172) * x(40) * x(18) - p(126) * x(81) - p(181) * x(35) * x(81);
+  const Real aktRafBinding = bind(81, 79, 18, 102);
+  const Real rafInhibition = p(172) * x(40) * x(18) - p(126) * x(81) - p(181) * x(35) * x(81);
   // MEK and ERK phosphorylation cycles.
-  const double rafMekBinding = bind(33, 29, 30, 33);
-  const double rafMekPBinding = bind(6, 29, 31, 34);
-  const double pp2aMekPPBinding = bind(9, 35, 32, 36);
-  const double pp2aMekPBinding = bind(12, 35, 31, 37);
-  const double mekErkBinding = bind(37, 32, 38, 41);
-  const double mekErkPBinding = bind(40, 32, 39, 42);
-  const double mkpErkPPBinding = bind(43, 43, 40, 47);
-  const double mkpErkPBinding = bind(46, 43, 39, 48);
-  const double mekBasal = p(191) * x(30) - p(167) * x(31);
-  const double mekPPDephosphorylation = p(168) * x(32);
-  const double erkBasal = p(192) * x(38) - p(169) * x(39);
-  const double erkPPDephosphorylation = p(170) * x(40);
+  const Real rafMekBinding = bind(33, 29, 30, 33);
+  const Real rafMekPBinding = bind(6, 29, 31, 34);
+  const Real pp2aMekPPBinding = bind(9, 35, 32, 36);
+  const Real pp2aMekPBinding = bind(12, 35, 31, 37);
+  const Real mekErkBinding = bind(37, 32, 38, 41);
+  const Real mekErkPBinding = bind(40, 32, 39, 42);
+  const Real mkpErkPPBinding = bind(43, 43, 40, 47);
+  const Real mkpErkPBinding = bind(46, 43, 39, 48);
+  const Real mekBasal = p(191) * x(30) - p(167) * x(31);
+  const Real mekPPDephosphorylation = p(168) * x(32);
+  const Real erkBasal = p(192) * x(38) - p(169) * x(39);
+  const Real erkPPDephosphorylation = p(170) * x(40);
   // Nucleus.
-  const double erkPPImport = p(127) * x(95) * (x(40) - x(49));
-  const double erkImport = p(128) * x(95) * (x(38) - x(50));
-  const double mkp1Binding = bind(49, 6, 49, 51);
-  const double elkBinding = bind(60, 49, 11, 52);
-  const double fosBinding = bind(87, 49, 10, 94);
-  const double elkDephosphorylation = p(131) * x(13) + p(189) * x(68) * x(13) - p(193) * x(11);
-  const double transcription = p(132) * x(13) * x(12) + p(174) * x(12) + p(176) * x(97) * x(12);
+  const Real erkPPImport = p(127) * x(95) * (x(40) - x(49));
+  const Real erkImport = p(128) * x(95) * (x(38) - x(50));
+  const Real mkp1Binding = bind(49, 6, 49, 51);
+  const Real elkBinding = bind(60, 49, 11, 52);
+  const Real fosBinding = bind(87, 49, 10, 94);
+  const Real elkDephosphorylation = p(131) * x(13) + p(189) * x(68) * x(13) - p(193) * x(11);
+  const Real transcription = p(132) * x(13) * x(12) + p(174) * x(12) + p(176) * x(97) * x(12);
   // Hormone receptor, Gq and PLC.
-  const double gpcrBinding = bind(66, 59, 3, 60);
-  const double gqActivation = p(140) * x(60) * x(62) + p(165) * x(62) - p(141) * x(64);
-  const double plcbBinding = bind(69, 99, 64, 100);
-  const double plcgActivation = p(143) * x(4) * x(92) + p(166) * x(92) - p(144) * x(101);
+  const Real gpcrBinding = bind(66, 59, 3, 60);
+  const Real gqActivation = p(140) * x(60) * x(62) + p(165) * x(62) - p(141) * x(64);
+  const Real plcbBinding = bind(69, 99, 64, 100);
+  const Real plcgActivation = p(143) * x(4) * x(92) + p(166) * x(92) - p(144) * x(101);
   // IP3 receptor, Ca and calmodulin.
-  const double pumpBinding = (p(85) * x(63)) * (x(58) * x(58)) - p(86) * x(74);
-  const double release = p(58) * x(16) * (x(105) - x(58));
-  const double leak = p(197) * x(96) * (x(105) - x(58));
-  const double camBinding = bind(72, 67, 58, 68);
-  const double camkBinding = bind(75, 69, 68, 70);
+  const Real pumpBinding = (p(85) * x(63)) * (x(58) * x(58)) - p(86) * x(74);
+  const Real release = p(58) * x(16) * (x(105) - x(58));
+  const Real leak = p(197) * x(96) * (x(105) - x(58));
+  const Real camBinding = bind(72, 67, 58, 68);
+  const Real camkBinding = bind(75, 69, 68, 70);
   // PI3K, Akt and mTORC1.
-  const double pi3kActivation = p(147) * x(4) * x(55) + p(177) * x(55) + p(184) * x(60) * x(55) +
+  const Real pi3kActivation = p(147) * x(4) * x(55) + p(177) * x(55) + p(184) * x(60) * x(55) +
                                 p(185) * x(23) * x(55) - p(148) * x(56);
-  const double s6kPi3kBinding = bind(111, 91, 56, 103);
-  const double ptenBinding = bind(90, 71, 57, 72);
-  const double aktPip3Binding = bind(93, 73, 57, 75);
-  const double pdk1AktBinding = bind(96, 76, 75, 77);
-  const double pp2aAktBinding = bind(99, 35, 79, 80);
-  const double aktBasal = p(196) * x(73) - p(179) * x(79);
-  const double aktTscBinding = bind(102, 79, 82, 83);
-  const double tscPhosphorylation = p(173) * x(40) * x(82) + p(195) * x(82) - p(155) * x(84) -
+  const Real s6kPi3kBinding = bind(111, 91, 56, 103);
+  const Real ptenBinding = bind(90, 71, 57, 72);
+  const Real aktPip3Binding = bind(93, 73, 57, 75);
+  const Real pdk1AktBinding = bind(96, 76, 75, 77);
+  const Real pp2aAktBinding = bind(99, 35, 79, 80);
+  const Real aktBasal = p(196) * x(73) - p(179) * x(79);
+  const Real aktTscBinding = bind(102, 79, 82, 83);
+  const Real tscPhosphorylation = p(173) * x(40) * x(82) + p(195) * x(82) - p(155) * x(84) -
                                     p(183) * x(35) * x(84);
-  const double rhebInactivation = p(156) * x(82) * x(85) + p(180) * x(85) - p(157) * x(86);
-  const double rhebMtorBinding = bind(105, 87, 85, 88);
-  const double mtorS6kBinding = bind(108, 88, 89, 90);
-  const double pdk1S6kBinding = bind(114, 76, 89, 104);
-  const double s6kDephosphorylation = p(159) * x(91) + p(182) * x(35) * x(91) - p(194) * x(89);
+  const Real rhebInactivation = p(156) * x(82) * x(85) + p(180) * x(85) - p(157) * x(86);
+  const Real rhebMtorBinding = bind(105, 87, 85, 88);
+  const Real mtorS6kBinding = bind(108, 88, 89, 90);
+  const Real pdk1S6kBinding = bind(114, 76, 89, 104);
+  const Real s6kDephosphorylation = p(159) * x(91) + p(182) * x(35) * x(91) - p(194) * x(89);
 
   dx(1) = 0;
   dx(2) = p(32) * x(4);
@@ -252,5 +249,7 @@ int odefun(sunrealtype, N_Vector y, N_Vector ydot, void* user_data) {
             ((p(197) * (-10)) * x(96)) * (x(105) - x(58));
   return 0;
 }
+
+ODEFUN_INSTANCES
 
 }  // namespace model105

@@ -7,8 +7,7 @@
 // sums left to right, a leading minus negating the first term. Results are
 // therefore reproducible to the last bit, and the derivatives of each
 // conversion's two states are exact negatives of each other.
-#include "models/model.h"
-#include "models/model_arrays.h"
+#include "models/templated_odefun.h"
 
 namespace model32 {
 
@@ -18,15 +17,15 @@ extern const int PARAM_COUNT = 48;
 namespace {
 
 // Michaelis-Menten rate of enzyme e converting substrate s.
-inline double mm(double k, double e, double s, double K) { return k * e * s / (s + K); }
+template <class Real>
+Real mm(double k, const Real& e, const Real& s, double K) {
+  return k * e * s / (s + K);
+}
 
 }  // namespace
 
-int odefun(sunrealtype, N_Vector y, N_Vector ydot, void* user_data) {
-  const models::ReadOnly x = models::states(y);
-  const models::ReadOnly p = models::parameters(user_data);
-  const models::Writable dx = models::derivatives(ydot);
-
+template <class Real>
+int odefun(sunrealtype, models::ReadOnlyOf<Real> x, models::ReadOnly p, models::WritableOf<Real> dx) {
   dx(1) = -p(1) * x(1) * x(3) + p(2) * x(4);
   dx(2) = -p(3) * x(2) * x(5) + p(4) * x(6);
   dx(3) = -p(1) * x(1) * x(3) + p(2) * x(4);
@@ -65,5 +64,8 @@ int odefun(sunrealtype, N_Vector y, N_Vector ydot, void* user_data) {
   dx(32) = 0;
   return 0;
 }
+
+ODEFUN_INSTANCES
+
 
 }  // namespace model32

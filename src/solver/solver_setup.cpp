@@ -29,8 +29,8 @@ void check(int result, const char* message) {
 
 // A missing context, vector or solver memory is not tested on its own: the
 // call that needs it fails and reports.
-void setUpSolver(Solver& s, const models::Model& model, const double* start, void* userData, CVRhsFn rhs,
-                 LibraryReports reports, LinearAlgebra algebra, GroupedJacobian* jacobian) {
+void setUpIntegrator(Solver& s, const models::Model& model, const double* start, void* userData, CVRhsFn rhs,
+                     LibraryReports reports) {
   const int stateCount = model.stateCount;
   const auto states = static_cast<std::size_t>(stateCount);
   s.context = makeContext();
@@ -56,6 +56,14 @@ void setUpSolver(Solver& s, const models::Model& model, const double* start, voi
   CVodeSetMaxConvFails(s.memory.get(), maxConvergenceFailures);
   CVodeSetMaxNumSteps(s.memory.get(), maxStepsPerOutput);
   CVodeSetMaxErrTestFails(s.memory.get(), maxErrorTestFailures);
+  check(CVodeSetUserData(s.memory.get(), userData),
+        "ERROR: Failed passing parameters and initial conditions");
+}
+
+void setUpSolver(Solver& s, const models::Model& model, const double* start, void* userData, CVRhsFn rhs,
+                 LibraryReports reports, LinearAlgebra algebra, GroupedJacobian* jacobian) {
+  setUpIntegrator(s, model, start, userData, rhs, reports);
+  const int stateCount = model.stateCount;
   // Dense direct solver; without a Jacobian function the Jacobian is formed
   // by difference quotients of rhs.
   s.matrix.reset(algebra == LinearAlgebra::fewerOperations ? newtonMatrix(stateCount, s.context.get())
@@ -68,8 +76,6 @@ void setUpSolver(Solver& s, const models::Model& model, const double* start, voi
           "ERROR: Failed to allocate the Jacobian's error weights");
     check(CVodeSetJacFn(s.memory.get(), groupedJacobian), "ERROR: Failed to attach the Jacobian function");
   }
-  check(CVodeSetUserData(s.memory.get(), userData),
-        "ERROR: Failed passing parameters and initial conditions");
 }
 
 }  // namespace solver

@@ -62,4 +62,9 @@ void setUpSolver(Solver& s, const models::Model& model, const double* start, voi
                  LibraryReports reports = LibraryReports::toStandardError,
                  LinearAlgebra algebra = LinearAlgebra::fewerOperations, GroupedJacobian* jacobian = nullptr);
 
+// setUpSolver's first half, for a caller that attaches a linear solver of
+// its own: everything but the matrix and the linear solver.
+void setUpIntegrator(Solver& s, const models::Model& model, const double* start, void* userData, CVRhsFn rhs,
+                     LibraryReports reports);
+
 }  // namespace solver

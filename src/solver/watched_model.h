@@ -11,6 +11,7 @@
 namespace solver {
 
 class GroupedJacobian;
+class ExactJacobian;
 
 // What the solver's user data points to. The model itself still receives the
 // parameter array as its user data.
@@ -23,6 +24,8 @@ struct WatchedModel {
   // The difference-quotient Jacobian in groups of columns, when the solver
   // uses it (see setUpSolver).
   GroupedJacobian* jacobian = nullptr;
+  // The exact Jacobian, in the fast mode (solver/fast_sim.h).
+  ExactJacobian* exact = nullptr;
 };
 
 // Counts one evaluation of the model under the watch; false when the watch

@@ -1,11 +1,14 @@
 // model_registration --name N --out FILE --params FILE --x0 FILE
 //                    --names FILE
 //                    [--description TEXT] [--time-unit TEXT] [--straight-line yes]
+//                    [--differentiable yes]
 //                    [--solver FILE] [--derived FILE]
 //
 // --solver: the model's default relative and absolute tolerance (a data
 // file of two values); --derived: "derive" and the indexes of the derived
 // parameters when the unit defines derive() (comment lines only when not).
+// --differentiable: the unit's odefun is templated and defines
+// derivatives() (models/templated_odefun.h).
 //
 // Writes the registration unit of a model (see registration_source.h). The
 // file is rewritten only when its contents change, so that builds do not
@@ -82,6 +85,7 @@ int main(int argc, char** argv) {
     facts.description = options["--description"];
     facts.timeUnit = options["--time-unit"];
     facts.straightLineRhs = options["--straight-line"] == "yes";
+    facts.differentiable = options["--differentiable"] == "yes";
     facts.names = registration::parseNameTable(readFile(options["--names"]), options["--names"]);
     facts.defaultParams = registration::parseDataValues(readFile(options["--params"]), options["--params"]);
     facts.defaultX0 = registration::parseDataValues(readFile(options["--x0"]), options["--x0"]);

@@ -47,6 +47,7 @@ std::string registrationSource(const ModelFacts& facts) {
   if (facts.derives) out += "void derive(double* params, double* x0);\n";
   const bool observes = !facts.names.observables.empty();
   if (observes) out += "void observe(double t, const double* x, const double* params, double* out);\n";
+  if (facts.differentiable) out += "models::Derivatives derivatives();\n";
   out += "\n";
   out += "const models::Model& model();\n\n";
   out += "const models::Model& model() {\n";
@@ -63,6 +64,7 @@ std::string registrationSource(const ModelFacts& facts) {
   out += "    m.paramDescriptions = " + textList(facts.names.params, false) + ";\n";
   out += "    m.rhs = odefun;\n";
   if (facts.straightLineRhs) out += "    m.straightLineRhs = true;\n";
+  if (facts.differentiable) out += "    m.derivatives = derivatives();\n";
   out += "    m.defaultParams = " + numberList(facts.defaultParams) + ";\n";
   out += "    m.defaultX0 = " + numberList(facts.defaultX0) + ";\n";
   if (facts.relativeTolerance > 0.0) out += "    m.solver.relativeTolerance = " + exactNumber(facts.relativeTolerance) + ";\n";

@@ -15,6 +15,8 @@ struct ModelFacts {
   std::string description;
   std::string timeUnit;
   bool straightLineRhs = false;
+  // The unit defines derivatives() beside odefun (models/templated_odefun.h).
+  bool differentiable = false;
   NameTable names;  // with observables, the unit defines observe() (models::Model::observe)
   std::vector<double> defaultParams;
   std::vector<double> defaultX0;

@@ -50,6 +50,7 @@ registration::ModelFacts facts(const sbml_import::OdeSystem& system, const std::
   }
   for (const sbml_import::Observable& o : system.observables) f.names.observables.push_back({o.id, o.description});
   const sbml_import::Tolerances tolerances = sbml_import::defaultTolerances(system);
+  f.differentiable = true;  // modelSource writes the templated form
   f.derives = system.derives;
   f.derivedParams = system.derivedParams;
   f.relativeTolerance = tolerances.relative;

@@ -122,21 +122,21 @@ class Translator {
 
   std::string power(const ASTNode& n) const {
     expectArguments(n, 2, "power");
-    return "std::pow(" + number(child(n, 0)) + ", " + number(child(n, 1)) + ")";
+    return "math::pow(" + number(child(n, 0)) + ", " + number(child(n, 1)) + ")";
   }
 
   // root with an optional degree (a qualifier child, default 2).
   std::string root(const ASTNode& n) const {
-    if (n.getNumChildren() == 1) return "std::sqrt(" + number(child(n, 0)) + ")";
+    if (n.getNumChildren() == 1) return "math::sqrt(" + number(child(n, 0)) + ")";
     expectArguments(n, 2, "root");
-    return "std::pow(" + number(child(n, 1)) + ", (1.0 / " + number(child(n, 0)) + "))";
+    return "math::pow(" + number(child(n, 1)) + ", (1.0 / " + number(child(n, 0)) + "))";
   }
 
   // log with an optional base (default 10).
   std::string logarithm(const ASTNode& n) const {
-    if (n.getNumChildren() == 1) return "std::log10(" + number(child(n, 0)) + ")";
+    if (n.getNumChildren() == 1) return "math::log10(" + number(child(n, 0)) + ")";
     expectArguments(n, 2, "log");
-    return "(std::log(" + number(child(n, 1)) + ") / std::log(" + number(child(n, 0)) + "))";
+    return "(math::log(" + number(child(n, 1)) + ") / math::log(" + number(child(n, 0)) + "))";
   }
 
   // piece, condition pairs, then an optional otherwise; without one the value
@@ -190,46 +190,46 @@ Expr Translator::translate(const ASTNode& n) const {
     case AST_POWER:
     case AST_FUNCTION_POWER: return {power(n)};
     case AST_FUNCTION_ROOT: return {root(n)};
-    case AST_FUNCTION_EXP: return {call(n, "std::exp")};
-    case AST_FUNCTION_LN: return {call(n, "std::log")};
+    case AST_FUNCTION_EXP: return {call(n, "math::exp")};
+    case AST_FUNCTION_LN: return {call(n, "math::log")};
     case AST_FUNCTION_LOG: return {logarithm(n)};
-    case AST_FUNCTION_ABS: return {call(n, "std::fabs")};
-    case AST_FUNCTION_FLOOR: return {call(n, "std::floor")};
-    case AST_FUNCTION_CEILING: return {call(n, "std::ceil")};
-    case AST_FUNCTION_FACTORIAL: expectArguments(n, 1, "factorial"); return {"std::tgamma((" + number(child(n, 0)) + " + 1.0))"};
-    case AST_FUNCTION_SIN: return {call(n, "std::sin")};
-    case AST_FUNCTION_COS: return {call(n, "std::cos")};
-    case AST_FUNCTION_TAN: return {call(n, "std::tan")};
-    case AST_FUNCTION_SEC: return {reciprocal(n, "std::cos")};
-    case AST_FUNCTION_CSC: return {reciprocal(n, "std::sin")};
-    case AST_FUNCTION_COT: return {reciprocal(n, "std::tan")};
-    case AST_FUNCTION_SINH: return {call(n, "std::sinh")};
-    case AST_FUNCTION_COSH: return {call(n, "std::cosh")};
-    case AST_FUNCTION_TANH: return {call(n, "std::tanh")};
-    case AST_FUNCTION_ARCSIN: return {call(n, "std::asin")};
-    case AST_FUNCTION_ARCCOS: return {call(n, "std::acos")};
-    case AST_FUNCTION_ARCTAN: return {call(n, "std::atan")};
-    case AST_FUNCTION_ARCSINH: return {call(n, "std::asinh")};
-    case AST_FUNCTION_ARCCOSH: return {call(n, "std::acosh")};
-    case AST_FUNCTION_ARCTANH: return {call(n, "std::atanh")};
-    case AST_FUNCTION_SECH: return {reciprocal(n, "std::cosh")};
-    case AST_FUNCTION_CSCH: return {reciprocal(n, "std::sinh")};
-    case AST_FUNCTION_COTH: return {reciprocal(n, "std::tanh")};
-    case AST_FUNCTION_ARCSEC: return {ofReciprocal(n, "std::acos")};
-    case AST_FUNCTION_ARCCSC: return {ofReciprocal(n, "std::asin")};
-    case AST_FUNCTION_ARCCOT: return {ofReciprocal(n, "std::atan")};
-    case AST_FUNCTION_ARCSECH: return {ofReciprocal(n, "std::acosh")};
-    case AST_FUNCTION_ARCCSCH: return {ofReciprocal(n, "std::asinh")};
-    case AST_FUNCTION_ARCCOTH: return {ofReciprocal(n, "std::atanh")};
-    case AST_FUNCTION_REM: expectArguments(n, 2, "rem"); return {"std::fmod(" + number(child(n, 0)) + ", " + number(child(n, 1)) + ")"};
+    case AST_FUNCTION_ABS: return {call(n, "math::fabs")};
+    case AST_FUNCTION_FLOOR: return {call(n, "math::floor")};
+    case AST_FUNCTION_CEILING: return {call(n, "math::ceil")};
+    case AST_FUNCTION_FACTORIAL: expectArguments(n, 1, "factorial"); return {"math::tgamma((" + number(child(n, 0)) + " + 1.0))"};
+    case AST_FUNCTION_SIN: return {call(n, "math::sin")};
+    case AST_FUNCTION_COS: return {call(n, "math::cos")};
+    case AST_FUNCTION_TAN: return {call(n, "math::tan")};
+    case AST_FUNCTION_SEC: return {reciprocal(n, "math::cos")};
+    case AST_FUNCTION_CSC: return {reciprocal(n, "math::sin")};
+    case AST_FUNCTION_COT: return {reciprocal(n, "math::tan")};
+    case AST_FUNCTION_SINH: return {call(n, "math::sinh")};
+    case AST_FUNCTION_COSH: return {call(n, "math::cosh")};
+    case AST_FUNCTION_TANH: return {call(n, "math::tanh")};
+    case AST_FUNCTION_ARCSIN: return {call(n, "math::asin")};
+    case AST_FUNCTION_ARCCOS: return {call(n, "math::acos")};
+    case AST_FUNCTION_ARCTAN: return {call(n, "math::atan")};
+    case AST_FUNCTION_ARCSINH: return {call(n, "math::asinh")};
+    case AST_FUNCTION_ARCCOSH: return {call(n, "math::acosh")};
+    case AST_FUNCTION_ARCTANH: return {call(n, "math::atanh")};
+    case AST_FUNCTION_SECH: return {reciprocal(n, "math::cosh")};
+    case AST_FUNCTION_CSCH: return {reciprocal(n, "math::sinh")};
+    case AST_FUNCTION_COTH: return {reciprocal(n, "math::tanh")};
+    case AST_FUNCTION_ARCSEC: return {ofReciprocal(n, "math::acos")};
+    case AST_FUNCTION_ARCCSC: return {ofReciprocal(n, "math::asin")};
+    case AST_FUNCTION_ARCCOT: return {ofReciprocal(n, "math::atan")};
+    case AST_FUNCTION_ARCSECH: return {ofReciprocal(n, "math::acosh")};
+    case AST_FUNCTION_ARCCSCH: return {ofReciprocal(n, "math::asinh")};
+    case AST_FUNCTION_ARCCOTH: return {ofReciprocal(n, "math::atanh")};
+    case AST_FUNCTION_REM: expectArguments(n, 2, "rem"); return {"math::fmod(" + number(child(n, 0)) + ", " + number(child(n, 1)) + ")"};
     case AST_FUNCTION_QUOTIENT:
       expectArguments(n, 2, "quotient");
-      return {"std::trunc((" + number(child(n, 0)) + " / " + number(child(n, 1)) + "))"};
+      return {"math::trunc((" + number(child(n, 0)) + " / " + number(child(n, 1)) + "))"};
     case AST_LOGICAL_IMPLIES:
       expectArguments(n, 2, "implies");
       return {"((!" + truth(child(n, 0)) + ") || " + truth(child(n, 1)) + ")", true};
-    case AST_FUNCTION_MAX: return {extremum(n, "std::fmax")};
-    case AST_FUNCTION_MIN: return {extremum(n, "std::fmin")};
+    case AST_FUNCTION_MAX: return {extremum(n, "math::fmax")};
+    case AST_FUNCTION_MIN: return {extremum(n, "math::fmin")};
     case AST_FUNCTION_PIECEWISE: return {piecewise(n)};
 
     case AST_LOGICAL_AND: return {foldTruth(n, "&&", "true"), true};

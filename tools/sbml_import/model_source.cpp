@@ -15,10 +15,11 @@ std::string commentText(const std::string& text) {
   return out;
 }
 
-// The assignment rules' values and the reaction rates, as locals.
-void writeDefinitions(std::ostringstream& out, const OdeSystem& system) {
+// The assignment rules' values and the reaction rates, as locals of the
+// number type given.
+void writeDefinitions(std::ostringstream& out, const OdeSystem& system, const char* type) {
   for (const Definition& d : system.definitions) {
-    out << "  [[maybe_unused]] const double " << d.local << " = " << d.code << ";  // "
+    out << "  [[maybe_unused]] const " << type << " " << d.local << " = " << d.code << ";  // "
         << commentText(d.comment) << "\n";
   }
   if (!system.definitions.empty()) out << "\n";
@@ -31,7 +32,7 @@ void writeObservables(std::ostringstream& out, const OdeSystem& system) {
       << "void observe([[maybe_unused]] double t, const double* xs, const double* ps, double* out) {\n"
       << "  [[maybe_unused]] const models::ReadOnly x{xs};\n"
       << "  [[maybe_unused]] const models::ReadOnly p{ps};\n";
-  writeDefinitions(out, system);
+  writeDefinitions(out, system, "double");
   for (std::size_t k = 0; k < system.observables.size(); ++k) {
     out << "  out[" << k << "] = " << system.observables[k].code << ";  // " << commentText(system.observables[k].id)
         << "\n";
@@ -57,21 +58,23 @@ std::string modelSource(const OdeSystem& system, const std::string& origin, cons
   out << "//\n"
       << "// Every expression is parenthesised as the model's math is nested, so the\n"
       << "// results follow its order to the last bit.\n"
+      << "// odefun is templated over its number type (models/templated_odefun.h):\n"
+      << "// the build differentiates it for the exact Jacobian.\n"
       << "#include <cmath>\n#include <limits>\n\n"
-      << "#include \"models/model.h\"\n#include \"models/model_arrays.h\"\n\n"
+      << "#include \"models/templated_odefun.h\"\n\n"
       << "namespace " << modelName << " {\n\n"
+      << "namespace math = models::math;\n\n"
       << "extern const int STATE_COUNT = " << system.states.size() << ";\n"
       << "extern const int PARAM_COUNT = " << system.params.size() << ";\n"
       << "\n"
-      << "int odefun(sunrealtype, N_Vector y, N_Vector ydot, void* user_data) {\n"
-      << "  [[maybe_unused]] const models::ReadOnly x = models::states(y);\n"
-      << "  [[maybe_unused]] const models::ReadOnly p = models::parameters(user_data);\n"
-      << "  const models::Writable dx = models::derivatives(ydot);\n\n";
-  writeDefinitions(out, system);
+      << "template <class Real>\n"
+      << "int odefun(sunrealtype, [[maybe_unused]] models::ReadOnlyOf<Real> x, [[maybe_unused]] models::ReadOnly p,\n"
+      << "           models::WritableOf<Real> dx) {\n";
+  writeDefinitions(out, system, "Real");
   for (std::size_t i = 0; i < system.derivatives.size(); ++i) {
     out << "  dx(" << i + 1 << ") = " << system.derivatives[i] << ";  // " << commentText(system.states[i].id) << "\n";
   }
-  out << "  return 0;\n}\n";
+  out << "  return 0;\n}\n\nODEFUN_INSTANCES\n";
   if (system.derives) {
     out << "\n// The values the initial assignments define, from the parameters and the\n"
         << "// initial state, at the start of each run.\n"

@@ -1,0 +1,101 @@
+#include "solver/fast_sim.h"
+
+#include <nvector/nvector_serial.h>
+#include <sunlinsol/sunlinsol_dense.h>
+#include <sunlinsol/sunlinsol_klu.h>
+#include <sunmatrix/sunmatrix_dense.h>
+#include <sunmatrix/sunmatrix_sparse.h>
+
+#include <algorithm>
+#include <cstddef>
+#include <stdexcept>
+
+namespace solver {
+namespace {
+
+// Below this many states a dense factorisation is as fast as any.
+constexpr int sparseFromStates = 48;
+// KLU where at most this share of the entries can be nonzero.
+constexpr double sparseUpToDensity = 0.25;
+
+void check(int result, const char* message) {
+  if (result != 0) throw SetupError(message);
+}
+
+// A Jacobian counts as one evaluation of the model on the work watch.
+int denseExactJacobian(sunrealtype t, N_Vector y, N_Vector, SUNMatrix jacobian, void* userData, N_Vector, N_Vector,
+                       N_Vector) {
+  auto* watched = static_cast<WatchedModel*>(userData);
+  if (!countEvaluation(*watched)) return -1;
+  return watched->exact->evaluateDense(t, NV_DATA_S(y), jacobian);
+}
+
+// The library clears a sparse matrix's structure with its entries, so the
+// pattern is written again with every Jacobian.
+int sparseExactJacobian(sunrealtype t, N_Vector y, N_Vector, SUNMatrix jacobian, void* userData, N_Vector, N_Vector,
+                        N_Vector) {
+  auto* watched = static_cast<WatchedModel*>(userData);
+  if (!countEvaluation(*watched)) return -1;
+  const ExactJacobian& exact = *watched->exact;
+  std::copy(exact.columnStarts().begin(), exact.columnStarts().end(), SM_INDEXPTRS_S(jacobian));
+  std::copy(exact.rows().begin(), exact.rows().end(), SM_INDEXVALS_S(jacobian));
+  return watched->exact->evaluate(t, NV_DATA_S(y), SM_DATA_S(jacobian));
+}
+
+}  // namespace
+
+bool sparseAlgebraPays(const JacobianPattern& pattern, int n) {
+  if (n < sparseFromStates) return false;
+  std::size_t entries = 0;
+  for (const std::vector<int>& rows : pattern.rowsOfColumn) entries += rows.size() + 1;
+  return static_cast<double>(entries) <= sparseUpToDensity * static_cast<double>(n) * static_cast<double>(n);
+}
+
+FastStepper::FastStepper(const models::Model& model, const double* start, const double* params, double dt,
+                         const StopCheck* stop, LibraryReports reports)
+    : watched{&model, params, stop}, stepLength(dt), state(start, start + model.stateCount) {
+  const int n = model.stateCount;
+  if (model.rhs != nullptr && model.derivatives.exact()) {
+    try {
+      const JacobianPattern pattern = tracedPattern(model, params, start);
+      sparse = sparseAlgebraPays(pattern, n);
+      jacobian = std::make_unique<ExactJacobian>(model, params, pattern);
+      watched.exact = jacobian.get();
+    } catch (const std::runtime_error&) {
+      // odefun fails at the start: the solver reports it at its first step.
+    }
+  }
+  setUpIntegrator(solver, model, start, &watched, model.rhs == nullptr ? nullptr : watchedRhs, reports);
+  if (sparse) {
+    const auto entries = static_cast<sunindextype>(jacobian->rows().size());
+    solver.matrix.reset(SUNSparseMatrix(n, n, entries, CSC_MAT, solver.context.get()));
+    solver.linearSolver.reset(SUNLinSol_KLU(solver.vector.get(), solver.matrix.get(), solver.context.get()));
+  } else {
+    solver.matrix.reset(SUNDenseMatrix(n, n, solver.context.get()));
+    solver.linearSolver.reset(SUNLinSol_Dense(solver.vector.get(), solver.matrix.get(), solver.context.get()));
+  }
+  check(CVodeSetLinearSolver(solver.memory.get(), solver.linearSolver.get(), solver.matrix.get()),
+        "ERROR: Failed to attach linear solver module");
+  if (jacobian) {
+    check(CVodeSetJacFn(solver.memory.get(), sparse ? sparseExactJacobian : denseExactJacobian),
+          "ERROR: Failed to attach the Jacobian function");
+  }
+}
+
+int FastStepper::operator()(double* stepRecord) {
+  const auto states = static_cast<std::ptrdiff_t>(state.size());
+  std::copy(state.begin(), state.end(), stepRecord);
+  ++stepsDone;
+  // k dt rather than a running sum, so output times do not drift.
+  const int result = solveToOutput(solver, watched, stepsDone * stepLength, stepRecord + states);
+  std::copy(stepRecord + states, stepRecord + 2 * states, state.begin());
+  return result;
+}
+
+WorkCounts FastStepper::work() const {
+  WorkCounts counts;
+  addWork(solver.memory.get(), counts);
+  return counts;
+}
+
+}  // namespace solver
