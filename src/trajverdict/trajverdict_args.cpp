@@ -1,5 +1,6 @@
 #include "trajverdict/trajverdict_args.h"
 
+#include "core/integration_names.h"
 #include "host/error.h"
 #include "trajverdict/argument_readers.h"
 #include "trajverdict/options.h"
@@ -9,10 +10,6 @@ namespace {
 constexpr const char* kFunction = "trajverdict";
 
 }  // namespace
-
-core::Integration integrationNamed(const std::string& name) {
-  return name == "continuous" ? core::Integration::continuous : core::Integration::fresh;
-}
 
 
 TrajverdictArguments readArguments(const host::Arguments& in, const models::Model& model) {
@@ -33,7 +30,7 @@ TrajverdictArguments readArguments(const host::Arguments& in, const models::Mode
   args.dt = arguments::readScalar(kFunction, in[4], "dt", "badStepLength");
   const options::Given given(kFunction, in, 5, {"quiet", "integration", "logic"});
   args.quiet = given.flag("quiet", false);
-  args.integration = integrationNamed(given.choice("integration", {"fresh", "continuous"}, "fresh"));
+  args.integration = core::integrationNamed(given.choice("integration", core::integrationNames(), "fresh"));
   args.dialect = dialectNamed(given.choice("logic", dialectNames(), dialectNames().front()));
   return args;
 }

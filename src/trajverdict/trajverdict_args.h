@@ -26,5 +26,3 @@ struct TrajverdictArguments {
 // wrong, before anything is simulated.
 TrajverdictArguments readArguments(const host::Arguments& in, const models::Model& model);
 
-// The integration setting named by an option value ("fresh", "continuous").
-core::Integration integrationNamed(const std::string& name);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/batch.h"
+#include "core/integration_names.h"
 #include "host/console.h"
 #include "host/error.h"
 #include "host/interrupt.h"
@@ -82,7 +83,7 @@ BatchArguments readBatchArguments(const host::Arguments& in, const models::Model
                              {"threads", "quiet", "integration", "logic", "progress", "trajectory"});
   args.threads = given.whole("threads", 0, 4096, 0);
   args.quiet = given.flag("quiet", false);
-  args.settings.integration = integrationNamed(given.choice("integration", {"fresh", "continuous"}, "fresh"));
+  args.settings.integration = core::integrationNamed(given.choice("integration", core::integrationNames(), "fresh"));
   args.settings.dialect = dialectNamed(given.choice("logic", dialectNames(), dialectNames().front()));
   args.progress = given.flag("progress", false);
   args.settings.keepTrajectory = given.flag("trajectory", false);

@@ -396,13 +396,17 @@ TEST(RunnerOptions, ReadsEveryOption) {
   EXPECT_EQ(o.shardIndex, 2);
   EXPECT_EQ(o.shardCount, 5);
   EXPECT_EQ(o.blockSize, 7u);
-  EXPECT_FALSE(o.continuous);
+  EXPECT_EQ(o.integration, core::Integration::fresh);
   EXPECT_EQ(o.dialect, Dialect::specified);
   const runner::RunnerOptions chosen = runner::parseOptions(
       words({"--params", "p", "--x0", "x", "--formulas", "f", "--nsteps", "3", "--dt", "1", "--integration",
              "continuous", "--logic=sound"}));
-  EXPECT_TRUE(chosen.continuous);
+  EXPECT_EQ(chosen.integration, core::Integration::continuous);
   EXPECT_EQ(chosen.dialect, Dialect::sound);
+  EXPECT_EQ(runner::parseOptions(words({"--params", "p", "--x0", "x", "--formulas", "f", "--nsteps", "3", "--dt", "1",
+                                        "--integration", "fast"}))
+                .integration,
+            core::Integration::fast);
   EXPECT_TRUE(runner::parseOptions(words({"--help"})).help);
 }
 
@@ -423,7 +427,7 @@ TEST(RunnerOptions, RefusesBadCommandLines) {
       {words({"--shard", "1/0"}), "--shard N must be an integer from 1 to 2147483647 (got '0')"},
       {words({"--shard", "1"}), "--shard must be i/N, e.g. 0/10 (got '1')"},
       {words({"--block-size", "0"}), "--block-size must be an integer from 1 to 2147483647 (got '0')"},
-      {words({"--integration", "rk4"}), "--integration must be fresh or continuous (got 'rk4')"},
+      {words({"--integration", "rk4"}), "--integration must be fresh, continuous or fast (got 'rk4')"},
       {words({"--logic", "fuzzy"}), "--logic must be specified, sound or stl (got 'fuzzy')"},
       {words({"--frobnicate", "1"}), "unknown option '--frobnicate' (see --help)"},
       {words({"extra"}), "unexpected argument 'extra' (options start with --; see --help)"},

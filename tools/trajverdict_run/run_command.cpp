@@ -70,7 +70,7 @@ core::RunSettings settingsFor(const RunnerOptions& options, const std::vector<st
   settings.nsteps = options.nsteps;
   settings.dt = options.dt;
   settings.formulas = formulas;
-  settings.integration = options.continuous ? core::Integration::continuous : core::Integration::fresh;
+  settings.integration = options.integration;
   settings.dialect = options.dialect;
   // The status table carries each formula's degree of satisfaction.
   settings.robustness = !options.statusPath.empty() && options.dialect != Dialect::specified;

@@ -5,6 +5,7 @@
 #include <climits>
 #include <cmath>
 
+#include "core/integration_names.h"
 #include "core/result_fields.h"
 #include "runner_errors.h"
 
@@ -72,10 +73,11 @@ void setOption(const std::string& name, const std::string& value, RunnerOptions&
   } else if (name == "--threads") {
     options.threads = static_cast<int>(parseInteger(name, value, 0, 4096));
   } else if (name == "--integration") {
-    if (value != "fresh" && value != "continuous") {
-      failUsage("--integration must be fresh or continuous (got '" + value + "')");
+    const std::vector<std::string>& names = core::integrationNames();
+    if (std::find(names.begin(), names.end(), value) == names.end()) {
+      failUsage("--integration must be fresh, continuous or fast (got '" + value + "')");
     }
-    options.continuous = value == "continuous";
+    options.integration = core::integrationNamed(value);
   } else if (name == "--logic") {
     const std::vector<std::string>& names = dialectNames();
     if (std::find(names.begin(), names.end(), value) == names.end()) {
@@ -195,6 +197,8 @@ std::string helpText(const std::string& program, const std::string& model, const
          "  --integration M    fresh (default: a fresh solver per step, as trajverdict) or\n"
          "                     continuous (one solver through all steps of a set: faster, with\n"
          "                     states that differ in the last digits the tolerances leave free)\n"
+         "                     or fast (continuous with the model's exact Jacobian and, for large\n"
+         "                     sparse models, a sparse solver: faster still, same tolerances)\n"
          "  --logic D          specified (default: the formula dialect of trajverdict) or sound\n"
          "                     (strict reading, step windows, verdicts no continuation can change;\n"
          "                     see help trajverdict)\n"

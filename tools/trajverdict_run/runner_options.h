@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "core/batch.h"
 #include "formula/dialects/dialect.h"
 
 namespace runner {
@@ -18,7 +19,7 @@ struct RunnerOptions {
   std::string outPath = "-";  // "-" is standard output
   std::string statusPath;     // empty: no status file
   int threads = 0;            // 0: every processor this process may run on
-  bool continuous = false;    // one solver across all steps instead of a fresh one per step
+  core::Integration integration = core::Integration::fresh;  // --integration
   Dialect dialect = Dialect::specified;  // the dialect that reads and checks the formulas
   int shardIndex = 0;         // this job's shard, 0 .. shardCount - 1
   int shardCount = 1;
