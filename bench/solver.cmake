@@ -28,3 +28,15 @@ foreach(model ${models})
     SYSTEM_TRAJVERDICT_PATH="${CMAKE_BINARY_DIR}/tests/standin/${model}_system_sundials/trajverdict.so"
     PARAMS_FILE="${MODEL_DATA}_params.txt" START_FILE="${MODEL_DATA}_x0.txt")
 endforeach()
+
+# The fast mode against the specified one: speed-ups, work and verdict
+# agreement, one program per model.
+foreach(model ${models})
+  load_model_facts(${model})
+  set(target fast_mode_bench_${model})
+  add_executable(${target} ${CMAKE_CURRENT_LIST_DIR}/fast_mode_bench.cpp)
+  target_link_libraries(${target} PRIVATE core test_support formula solver benchmark::benchmark project_warnings)
+  link_chosen_model(${target} ${model})
+  target_compile_definitions(${target} PRIVATE MODEL_NAME_LABEL="${model}"
+    PARAMS_FILE="${MODEL_DATA}_params.txt" START_FILE="${MODEL_DATA}_x0.txt")
+endforeach()

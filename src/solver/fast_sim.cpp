@@ -10,13 +10,17 @@
 #include <cstddef>
 #include <stdexcept>
 
+#include "solver/newton_matrix.h"
+
 namespace solver {
 namespace {
 
-// Below this many states a dense factorisation is as fast as any.
-constexpr int sparseFromStates = 48;
-// KLU where at most this share of the entries can be nonzero.
+// KLU where at most this share of the entries can be nonzero, from this
+// many states on (measured: KLU makes runs of the 32-state model 1.3x and of
+// the 105-state one 1.8x faster than the dense solver).
+constexpr int sparseFromStates = 16;
 constexpr double sparseUpToDensity = 0.25;
+constexpr long jacobianRenewalSteps = 10;
 
 void check(int result, const char* message) {
   if (result != 0) throw SetupError(message);
@@ -71,7 +75,7 @@ FastStepper::FastStepper(const models::Model& model, const double* start, const 
     solver.matrix.reset(SUNSparseMatrix(n, n, entries, CSC_MAT, solver.context.get()));
     solver.linearSolver.reset(SUNLinSol_KLU(solver.vector.get(), solver.matrix.get(), solver.context.get()));
   } else {
-    solver.matrix.reset(SUNDenseMatrix(n, n, solver.context.get()));
+    solver.matrix.reset(newtonMatrix(n, solver.context.get()));
     solver.linearSolver.reset(SUNLinSol_Dense(solver.vector.get(), solver.matrix.get(), solver.context.get()));
   }
   check(CVodeSetLinearSolver(solver.memory.get(), solver.linearSolver.get(), solver.matrix.get()),
@@ -79,6 +83,11 @@ FastStepper::FastStepper(const models::Model& model, const double* start, const 
   if (jacobian) {
     check(CVodeSetJacFn(solver.memory.get(), sparse ? sparseExactJacobian : denseExactJacobian),
           "ERROR: Failed to attach the Jacobian function");
+    // An exact Jacobian costs a few evaluations: renewing it more often
+    // than the library's default of 51 steps saves Newton work (measured:
+    // 4 % fewer instructions per run on model32, 7 % on model105; more
+    // frequent renewals or other setup frequencies gained nothing).
+    CVodeSetJacEvalFrequency(solver.memory.get(), jacobianRenewalSteps);
   }
 }
 

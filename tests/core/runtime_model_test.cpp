@@ -112,6 +112,24 @@ TEST(RuntimeModel, ObservablesFollowTheTrajectory) {
   EXPECT_EQ(c.observables, (std::vector<double>{1.4}));
 }
 
+// In the plain form the model has no exact derivatives: the fast mode then
+// forms its Jacobian by difference quotients, and still follows exp(-k t).
+TEST(RuntimeModel, RunsInTheFastModeWithDifferenceQuotients) {
+  const models::Model model = exchangeModel();
+  ASSERT_FALSE(model.derivatives.exact());
+  core::RunSettings settings = settingsFor(model);
+  settings.integration = core::Integration::fast;
+  settings.keepTrajectory = true;
+  const double k = 1.0;
+  const double x0[2] = {1.0, 0.0};
+  const core::SetResult result = core::runOneSet(settings, &k, x0);
+  EXPECT_EQ(result.verdicts, kVerdicts);
+  ASSERT_EQ(result.trajectory.size(), 2 * result.times.size());
+  for (std::size_t c = 0; c < result.times.size(); ++c) {
+    EXPECT_NEAR(result.trajectory[2 * c], std::exp(-k * result.times[c]), 1e-5) << "at time " << result.times[c];
+  }
+}
+
 std::string readAll(const std::string& path) {
   std::ifstream in(path);
   return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());

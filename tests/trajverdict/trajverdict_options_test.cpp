@@ -97,9 +97,9 @@ TEST(TrajverdictOptions, BadOptionsAreRefusedByName) {
       {"quiet as text", [] { return pairs("quiet", standin::text("yes")); }, "option 'quiet' must be true or false"},
       {"quiet as 2", [] { return pairs("quiet", standin::scalar(2)); }, "option 'quiet' must be true or false"},
       {"unknown integration", [] { return pairs("integration", standin::text("sideways")); },
-       "option 'integration' must be one of 'fresh', 'continuous' (got 'sideways')"},
+       "option 'integration' must be one of 'fresh', 'continuous', 'fast' (got 'sideways')"},
       {"integration as number", [] { return pairs("integration", standin::scalar(1)); },
-       "option 'integration' must be one of 'fresh', 'continuous'"},
+       "option 'integration' must be one of 'fresh', 'continuous', 'fast'"},
       {"a struct array", [] {
          std::vector<Array> o;
          o.push_back(standin::structMatrix(1, 2, {"quiet"}));

@@ -52,7 +52,7 @@ assert (isempty (lastwarn ()));
 % Refusals of options and of non-finite inputs.
 cases = {
   {p, x0, 3, f, 1, 'quiet', 'yes'},              'trajverdict:badOption', 'option ''quiet'' must be true or false'
-  {p, x0, 3, f, 1, 'integration', 'sideways'},   'trajverdict:badOption', 'option ''integration'' must be one of ''fresh'', ''continuous'''
+  {p, x0, 3, f, 1, 'integration', 'sideways'},   'trajverdict:badOption', 'option ''integration'' must be one of ''fresh'', ''continuous'', ''fast'''
   {p, x0, 3, f, 1, 'quiet'},                     'trajverdict:badOption', 'option ''quiet'' has no value'
   {p, x0, 3, f, 1, 7},                           'trajverdict:badOption', 'options must be a struct or name/value pairs'
   {p, x0, 3, f, 1, ['qu' char(0) 'iet'], true},   'trajverdict:badOption', 'unknown option ''qu\0iet'' (options: quiet, integration, logic)'
@@ -87,6 +87,11 @@ g = {'F{20}[15,0.9,-1]', 'G{100}[23,0,0.5]', 'G[13,1,1]'};
 assert (isequal (vf, vc), mat2str ([vf; vc]));
 scale = max (abs (df.trajectory), 1e-3 * max (abs (df.trajectory(:))));
 assert (max (max (abs (dc.trajectory - df.trajectory) ./ scale)) < 2e-3);
+% So does the fast mode (exact Jacobian), and its batch gives the same.
+[vx, dx] = trajverdict (p, x0, 100, g, 1, 'integration', 'fast');
+assert (isequal (vf, vx), mat2str ([vf; vx]));
+assert (max (max (abs (dx.trajectory - df.trajectory) ./ scale)) < 2e-3);
+assert (isequal (trajverdict_batch ([p(:), p(:)], x0(:), 100, g, 1, 'integration', 'fast'), [vx(:), vx(:)]));
 
 % The sound dialect: a wider window cannot turn true into false, and an
 % operand that is decided does not stay undecided (x8 peaks above 0.97 once,
