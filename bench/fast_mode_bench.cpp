@@ -20,7 +20,7 @@
 #include <vector>
 
 #include "core/batch.h"
-#include "data_file.h"
+#include "model_runs.h"
 #include "models/chosen_model.h"
 #include "solver/fast_sim.h"
 #include "solver/work_counts.h"
@@ -28,25 +28,10 @@
 
 namespace {
 
-using Values = std::vector<double>;
+using namespace model_runs;  // the shared run: data, steps, formulas, reporter
 
-constexpr int kSteps = 100;
-constexpr double kStepLength = 1.0;
 constexpr int kAgreementSets = 300;
 constexpr int kFormulasPerSet = 10;
-
-const std::vector<std::string> kFormulas = {"F{20}(G{80}[3,0.1,-1])", "G{10}[2,0,1e9]",
-                                            "([1,0,1e9])U([3,5,-1])", "G[3,0,1e9]"};
-
-const Values& defaultParams() {
-  static const Values p = support::loadDataFile(PARAMS_FILE);
-  return p;
-}
-
-const Values& initialState() {
-  static const Values x = support::loadDataFile(START_FILE);
-  return x;
-}
 
 core::RunSettings settingsFor(core::Integration integration, const std::vector<std::string>& formulas,
                               bool keepTrajectory = false) {
@@ -61,7 +46,7 @@ core::RunSettings settingsFor(core::Integration integration, const std::vector<s
 }
 
 void callsOf(benchmark::State& state, core::Integration integration) {
-  const core::RunSettings settings = settingsFor(integration, kFormulas);
+  const core::RunSettings settings = settingsFor(integration, model_runs::typicalFormulas());
   for (auto _ : state) {
     benchmark::DoNotOptimize(core::runOneSet(settings, defaultParams().data(), initialState().data()));
   }
@@ -91,12 +76,6 @@ void fastWork(benchmark::State& state) {
 }
 
 // ---- agreement ----
-
-std::string number(double value) {
-  char text[32];
-  std::snprintf(text, sizeof text, "%.6g", value);
-  return text;
-}
 
 // Formulas over the states that change in this run, each threshold drawn
 // between the least and the greatest value the state takes.
@@ -187,22 +166,6 @@ void agreement(benchmark::State& state) {
   state.counters["worst stray"] = a.worstStray;
 }
 
-// The CPU time per iteration and the counters of each run, by name.
-class Collector : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& run : runs) {
-      if (run.run_type == Run::RT_Aggregate && run.aggregate_name != "median") continue;
-      const std::string name = run.run_name.function_name;
-      seconds[name] = run.GetAdjustedCPUTime();
-      for (const auto& [counter, value] : run.counters) counters[name + ":" + counter] = value.value;
-    }
-    ConsoleReporter::ReportRuns(runs);
-  }
-  std::map<std::string, double> seconds;
-  std::map<std::string, double> counters;
-};
-
 const char* const kFresh = "checks of one call, fresh (specified)";
 const char* const kContinuous = "checks of one call, continuous";
 const char* const kFast = "checks of one call, fast";
@@ -219,12 +182,12 @@ int main(int argc, char** argv) {
   benchmark::RegisterBenchmark(kAgreement, agreement)->Iterations(1)->Unit(benchmark::kSecond);
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  Collector collector;
+  SummaryReporter collector;
   benchmark::RunSpecifiedBenchmarks(&collector);
   benchmark::Shutdown();
 
   std::printf("\n");
-  const auto rate = [&](const char* name) { return collector.seconds.count(name) ? 1e3 / collector.seconds[name] : 0.0; };
+  const auto rate = [&](const char* name) { return collector.timePerCall.count(name) ? 1e3 / collector.timePerCall[name] : 0.0; };
   if (rate(kFresh) > 0) {
     for (const char* mode : {kContinuous, kFast}) {
       if (rate(mode) > 0) {
@@ -233,7 +196,7 @@ int main(int argc, char** argv) {
       }
     }
   }
-  if (collector.seconds.count(kFastWork)) {
+  if (collector.timePerCall.count(kFastWork)) {
     const std::string w(kFastWork);
     std::printf("%s fast mode (%s Jacobian, %s solver) per output step: %.1f internal steps, %.1f rhs, "
                 "%.2f Jacobians, %.2f LU, %.1f Newton iterations\n",
@@ -242,7 +205,7 @@ int main(int argc, char** argv) {
                 collector.counters[w + ":rhs"], collector.counters[w + ":Jacobians"], collector.counters[w + ":LU"],
                 collector.counters[w + ":Newton"]);
   }
-  if (collector.seconds.count(kAgreement)) {
+  if (collector.timePerCall.count(kAgreement)) {
     const std::string a(kAgreement);
     const double cases = collector.counters[a + ":cases"];
     const double agreeing = collector.counters[a + ":agreeing"];

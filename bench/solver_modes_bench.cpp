@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "data_file.h"
+#include "model_runs.h"
 #include "trajectory.h"
 #include "formula/model_checker.h"
 #include "host/standin/standin_host.h"
@@ -35,26 +36,18 @@
 
 namespace {
 
-using Values = std::vector<double>;
+using model_runs::defaultParams;
+using model_runs::initialState;
+using model_runs::kStepLength;
+using model_runs::kSteps;
+using model_runs::number;
+using model_runs::SummaryReporter;
+using model_runs::Values;
 
-constexpr int kSteps = 100;
-constexpr double kStepLength = 1.0;
 constexpr int kAgreementSets = 400;
 constexpr int kFormulasPerSet = 10;
 
-// Typical formulas; the unbounded G keeps every call running all steps.
-const std::vector<std::string> kFormulas = {"F{20}(G{80}[3,0.1,-1])", "G{10}[2,0,1e9]",
-                                            "([1,0,1e9])U([3,5,-1])", "G[3,0,1e9]"};
-
-const Values& defaultParams() {
-  static const Values p = support::loadDataFile(PARAMS_FILE);
-  return p;
-}
-
-const Values& initialState() {
-  static const Values x = support::loadDataFile(START_FILE);
-  return x;
-}
+const std::vector<std::string>& kFormulas = model_runs::typicalFormulas();
 
 // ---- whole plug-in calls, one per SUNDIALS build ----
 
@@ -138,12 +131,6 @@ void checksOfOneCall(benchmark::State& state) {
 
 // ---- agreement of the modes ----
 
-std::string number(double value) {
-  char text[32];
-  std::snprintf(text, sizeof text, "%.6g", value);
-  return text;
-}
-
 // Formulas over the states the default run passes through, so that many
 // thresholds lie where trajectories really go.
 std::vector<std::string> randomFormulas(std::mt19937& generator, const std::vector<Values>& reached) {
@@ -214,26 +201,6 @@ void modeAgreement(benchmark::State& state) {
 }
 
 // ---- summary ----
-
-// Keeps each run's CPU time per iteration and counters, by the name it was
-// registered under, beside the usual console table. CPU time, because the
-// calls run on one thread and a busy machine stretches their wall time.
-class SummaryReporter : public benchmark::ConsoleReporter {
- public:
-  SummaryReporter() : ConsoleReporter(OO_Tabular) {}
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& run : runs) {
-      // With repetitions, the median stands for the runs.
-      if (run.run_type == Run::RT_Aggregate && run.aggregate_name != "median") continue;
-      const std::string name = run.run_name.function_name;
-      timePerCall[name] = run.GetAdjustedCPUTime();
-      for (const auto& [counter, value] : run.counters) counters[name + ":" + counter] = value.value;
-    }
-    ConsoleReporter::ReportRuns(runs);
-  }
-  std::map<std::string, double> timePerCall;
-  std::map<std::string, double> counters;
-};
 
 const char* const kOptimisedCall = "trajverdict call, optimised SUNDIALS";
 const char* const kSystemCall = "trajverdict call, system SUNDIALS";
