@@ -60,7 +60,9 @@ TEST(FastMode, FollowsTheFreshTrajectoryWithinTheTolerances) {
     EXPECT_EQ(fast.failedSteps, 0);
     ASSERT_EQ(fast.trajectory.size(), fresh.trajectory.size());
     EXPECT_LT(largestRelativeDifference(fresh.trajectory, fast.trajectory), 2e-3);
-    if (set == 0) EXPECT_EQ(fast.verdicts, fresh.verdicts);
+    if (set == 0) {
+      EXPECT_EQ(fast.verdicts, fresh.verdicts);
+    }
   }
 }
 
