@@ -86,7 +86,7 @@ TEST(TrajverdictOptions, BadOptionsAreRefusedByName) {
        }, "unknown option 'qu\\0iet' (options: quiet, integration, logic)"},
       {"a value holding a NUL and a line break", [] {
          return pairs("integration", standin::text(std::string("fr\0esh\n", 7)));
-       }, "option 'integration' must be one of 'fresh', 'continuous' (got 'fr\\0esh\\n')"},
+       }, "option 'integration' must be one of 'fresh', 'continuous', 'fast' (got 'fr\\0esh\\n')"},
       {"no value", [] {
          std::vector<Array> o;
          o.push_back(standin::text("quiet"));
