@@ -40,3 +40,25 @@ foreach(model ${models})
   target_compile_definitions(${target} PRIVATE MODEL_NAME_LABEL="${model}"
     PARAMS_FILE="${MODEL_DATA}_params.txt" START_FILE="${MODEL_DATA}_x0.txt")
 endforeach()
+
+# The speed table: every studied model with shipped data, each mode, beside
+# the straightforward form and the packaged library.
+if(TARGET solver_system_sundials)
+  set(table_entries "")
+  set(table_plugins "")
+  foreach(model ${models})
+    load_model_facts(${model})
+    if(NOT MODEL_DATA OR NOT EXISTS "${MODEL_DATA}_params.txt")
+      continue()
+    endif()
+    list(APPEND table_entries
+         "${model}|${MODEL_DATA}_params.txt|${MODEL_DATA}_x0.txt|${CMAKE_BINARY_DIR}/standin/${model}/trajverdict.so|${CMAKE_BINARY_DIR}/tests/standin/${model}_system_sundials/trajverdict.so")
+    list(APPEND table_plugins trajverdict_${model}_standin trajverdict_${model}_system_sundials_standin)
+  endforeach()
+  string(JOIN "," table_models ${table_entries})
+  add_executable(speed_table_bench ${CMAKE_CURRENT_LIST_DIR}/speed_table_bench.cpp)
+  target_link_libraries(speed_table_bench PRIVATE
+    trajverdict_calls test_support formula solver built_models mexstandin project_warnings benchmark::benchmark)
+  add_dependencies(speed_table_bench ${table_plugins})
+  target_compile_definitions(speed_table_bench PRIVATE TABLE_MODELS="${table_models}")
+endif()

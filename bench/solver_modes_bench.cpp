@@ -28,6 +28,7 @@
 #include "host/standin/standin_host.h"
 #include "models/chosen_model.h"
 #include "plugin_calls.h"
+#include "run_summary.h"
 #include "solver/continuous_sim.h"
 #include "solver/fresh_step.h"
 #include "solver/jacobian_pattern.h"
@@ -238,11 +239,8 @@ int main(int argc, char** argv) {
   benchmark::RegisterBenchmark(kLibraryAlgebra, reinitialisedChecks, solver::LinearAlgebra::library, false)
       ->Unit(benchmark::kMillisecond);
 
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   SummaryReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  benchmark::Shutdown();
+  if (!runBenchmarks(argc, argv, reporter)) return 1;
 
   std::printf("\n");
   printRatio(reporter, "trajverdict", "optimised SUNDIALS", kOptimisedCall, "system SUNDIALS",

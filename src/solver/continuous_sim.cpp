@@ -9,10 +9,16 @@
 namespace solver {
 
 ContinuousSim::ContinuousSim(const models::Model& model, const double* start, const double* params,
-                             LibraryReports reports)
+                             LibraryReports reports, LinearAlgebra algebra)
     : stateCount(model.stateCount) {
   // The model only reads its parameters.
-  setUpSolver(solver, model, start, const_cast<double*>(params), model.rhs, reports);
+  setUpSolver(solver, model, start, const_cast<double*>(params), model.rhs, reports, algebra);
+}
+
+WorkCounts ContinuousSim::work() const {
+  WorkCounts counts;
+  addWork(solver.memory.get(), counts);
+  return counts;
 }
 
 int ContinuousSim::advanceTo(double t, double* out) {
@@ -25,8 +31,8 @@ int ContinuousSim::advanceTo(double t, double* out) {
 }
 
 ContinuousStepper::ContinuousStepper(const models::Model& model, const double* start, const double* params,
-                                     double dt, LibraryReports reports)
-    : sim(model, start, params, reports), stepLength(dt), state(start, start + model.stateCount) {}
+                                     double dt, LibraryReports reports, LinearAlgebra algebra)
+    : sim(model, start, params, reports, algebra), stepLength(dt), state(start, start + model.stateCount) {}
 
 int ContinuousStepper::operator()(double* stepRecord) {
   const auto states = static_cast<std::ptrdiff_t>(state.size());

@@ -12,6 +12,7 @@
 
 #include "models/model.h"
 #include "solver/solver_setup.h"
+#include "solver/work_counts.h"
 
 namespace solver {
 
@@ -19,15 +20,19 @@ class ContinuousSim {
  public:
   // Sets up the solver of cvode_sim (method, tolerances, limits) for the
   // model's odefun from start at time 0; model and params must outlive the
-  // object. Throws SetupError.
+  // object. Throws SetupError. `algebra` as for setUpSolver.
   ContinuousSim(const models::Model& model, const double* start, const double* params,
-                LibraryReports reports = LibraryReports::toStandardError);
+                LibraryReports reports = LibraryReports::toStandardError,
+                LinearAlgebra algebra = LinearAlgebra::fewerOperations);
 
   // Integrates on to time t, beyond the previous one, with CV_NORMAL, and
   // writes the state interpolated at t into out (stateCount values).
   // Returns CVode's result: negative for a failed solve, after which out
   // holds what the solver holds, as in cvode_sim.
   int advanceTo(double t, double* out);
+
+  // The solver's work since the start.
+  WorkCounts work() const;
 
  private:
   int stateCount;
@@ -41,8 +46,10 @@ class ContinuousSim {
 class ContinuousStepper {
  public:
   ContinuousStepper(const models::Model& model, const double* start, const double* params, double dt,
-                    LibraryReports reports = LibraryReports::toStandardError);
+                    LibraryReports reports = LibraryReports::toStandardError,
+                    LinearAlgebra algebra = LinearAlgebra::fewerOperations);
   int operator()(double* stepRecord);
+  WorkCounts work() const { return sim.work(); }
 
  private:
   ContinuousSim sim;

@@ -17,6 +17,7 @@
 #include "solver/fresh_step.h"
 #include "solver/jacobian_pattern.h"
 #include "solver/sundials_handles.h"
+#include "same_work.h"
 #include "trajectory.h"
 #include "trajectory_fixture.h"
 
@@ -101,12 +102,7 @@ TEST(BitIdentity, TheReinitialisedSolverTakesEveryStepAsANewOne) {
       const solver::WorkCounts& work = reinitialised.work();
       const solver::WorkCounts& libraryWork = libraryAlgebra.work();
       EXPECT_GT(work.factorisations, 0);
-      EXPECT_EQ(work.steps, libraryWork.steps);
-      EXPECT_EQ(work.rhsEvaluations, libraryWork.rhsEvaluations);
-      EXPECT_EQ(work.jacobianRhsEvaluations, libraryWork.jacobianRhsEvaluations);
-      EXPECT_EQ(work.jacobians, libraryWork.jacobians);
-      EXPECT_EQ(work.factorisations, libraryWork.factorisations);
-      EXPECT_EQ(work.newtonIterations, libraryWork.newtonIterations);
+      solvertest::expectSameWork(work, libraryWork);
     }
   }
 }

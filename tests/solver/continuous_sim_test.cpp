@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,7 @@
 #include "models/chosen_model.h"
 #include "trajectory.h"
 #include "solver/continuous_sim.h"
+#include "same_work.h"
 #include "trajectory_fixture.h"
 
 namespace {
@@ -60,6 +62,32 @@ TEST(ContinuousSim, FollowsTheFreshModeWithinTolerance) {
     EXPECT_LE(worst, 2e-3);
     EXPECT_GT(worst, 0.0) << "one integration and fresh restarts take different steps";
     RecordProperty("worst_relative_difference_set_" + std::to_string(s), std::to_string(worst));
+  }
+}
+
+// The project's Newton matrix gives the continuous integration the bits and
+// the work of the library's own dense matrix (the straightforward form), and
+// the work counts are the solver's own: steps and solves grow with the run.
+TEST(ContinuousSim, TheProjectsNewtonMatrixGivesTheLibrarysSteps) {
+  const Values start = support::loadDataFile(START_FILE);
+  const std::vector<Values> sets = solvertest::parameterSets(support::loadDataFile(PARAMS_FILE));
+  for (std::size_t s = 0; s < 3; ++s) {
+    SCOPED_TRACE("parameter set " + std::to_string(s));
+    solver::ContinuousStepper project(chosenModel(), start.data(), sets[s].data(), solvertest::stepLength);
+    solver::ContinuousStepper library(chosenModel(), start.data(), sets[s].data(), solvertest::stepLength,
+                                      solver::LibraryReports::toStandardError, solver::LinearAlgebra::library);
+    Values record(2 * states), expected(2 * states);
+    long stepsAfterOne = 0;
+    for (int k = 1; k <= 60; ++k) {
+      ASSERT_EQ(project(record.data()), library(expected.data())) << "step " << k;
+      ASSERT_EQ(std::memcmp(record.data(), expected.data(), record.size() * sizeof(double)), 0) << "step " << k;
+      if (k == 1) stepsAfterOne = project.work().steps;
+    }
+    const solver::WorkCounts work = project.work(), libraryWork = library.work();
+    EXPECT_GT(stepsAfterOne, 0);
+    EXPECT_GT(work.steps, stepsAfterOne);
+    EXPECT_GE(work.newtonIterations, work.steps);
+    solvertest::expectSameWork(work, libraryWork);
   }
 }
 
