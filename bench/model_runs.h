@@ -1,6 +1,6 @@
 // What the solver benchmarks of one model share: the run they time (the
 // model's default data, 100 steps of dt 1, four typical formulas), numbers
-// as formula texts, and a console reporter that keeps each run's CPU time
+// as formula texts, and the console reporter that keeps each run's CPU time
 // per iteration and counters by name for the summary.
 #pragma once
 
@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "data_file.h"
+#include "run_summary.h"
 
 namespace model_runs {
 
@@ -43,22 +44,6 @@ inline std::string number(double value) {
   return text;
 }
 
-// CPU time, because the calls run on one thread and a busy machine stretches
-// their wall time. With repetitions, the median stands for the runs.
-class SummaryReporter : public benchmark::ConsoleReporter {
- public:
-  SummaryReporter() : ConsoleReporter(OO_Tabular) {}
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& run : runs) {
-      if (run.run_type == Run::RT_Aggregate && run.aggregate_name != "median") continue;
-      const std::string name = run.run_name.function_name;
-      timePerCall[name] = run.GetAdjustedCPUTime();
-      for (const auto& [counter, value] : run.counters) counters[name + ":" + counter] = value.value;
-    }
-    ConsoleReporter::ReportRuns(runs);
-  }
-  std::map<std::string, double> timePerCall;
-  std::map<std::string, double> counters;
-};
+using SummaryReporter = ::SummaryReporter;  // run_summary.h
 
 }  // namespace model_runs

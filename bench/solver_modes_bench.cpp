@@ -28,7 +28,6 @@
 #include "host/standin/standin_host.h"
 #include "models/chosen_model.h"
 #include "plugin_calls.h"
-#include "run_summary.h"
 #include "solver/continuous_sim.h"
 #include "solver/fresh_step.h"
 #include "solver/jacobian_pattern.h"

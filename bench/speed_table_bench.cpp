@@ -1,11 +1,13 @@
 // The speed table, per model and mode (a fresh solver per step, the
-// plug-in's default; one continuous integration, 'integration' 'continuous'):
+// plug-in's default; one continuous integration, 'integration' 'continuous';
+// the fast mode, 'integration' 'fast'):
 //   - calls per second of the plug-in, and of the plug-in built on the
 //     packaged SUNDIALS (the same call: 100 steps of 1, four formulas, the
 //     model's shipped data);
 //   - the same checks in this process with the project's solver and with
 //     the straightforward form (the library's own dense matrix and
-//     difference-quotient Jacobian, on the same library build);
+//     difference-quotient Jacobian, on the same library build; the fast
+//     mode has none);
 //   - the solver's work per output step (internal steps, right-hand sides
 //     of the integrator and of the Jacobians, Jacobians, LU factorisations,
 //     Newton iterations, each a linear solve);
@@ -13,7 +15,7 @@
 //     its own (the right-hand sides counted, at the run's states; every LU
 //     and every solve of the run, on the very matrices and right sides the
 //     run met, recorded, with the library's dense routines), over the time
-//     the project's checks take.
+//     the project's checks take (for the dense modes).
 // Ends with the table, from the medians of the repetitions asked for.
 #include <benchmark/benchmark.h>
 #include <nvector/nvector_serial.h>
@@ -35,6 +37,7 @@
 #include "plugin_calls.h"
 #include "run_summary.h"
 #include "solver/continuous_sim.h"
+#include "solver/fast_sim.h"
 #include "solver/fresh_step.h"
 #include "solver/jacobian_pattern.h"
 #include "solver/sundials_handles.h"
@@ -89,8 +92,11 @@ std::vector<TableModel> tableModels() {
   return table;
 }
 
-enum class Mode { fresh, continuous };
-const char* modeName(Mode mode) { return mode == Mode::fresh ? "fresh" : "continuous"; }
+enum class Mode { fresh, continuous, fast };
+const char* modeName(Mode mode) {
+  return mode == Mode::fresh ? "fresh" : mode == Mode::continuous ? "continuous" : "fast";
+}
+constexpr Mode kModes[] = {Mode::fresh, Mode::continuous, Mode::fast};
 
 // ---- whole plug-in calls ----
 
@@ -102,9 +108,9 @@ void pluginCalls(benchmark::State& state, const TableModel* m, Mode mode, bool p
   const standin::Array formulas = standin::strings(kFormulas);
   const standin::Array dt = standin::scalar(kStepLength);
   const standin::Array option = standin::text("integration");
-  const standin::Array continuous = standin::text("continuous");
+  const standin::Array integration = standin::text(modeName(mode));
   std::vector<const mxArray*> args = {p.get(), x0.get(), nsteps.get(), formulas.get(), dt.get()};
-  if (mode == Mode::continuous) args.insert(args.end(), {option.get(), continuous.get()});
+  if (mode != Mode::fresh) args.insert(args.end(), {option.get(), integration.get()});
   timePluginCalls(state, plugin, args);
 }
 
@@ -115,6 +121,12 @@ solver::WorkCounts checksOfOneCall(const TableModel& m, Mode mode, solver::Linea
   std::vector<FormulaChecker> checkers;
   for (const std::string& f : kFormulas) checkers.emplace_back(f, Dialect::specified);
   const models::Model& model = *m.model;
+  if (mode == Mode::fast) {
+    solver::FastStepper stepper(model, m.x0.data(), m.params.data(), kStepLength);
+    runChecks(checkers, m.x0.data(), model.stateCount, kSteps,
+              [&stepper](const double*, double* record) { return stepper(record) >= 0; });
+    return stepper.work();
+  }
   if (mode == Mode::continuous) {
     solver::ContinuousStepper stepper(model, m.x0.data(), m.params.data(), kStepLength,
                                       solver::LibraryReports::toStandardError, algebra);
@@ -286,6 +298,14 @@ std::string benchName(const TableModel& m, Mode mode, const std::string& what) {
   return m.name + " " + modeName(mode) + " " + what;
 }
 
+// A figure of the table, or "-" where there is none.
+std::string figure(double value, const char* format) {
+  if (!(value > 0)) return "-";
+  char text[32];
+  std::snprintf(text, sizeof text, format, value);
+  return text;
+}
+
 void printTable(const std::vector<TableModel>& table, SummaryReporter& r) {
   const auto perSecond = [&r](const std::string& name) {
     const auto found = r.timePerCall.find(name);
@@ -304,7 +324,7 @@ void printTable(const std::vector<TableModel>& table, SummaryReporter& r) {
     const std::string rhsUnit = benchName(m, "unit: right-hand sides at the output steps");
     const double rhsStates = r.counters[rhsUnit + ":states"];
     const double rhs = rhsStates > 0 ? milliseconds(rhsUnit) / rhsStates : 0.0;
-    for (Mode mode : {Mode::fresh, Mode::continuous}) {
+    for (Mode mode : kModes) {
       const double plugin = perSecond(benchName(m, mode, "plug-in"));
       const double packaged = perSecond(benchName(m, mode, "plug-in, packaged SUNDIALS"));
       const std::string project = benchName(m, mode, "checks, project's solver");
@@ -317,12 +337,14 @@ void printTable(const std::vector<TableModel>& table, SummaryReporter& r) {
           milliseconds(benchName(m, mode, "unit: the run's LUs, copies only")) +
           milliseconds(benchName(m, mode, "unit: the run's solves")) -
           milliseconds(benchName(m, mode, "unit: the run's solves, copies only"));
-      const double share = floorMilliseconds * own / 1e3;
-      std::printf("%-9s %-10s | %9.1f %9.1f %6.2f | %9.1f %9.1f %6.2f | %6.1f %6.1f %6.1f %5.2f %5.2f %6.1f | %4.0f%%\n",
-                  m.name.c_str(), modeName(mode), plugin, packaged, packaged > 0 ? plugin / packaged : 0.0, own,
-                  straight, straight > 0 ? own / straight : 0.0, count("steps") / kSteps, count("rhs") / kSteps,
-                  count("DQ rhs") / kSteps, count("Jacobians") / kSteps, count("LU") / kSteps,
-                  count("Newton") / kSteps, 100.0 * share);
+      const bool recorded = r.timePerCall.count(benchName(m, mode, "unit: the run's LUs")) != 0;
+      std::printf("%-9s %-10s | %9s %9s %6s | %9s %9s %6s | %6.1f %6.1f %6.1f %5.2f %5.2f %6.1f | %5s\n",
+                  m.name.c_str(), modeName(mode), figure(plugin, "%.1f").c_str(), figure(packaged, "%.1f").c_str(),
+                  figure(packaged > 0 ? plugin / packaged : 0.0, "%.2f").c_str(), figure(own, "%.1f").c_str(),
+                  figure(straight, "%.1f").c_str(), figure(straight > 0 ? own / straight : 0.0, "%.2f").c_str(),
+                  count("steps") / kSteps, count("rhs") / kSteps, count("DQ rhs") / kSteps,
+                  count("Jacobians") / kSteps, count("LU") / kSteps, count("Newton") / kSteps,
+                  figure(recorded ? 100.0 * floorMilliseconds * own / 1e3 : 0.0, "%.0f%%").c_str());
     }
   }
   std::printf("x: the plug-in over the packaged build, and the project's solver over the straightforward form "
@@ -336,7 +358,7 @@ int main(int argc, char** argv) {
   const std::vector<TableModel> table = tableModels();
   for (const TableModel& m : table) {
     const TableModel* const p = &m;
-    for (Mode mode : {Mode::fresh, Mode::continuous}) {
+    for (Mode mode : kModes) {
       benchmark::RegisterBenchmark(benchName(m, mode, "plug-in").c_str(), pluginCalls, p, mode, false)
           ->Unit(benchmark::kMillisecond);
       benchmark::RegisterBenchmark(benchName(m, mode, "plug-in, packaged SUNDIALS").c_str(), pluginCalls, p, mode,
@@ -344,12 +366,14 @@ int main(int argc, char** argv) {
           ->Unit(benchmark::kMillisecond);
       benchmark::RegisterBenchmark(benchName(m, mode, "checks, project's solver").c_str(), checks, p, mode, false)
           ->Unit(benchmark::kMillisecond);
+      // The fast mode has no straightforward form of its own.
+      if (mode == Mode::fast) continue;
       benchmark::RegisterBenchmark(benchName(m, mode, "checks, straightforward form").c_str(), checks, p, mode, true)
           ->Unit(benchmark::kMillisecond);
     }
     benchmark::RegisterBenchmark(benchName(m, "unit: right-hand sides at the output steps").c_str(), unitRhs, p)
         ->Unit(benchmark::kMillisecond);
-    for (Mode mode : {Mode::fresh, Mode::continuous}) {
+    for (Mode mode : {Mode::fresh, Mode::continuous}) {  // the recorded runs use the dense solver
       benchmark::RegisterBenchmark(benchName(m, mode, "unit: the run's LUs").c_str(), unitFactorisations, p, mode,
                                    true)
           ->Unit(benchmark::kMillisecond);
