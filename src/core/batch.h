@@ -52,6 +52,10 @@ struct SetResult {
   std::vector<int> verdicts;       // 1, 0, -1 per formula, in formula order
   std::vector<int> decisionSteps;  // step at which each verdict was decided; 0 while undecided
   std::vector<double> robustness;  // per formula, with RunSettings::robustness; NaN where unknown
+  // Per formula: the step at which it first read a NaN value; 0 for none.
+  // In the sound and stl dialects no verdict rests on such a value (it stays
+  // -1 where it would); the specified dialect answers as its comparisons do.
+  std::vector<int> firstNanSteps;
   int stepsSimulated = 0;
   bool stepBoundReached = false;   // step nsteps + 1 was simulated (trajverdict's "TF" lines)
   int failedSteps = 0;             // simulated steps whose solve failed (the run went on)

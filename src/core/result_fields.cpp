@@ -20,6 +20,9 @@ const std::vector<ResultField>& resultFields() {
       {"decisionSteps", "d", FieldKind::perFormula, FieldShown::always, false, false,
        "the step that decided each verdict, 0 while undecided", nullptr, nullptr,
        [](R r) -> const std::vector<int>& { return r.decisionSteps; }},
+      {"firstNanSteps", "nan", FieldKind::perFormula, FieldShown::always, false, false,
+       "the step at which each formula first read a NaN state, 0 for none ('sound' and 'stl' leave a verdict "
+       "resting on it -1)", nullptr, nullptr, [](R r) -> const std::vector<int>& { return r.firstNanSteps; }},
       {"robustness", "r", FieldKind::perFormulaReal, FieldShown::always, false, true,
        "each formula's degree of satisfaction ('sound' and 'stl'; NaN when unknown)", nullptr, nullptr, nullptr,
        [](R r) -> const std::vector<double>& { return r.robustness; }},

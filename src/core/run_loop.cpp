@@ -64,6 +64,9 @@ RunOutcome runChecks(std::vector<FormulaChecker>& checkers, const double* x0, in
     ++j;
   }
   outcome.stepBoundReached = j >= stepBound;
-  for (const FormulaChecker& checker : checkers) outcome.robustness.push_back(checker.robustness());
+  for (const FormulaChecker& checker : checkers) {
+    outcome.robustness.push_back(checker.robustness());
+    outcome.firstNanSteps.push_back(checker.firstNanStep());
+  }
   return outcome;
 }

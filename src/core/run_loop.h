@@ -37,6 +37,7 @@ struct RunOutcome {
   int failedSteps = 0;             // steps whose solve failed
   int firstFailedStep = 0;         // simulated step (1-based) of the first failure; 0 for none
   std::vector<double> robustness;  // per checker at the end; NaN where unknown or none
+  std::vector<int> firstNanSteps;  // per checker: the update at which it first read NaN; 0 for none
 };
 
 // Gives every checker its first update with x0 (stateCount values), then

@@ -31,6 +31,7 @@ SetResult refusedSet(const RunSettings& settings, std::string why) {
   result.verdicts.assign(settings.formulas.size(), -1);
   if (settings.robustness) result.robustness.assign(settings.formulas.size(), std::nan(""));
   result.decisionSteps.assign(settings.formulas.size(), 0);
+  result.firstNanSteps.assign(settings.formulas.size(), 0);
   result.refused = true;
   result.refusal = std::move(why);
   return result;
@@ -102,6 +103,7 @@ SetResult runPrepared(const RunSettings& settings, const std::vector<FormulaChec
 
   result.verdicts = std::move(outcome.verdicts);
   result.decisionSteps = std::move(outcome.decisionSteps);
+  result.firstNanSteps = std::move(outcome.firstNanSteps);
   if (settings.robustness) result.robustness = std::move(outcome.robustness);
   result.stepsSimulated = outcome.stepsSimulated;
   result.stepBoundReached = outcome.stepBoundReached;

@@ -298,6 +298,7 @@ class TreeBuilder {
 
   std::string refusal;
   int maxIndex = 0;
+  std::vector<int> indicesRead;
 
  private:
   // Records `reason` unless a refusal is recorded already; returns null.
@@ -412,6 +413,7 @@ std::unique_ptr<Node> TreeBuilder::buildAtomic(Text text) {
   if (index > INT_MAX) return recordRefusal("index is too large in " + quoted(proposition));
   if (index < 1) return recordRefusal("index must be at least 1 in " + quoted(proposition));
   maxIndex = std::max(maxIndex, static_cast<int>(index));
+  indicesRead.push_back(static_cast<int>(index));
   return std::make_unique<AtomicNode>(static_cast<int>(index), read.lower, read.upper);
 }
 
@@ -506,6 +508,10 @@ ParsedFormula buildTree(std::string text, int bound, const StateNames* names) {
   parsed.root = builder.build(text, bound, {nullptr, {}}, Depth{});
   if (parsed.root) {
     parsed.maxIndex = builder.maxIndex;
+    parsed.indicesRead = std::move(builder.indicesRead);
+    std::sort(parsed.indicesRead.begin(), parsed.indicesRead.end());
+    parsed.indicesRead.erase(std::unique(parsed.indicesRead.begin(), parsed.indicesRead.end()),
+                             parsed.indicesRead.end());
   } else {
     parsed.refusal = std::move(builder.refusal);
   }

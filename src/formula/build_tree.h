@@ -14,6 +14,7 @@ struct ParsedFormula {
   std::unique_ptr<Node> root;  // null when the text was refused
   std::string refusal;         // empty when the text was accepted
   int maxIndex = 0;            // largest atomic-proposition index in the tree
+  std::vector<int> indicesRead;  // every atomic proposition's index, each once, ascending
 };
 
 // Deepest nesting of operands and parentheses a text may have, where the

@@ -37,4 +37,8 @@ class Checker {
   virtual bool robustnessKnown() const { return true; }
   // NaN while unknown, where the dialect has none, or where it rests on a NaN.
   virtual double robustness() const { return std::numeric_limits<double>::quiet_NaN(); }
+
+  // The first update (1-based) at which the formula read a NaN value; 0
+  // while it has read none.
+  virtual int firstNanStep() const = 0;
 };

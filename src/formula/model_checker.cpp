@@ -1,5 +1,6 @@
 #include "formula/model_checker.h"
 
+#include <cmath>
 #include <utility>
 
 #include "formula/build_tree.h"
@@ -13,6 +14,7 @@ ModelChecker::ModelChecker(std::string text, const StateNames* names) {
   }
   refusalReason = std::move(parsed.refusal);
   largestIndex = parsed.maxIndex;
+  indicesRead = std::move(parsed.indicesRead);
   current = 0;
   formula = std::move(text);
 }
@@ -22,7 +24,10 @@ std::unique_ptr<Checker> ModelChecker::fresh() const {
 }
 
 ModelChecker::ModelChecker(const ModelChecker& prototype, Fresh)
-    : formula(prototype.formula), refusalReason(prototype.refusalReason), largestIndex(prototype.largestIndex) {
+    : formula(prototype.formula),
+      refusalReason(prototype.refusalReason),
+      largestIndex(prototype.largestIndex),
+      indicesRead(prototype.indicesRead) {
   if (!prototype.copies.empty()) {
     copies.push_back(prototype.copies.front()->duplicate());
     copies.front()->shareRound(round.get());
@@ -44,6 +49,11 @@ int ModelChecker::maxIndex() const { return largestIndex; }
 
 int ModelChecker::update(const double* values, int last) {
   if (!accepted() || verdict != -1) return verdict;
+  if (firstNan == 0) {
+    for (int index : indicesRead) {
+      if (std::isnan(values[index - 1])) firstNan = current + 1;
+    }
+  }
   copies[current]->update(values, last);
   ++round->number;
   verdict = copies.front()->evalNode();

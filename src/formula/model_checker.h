@@ -29,6 +29,9 @@ class ModelChecker final : public Checker {
   const std::string& refusal() const override;
   // Largest atomic-proposition index in the formula; 0 when refused.
   int maxIndex() const override;
+  // A NaN value read by a proposition leaves the verdict as the specified
+  // comparisons make it (a NaN lies in no range); this only says where.
+  int firstNanStep() const override { return firstNan; }
 
   // Feeds one step: `values` must hold at least maxIndex() doubles, `last` is
   // 1 on the step the caller treats as the final one. Returns the verdict.
@@ -56,6 +59,8 @@ class ModelChecker final : public Checker {
   int current = 0;  // position in copies of the copy the next update fills
   std::string refusalReason;
   int largestIndex = 0;
+  std::vector<int> indicesRead;  // the propositions' value indexes, each once
+  int firstNan = 0;
   int verdict = -1;
   // On the heap, so that the copies' pointer to it survives a move.
   std::unique_ptr<EvaluationRound> round = std::make_unique<EvaluationRound>();

@@ -12,5 +12,10 @@ std::string solverFailureText(const core::SetResult& result);
 // "step 4, t = 3: CV_CONV_FAILURE"
 std::string firstFailureText(const core::SetResult& result);
 
+// Which formulas read NaN states, and what that did to their verdicts:
+// "formulas 1 (from step 12), 3 (from step 14) read NaN states; no verdict
+// rests on them: where one would, it is -1"; empty when none did.
+std::string nanReadingText(const core::SetResult& result, Dialect dialect);
+
 // A time as a user would write it: the shortest text that reads back exactly.
 std::string timeText(double t);

@@ -111,9 +111,11 @@ std::vector<core::SetResult> runSets(const BatchArguments& args) {
 }
 
 // One warning for all sets with failed solves, one for all refused sets.
-void reportSummary(const std::vector<core::SetResult>& results) {
+void reportSummary(const std::vector<core::SetResult>& results, Dialect dialect) {
   std::size_t failed = 0, refused = 0, warned = 0, firstFailed = 0, firstRefused = 0, firstWarned = 0;
+  std::size_t readNan = 0, firstReadNan = 0;
   for (std::size_t j = 0; j < results.size(); ++j) {
+    if (!nanReadingText(results[j], dialect).empty() && readNan++ == 0) firstReadNan = j;
     if (results[j].failedSteps > 0 && failed++ == 0) firstFailed = j;
     if (results[j].refused && refused++ == 0) firstRefused = j;
     if (!results[j].warnings.empty() && warned++ == 0) firstWarned = j;
@@ -128,6 +130,11 @@ void reportSummary(const std::vector<core::SetResult>& results) {
     host::warn(std::string(kFunction) + ":refusedSets",
                std::to_string(refused) + " of " + total + " sets were refused and not simulated (first: set " +
                    std::to_string(firstRefused + 1) + ", " + results[firstRefused].refusal + ")");
+  }
+  if (readNan > 0) {
+    host::warn(std::string(kFunction) + ":nanState",
+               std::to_string(readNan) + " of " + total + " sets read NaN states (first: set " +
+                   std::to_string(firstReadNan + 1) + ", " + nanReadingText(results[firstReadNan], dialect) + ")");
   }
   if (warned > 0) {
     host::warn(std::string(kFunction) + ":derivedParams",
@@ -151,7 +158,7 @@ void runTrajverdictBatch(const host::Arguments& in, host::Results& out, const mo
   BatchArguments args = readBatchArguments(in, model);
   args.settings.robustness = out.wanted(1) && args.settings.dialect != Dialect::specified;
   const std::vector<core::SetResult> results = runSets(args);
-  if (!args.quiet) reportSummary(results);
+  if (!args.quiet) reportSummary(results, args.settings.dialect);
   out.set(0, verdictMatrix(results, args.settings.formulas.size()));
   if (out.wanted(1)) {
     const details::Fields fields =

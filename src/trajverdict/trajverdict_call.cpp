@@ -68,6 +68,7 @@ void runTrajverdict(const host::Arguments& in, host::Results& out, const models:
     for (int k = 0; k < result.failedSteps; ++k) host::print("Error...\n");
   }
   if (result.failedSteps > 0) host::warn("trajverdict:solverFailure", solverFailureText(result));
+  if (const std::string nan = nanReadingText(result, args.dialect); !nan.empty()) host::warn("trajverdict:nanState", nan);
   for (const std::string& w : result.warnings) host::warn("trajverdict:derivedParams", w);
   if (result.stepBoundReached && !args.quiet) printSummary(result.verdicts);
   out.set(0, details::row(result.verdicts));

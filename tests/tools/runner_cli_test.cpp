@@ -337,7 +337,7 @@ TEST_F(RunnerCli, TheStlDialectWritesRobustnessColumns) {
   ASSERT_EQ(f.status, 0) << f.err;
   const std::string status = readFile(path("stl_status.csv"));
   const std::string header = status.substr(0, status.find('\n'));
-  EXPECT_NE(header.find(",d1,d2,r1,r2,refused,"), std::string::npos) << header;
+  EXPECT_NE(header.find(",d1,d2,nan1,nan2,r1,r2,refused,"), std::string::npos) << header;
   const std::vector<std::string> rows = dataRows(status);
   ASSERT_EQ(rows.size(), sets.params.size());
   EXPECT_EQ(rows[0].find("NaN"), std::string::npos) << rows[0];

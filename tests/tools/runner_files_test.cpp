@@ -504,6 +504,7 @@ TEST(ResultRows, VerdictAndStatusRows) {
   core::SetResult fine{};
   fine.verdicts = {1, 0, -1};
   fine.decisionSteps = {3, 1, 0};
+  fine.firstNanSteps = {0, 2, 0};
   fine.stepsSimulated = 4;
   fine.stepBoundReached = true;
   core::SetResult troubled = fine;
@@ -517,8 +518,8 @@ TEST(ResultRows, VerdictAndStatusRows) {
 
   EXPECT_EQ(runner::verdictHeader(3), "set,f1,f2,f3\n");
   EXPECT_EQ(runner::statusHeader(2),
-            "set,steps_simulated,step_bound_reached,failed_steps,first_failed_step,first_failed_time,d1,d2,refused,"
-            "first_failure,refusal\n");
+            "set,steps_simulated,step_bound_reached,failed_steps,first_failed_step,first_failed_time,d1,d2,nan1,nan2,"
+            "refused,first_failure,refusal\n");
   std::string verdicts;
   runner::appendVerdictRow(verdicts, 0, fine);
   runner::appendVerdictRow(verdicts, 41, troubled);
@@ -527,8 +528,8 @@ TEST(ResultRows, VerdictAndStatusRows) {
   runner::appendStatusRow(status, 0, fine);
   runner::appendStatusRow(status, 41, troubled);
   EXPECT_EQ(status,
-            "1,4,1,0,,,3,1,0,0,,\n"
-            "42,4,1,2,3,0.30000000000000004,3,1,0,1,\"CV_CONV_FAILURE\",\"params(3) is \"\"NaN\"\" really\"\n");
+            "1,4,1,0,,,3,1,0,0,2,0,0,,\n"
+            "42,4,1,2,3,0.30000000000000004,3,1,0,0,2,0,1,\"CV_CONV_FAILURE\",\"params(3) is \"\"NaN\"\" really\"\n");
 }
 
 std::string fileText(const std::string& path) {

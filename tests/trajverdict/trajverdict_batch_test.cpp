@@ -144,7 +144,7 @@ TEST(TrajverdictBatch, TroubleIsSummedUpOnceAndRefusedSetsSayWhy) {
   EXPECT_EQ(standin::logicals(field(field(r.out(1), 0, "status"), 0, "refused")), std::vector<bool>{false});
   EXPECT_EQ(standin::values(field(field(r.out(1), 0, "status"), 0, "failedSteps")).at(0), 8.0);  // G decided by step 8
   // Without the option, no trajectory.
-  EXPECT_EQ(standin::fieldNames(r.out(1)), (std::vector<std::string>{"decisionSteps", "status"}));
+  EXPECT_EQ(standin::fieldNames(r.out(1)), (std::vector<std::string>{"decisionSteps", "firstNanSteps", "status"}));
   EXPECT_TRUE(r.clean());
 
   // quiet keeps the summary off; the details still tell.

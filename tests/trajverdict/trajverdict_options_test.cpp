@@ -142,7 +142,7 @@ TEST(TrajverdictDetails, TheSecondOutputShowsWhatTheFormulasRead) {
   EXPECT_EQ(standin::values(r.out(0)), (std::vector<double>{1, 1}));
   const mxArray* d = r.out(1);
   ASSERT_NE(d, nullptr);
-  EXPECT_EQ(standin::fieldNames(d), (std::vector<std::string>{"trajectory", "times", "decisionSteps", "status"}));
+  EXPECT_EQ(standin::fieldNames(d), (std::vector<std::string>{"trajectory", "times", "decisionSteps", "firstNanSteps", "status"}));
   EXPECT_EQ(standin::dims(standin::field(d, 0, "trajectory")), (std::vector<int>{chosenModel().stateCount, 5}));
   const std::vector<double> trajectory = numbers(d, "trajectory");
   // Columns 1 and 2 are both x0.

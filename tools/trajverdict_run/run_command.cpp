@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <exception>
 #include <memory>
@@ -86,6 +87,7 @@ struct Rows {
   std::string status;
   long long setsWithFailedSteps = 0;
   long long refusedSets = 0;
+  long long setsReadingNan = 0;
 };
 
 Rows formatRows(const std::vector<std::size_t>& sets, const std::vector<core::SetResult>& results, bool withStatus,
@@ -96,6 +98,8 @@ Rows formatRows(const std::vector<std::size_t>& sets, const std::vector<core::Se
     if (withStatus) appendStatusRow(rows.status, sets[k], results[k], withRobustness);
     if (results[k].failedSteps > 0) ++rows.setsWithFailedSteps;
     if (results[k].refused) ++rows.refusedSets;
+    const std::vector<int>& nan = results[k].firstNanSteps;
+    if (std::any_of(nan.begin(), nan.end(), [](int step) { return step != 0; })) ++rows.setsReadingNan;
   }
   return rows;
 }
@@ -168,8 +172,16 @@ int writeOutputs(const RunnerOptions& options, std::size_t formulaCount, const R
   return exitDone;
 }
 
-void warnAboutSets(const std::string& program, long long failed, long long refused, std::size_t total,
+struct SetCounts {
+  long long failed = 0;
+  long long refused = 0;
+  long long readingNan = 0;
+};
+
+void warnAboutSets(const std::string& program, const SetCounts& counts, std::size_t total,
                    const RunnerOptions& options) {
+  const long long failed = counts.failed;
+  const long long refused = counts.refused;
   const std::string where = options.statusPath.empty() ? " (--status FILE lists them)" : " (see " + options.statusPath + ")";
   if (failed > 0) {
     report(program, "warning: " + std::to_string(failed) + " of " + std::to_string(total) +
@@ -177,6 +189,13 @@ void warnAboutSets(const std::string& program, long long failed, long long refus
   }
   if (refused > 0) {
     report(program, "warning: " + std::to_string(refused) + " of " + std::to_string(total) + " sets were refused" + where);
+  }
+  if (counts.readingNan > 0) {
+    const std::string what = options.dialect == Dialect::specified
+                                 ? "; the specified dialect finds a NaN in no range, so a verdict may rest on one"
+                                 : "; no verdict rests on them: where one would, it is -1";
+    report(program, "warning: " + std::to_string(counts.readingNan) + " of " + std::to_string(total) +
+                        " sets read NaN states" + what + where);
   }
 }
 
@@ -242,11 +261,13 @@ int runCommand(const std::vector<std::string>& args, const std::string& program,
   Rows all;
   all.verdicts = group.gather(rows.verdicts);
   all.status = group.gather(rows.status);
-  const long long failed = group.sum(rows.setsWithFailedSteps);
-  const long long refused = group.sum(rows.refusedSets);
+  SetCounts counts;
+  counts.failed = group.sum(rows.setsWithFailedSteps);
+  counts.refused = group.sum(rows.refusedSets);
+  counts.readingNan = group.sum(rows.setsReadingNan);
   if (group.rank() != 0) return exitDone;
   const int status = writeOutputs(options, share.formulas.size(), all, watch, program);
-  if (status == exitDone) warnAboutSets(program, failed, refused, share.shardSize, options);
+  if (status == exitDone) warnAboutSets(program, counts, share.shardSize, options);
   return status;
 }
 

@@ -30,6 +30,7 @@ class FormulaChecker {
   void keepRobustness() { checker->keepRobustness(); }
   bool robustnessKnown() const { return checker->robustnessKnown(); }
   double robustness() const { return checker->robustness(); }
+  int firstNanStep() const { return checker->firstNanStep(); }
   // The same formula before any update, without parsing its text again: a
   // request's formulas are read once and each parameter set gets a fresh copy.
   FormulaChecker fresh() const { return FormulaChecker(checker->fresh()); }

@@ -1,5 +1,6 @@
 #include "formula/sound/sound_checker.h"
 
+#include <cmath>
 #include <limits>
 #include <utility>
 
@@ -23,13 +24,28 @@ int kleeneOr(int a, int b) { return kleeneNot(kleeneAnd(kleeneNot(a), kleeneNot(
 // The value of F, G or U over a window with no step in it.
 int overEmptyWindow(Kind kind) { return kind == Kind::always ? 1 : 0; }
 
+// Operands stand before their operators, so one walk down from the root
+// gives every node its operator's parity.
+std::vector<bool> negatedNodes(const sound::Formula& formula) {
+  std::vector<bool> negated(formula.nodes.size(), false);
+  for (int position = formula.root(); position >= 0; --position) {
+    const sound::FormulaNode& node = formula.nodes[static_cast<std::size_t>(position)];
+    const bool own = negated[static_cast<std::size_t>(position)];
+    const bool flips = node.kind == Kind::notOp || node.kind == Kind::implOp;
+    if (node.left >= 0) negated[static_cast<std::size_t>(node.left)] = flips ? !own : own;
+    if (node.right >= 0) negated[static_cast<std::size_t>(node.right)] = own;
+  }
+  return negated;
+}
+
 }  // namespace
 
 SoundChecker::SoundChecker(std::string formulaText, const StateNames* names)
     : formula(sound::parseStrict(formulaText, names)),
       nodes(formula.nodes.size()),
       text(std::move(formulaText)),
-      horizon(sound::horizonStep(formula)) {}
+      horizon(sound::horizonStep(formula)),
+      negated(negatedNodes(formula)) {}
 
 std::unique_ptr<Checker> SoundChecker::fresh() const {
   auto checker = std::make_unique<SoundChecker>(*this);
@@ -37,6 +53,7 @@ std::unique_ptr<Checker> SoundChecker::fresh() const {
   checker->steps = 0;
   checker->finalStep = false;
   checker->verdict = -1;
+  checker->firstNan = 0;
   return checker;
 }
 
@@ -56,7 +73,7 @@ int SoundChecker::stepCount() const { return steps; }
 // looked at a bounded number of times over the whole run.
 int SoundChecker::update(const double* values, int last) {
   if (accepted() && robustnessWanted && !robustnessDone) keepStep(values, last);
-  if (!accepted() || verdict != -1) return verdict;
+  if (!accepted() || verdict != -1 || finalStep) return verdict;
   ++steps;
   finalStep = last != 0;
   for (int position = 0; position <= formula.root(); ++position) updateNode(position, values);
@@ -71,7 +88,19 @@ void SoundChecker::keepRobustness() {
 }
 
 double SoundChecker::robustness() const {
-  return robustnessDone ? stl::robustnessOf(robustnessValue) : std::numeric_limits<double>::quiet_NaN();
+  if (!robustnessDone || robustnessValue != robustnessUpper) return std::numeric_limits<double>::quiet_NaN();
+  return stl::robustnessOf(robustnessValue);
+}
+
+void SoundChecker::noteNan(int step) {
+  if (firstNan == 0) firstNan = step;
+}
+
+// A NaN reading may stand for any value: its key is the lowest or the
+// highest one, whichever moves the formula's robustness the way asked for.
+stl::Key SoundChecker::atomKey(std::size_t position, double value, bool upper) const {
+  if (!std::isnan(value)) return sound::propositionKey(formula.nodes[position], value);
+  return upper != negated[position] ? stl::kHighest : stl::kLowest;
 }
 
 // The robustness needs every step up to the horizon, so it is computed once,
@@ -80,12 +109,22 @@ void SoundChecker::keepStep(const double* values, int last) {
   ++robustnessSteps;
   for (std::size_t position = 0; position < formula.nodes.size(); ++position) {
     const sound::FormulaNode& node = formula.nodes[position];
-    if (node.kind == Kind::atomic) atomKeys[position].push_back(sound::propositionKey(node, values[node.index - 1]));
+    if (node.kind != Kind::atomic) continue;
+    const double value = values[node.index - 1];
+    if (std::isnan(value)) {
+      noteNan(robustnessSteps);
+      if (atomKeysUpper.empty()) atomKeysUpper = atomKeys;  // the same so far
+    }
+    atomKeys[position].push_back(atomKey(position, value, false));
+    if (!atomKeysUpper.empty()) atomKeysUpper[position].push_back(atomKey(position, value, true));
   }
   if (last == 0 && robustnessSteps < horizon) return;
   robustnessValue = sound::robustnessKey(formula, atomKeys, robustnessSteps);
+  robustnessUpper =
+      atomKeysUpper.empty() ? robustnessValue : sound::robustnessKey(formula, atomKeysUpper, robustnessSteps);
   robustnessDone = true;
   atomKeys.clear();
+  atomKeysUpper.clear();
 }
 
 void SoundChecker::updateNode(int position, const double* values) {
@@ -98,7 +137,12 @@ void SoundChecker::updateNode(int position, const double* values) {
   };
   switch (node.kind) {
     case Kind::atomic: {
+      // A NaN value leaves the proposition undecided for good.
       const double x = values[node.index - 1];
+      if (std::isnan(x)) {
+        noteNan(steps);
+        return;
+      }
       settle(own, steps, x >= node.lower && x <= node.upper ? 1 : 0);
       return;
     }

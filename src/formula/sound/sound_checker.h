@@ -1,8 +1,10 @@
 // Checks one formula of the sound dialect online (see sound_formula.h for
 // its meaning): fed the values of one step at a time, it answers after each
 // step with the formula's verdict at step 1, 1 or 0 only when no
-// continuation of the trace can change it, and always 1 or 0 on the update
-// that carries the final-step flag.
+// continuation of the trace can change it, and 1 or 0 on the update that
+// carries the final-step flag unless the verdict rests on a NaN value: a
+// proposition over a NaN is undecided, so such a verdict stays -1 to the
+// end. Updates after the final step change nothing.
 #pragma once
 
 #include <string>
@@ -40,10 +42,14 @@ class SoundChecker final : public Checker {
   void keepRobustness() override;
   bool hasRobustness() const override { return robustnessWanted && accepted(); }
   bool robustnessKnown() const override { return robustnessDone; }
-  // The robustness at step 1 once known; NaN before.
+  // The robustness at step 1 once known; NaN before, and NaN when it rests
+  // on a NaN value.
   double robustness() const override;
-  // The same as a key, which also carries the verdict at a robustness of 0.
-  stl::Key robustnessKey() const { return robustnessValue; }
+  // The same as keys, which also carry the verdict at a robustness of 0: the
+  // least and the greatest value the robustness can take for any values in
+  // place of the NaN ones read (equal when none was read, or none mattered).
+  stl::Bounds robustnessBounds() const { return {robustnessValue, robustnessUpper}; }
+  int firstNanStep() const override { return firstNan; }
   // The last step the verdict and the robustness depend on; sound::kNoEnd
   // when they depend on the whole trace.
   int horizonStep() const { return horizon; }
@@ -69,6 +75,8 @@ class SoundChecker final : public Checker {
   int combined(int position, int step) const;
   int nextStep(int position, int step) const;
   int windowStep(int position, int step) const;
+  void noteNan(int step);
+  stl::Key atomKey(std::size_t position, double value, bool upper) const;
 
   sound::Formula formula;
   std::vector<NodeVerdicts> nodes;  // one per formula node, in the same order
@@ -77,10 +85,19 @@ class SoundChecker final : public Checker {
   bool finalStep = false;
   int verdict = -1;
   int horizon = 0;
+  int firstNan = 0;  // the first step at which a proposition read NaN; 0 for none
+  // Per node: true under an odd number of negations (an implication's left
+  // side counts as one), where a lower proposition key lowers the formula's.
+  std::vector<bool> negated;
   // Robustness, when kept: the propositions' keys at every step so far.
   bool robustnessWanted = false;
   bool robustnessDone = false;
-  std::vector<std::vector<stl::Key>> atomKeys;  // per node; empty for other nodes
+  // Per node (empty for other nodes), with each NaN reading at the key that
+  // makes the formula's robustness least; once a NaN was read, the same with
+  // the keys that make it greatest.
+  std::vector<std::vector<stl::Key>> atomKeys;
+  std::vector<std::vector<stl::Key>> atomKeysUpper;
   int robustnessSteps = 0;
   stl::Key robustnessValue = 0;
+  stl::Key robustnessUpper = 0;
 };

@@ -4,8 +4,11 @@
 // N is the step whose update carries the final-step flag). A formula holds
 // or fails at each step s of 1..N; the verdict is its value at step 1.
 //   [i,lo,hi]     lo <= v[i] <= hi for the values v handed in at step s;
-//                 an upper limit written as -1 or inf means none; a NaN
-//                 value never lies in a range.
+//                 an upper limit written as -1 or inf means none. A NaN
+//                 value leaves the proposition undecided at that step, as
+//                 if not yet seen, for good: a verdict that depends on it
+//                 stays -1 at the final step too, the one exception to the
+//                 two-valued meaning there.
 //   !f, f&g, f|g, f~g   not, and, or, implies, at the same step.
 //   Xf            f at step s+1; false at step N.
 //   F{a,b}f       f at some step t with max(s,a) <= t <= min(b,N).
@@ -23,7 +26,7 @@
 // F, G, U are the Kleene disjunction or conjunction over their window, where
 // steps not yet seen are undecided. A verdict of 1 or 0 thus holds for every
 // continuation of the trace, and at the final step every verdict is 1 or 0
-// and equals the two-valued meaning above.
+// and equals the two-valued meaning above, unless it rests on a NaN value.
 #pragma once
 
 #include <climits>

@@ -2,7 +2,8 @@
 // steps 1..N, with the dialect's absolute windows (sound_formula.h) and the
 // same minimum and maximum as the signal temporal logic dialect:
 //   [i,lo,hi]     min(v[i] - lo, hi - v[i]); v[i] - lo without an upper
-//                 limit; -inf (failing) when v[i] is NaN, which lies in no range
+//                 limit; a NaN v[i] may stand for any value, and the checker
+//                 bounds the robustness over all of them
 //   !f, f&g, f|g, f~g   -r_f, min, max, max(-r_f, r_g), at the same step
 //   Xf            r_f(s+1); -inf at step N
 //   F{a,b}f       max of r_f(t), t in W(s) = [max(s,a), min(b,N)]; -inf if empty
@@ -21,7 +22,7 @@
 
 namespace sound {
 
-// The key of atomic proposition `node` for the value `x`.
+// The key of atomic proposition `node` for the value `x`, which is not NaN.
 stl::Key propositionKey(const FormulaNode& node, double x);
 
 // The last step the formula's value at step 1 reads; kNoEnd when it reads

@@ -16,11 +16,24 @@
 // whole sound grammar and random traces ending with the final-step flag:
 // after every update its verdict is the Kleene verdict of the prefix seen so
 // far, a decided verdict never changes, and the last one is the two-valued
-// meaning over the whole trace.
+// meaning over the whole trace, or -1 where that rests on a NaN value.
 
 namespace {
 
 constexpr int kValueCount = 3;
+
+// The first of the steps fed at which a proposition of the formula read
+// NaN; 0 for none.
+int firstNanRead(const sound::Formula& formula, const reference::Trace& fed) {
+  for (std::size_t k = 0; k < fed.size(); ++k) {
+    for (const sound::FormulaNode& node : formula.nodes) {
+      if (node.kind == sound::Kind::atomic && std::isnan(fed[k][static_cast<std::size_t>(node.index - 1)])) {
+        return static_cast<int>(k) + 1;
+      }
+    }
+  }
+  return 0;
+}
 
 class RandomFormulas {
  public:
@@ -121,8 +134,10 @@ TEST(SoundDifferential, OnlineVerdictsAreTheKleeneVerdictsOfEachPrefix) {
 
     reference::Trace seen;
     int firstDecided = -1;
+    reference::Trace readWhileOpen;  // the steps the checker looks at: until its verdict is decided
     for (int k = 0; k < length; ++k) {
       seen.push_back(trace[static_cast<std::size_t>(k)]);
+      if (firstDecided == -1) readWhileOpen.push_back(seen.back());
       const bool last = k + 1 == length;
       const int verdict = checker.update(seen.back().data(), last ? 1 : 0);
       const int expected = reference::soundVerdict(formula, formula.root(), 1, seen, last);
@@ -135,15 +150,22 @@ TEST(SoundDifferential, OnlineVerdictsAreTheKleeneVerdictsOfEachPrefix) {
         ASSERT_EQ(verdict, firstDecided) << text << " changed its verdict";
       }
     }
-    // The final verdict is the two-valued meaning of the whole trace.
+    // The final verdict is the two-valued meaning of the whole trace; only
+    // a NaN reading leaves it undecided.
     const int twoValued = reference::soundVerdict(formula, formula.root(), 1, trace, true);
-    ASSERT_NE(twoValued, -1) << text;
+    const int nanAt = firstNanRead(formula, readWhileOpen);
+    ASSERT_EQ(checker.firstNanStep(), nanAt) << text;
+    if (nanAt == 0) {
+      ASSERT_NE(twoValued, -1) << text;
+    }
     ASSERT_EQ(firstDecided, twoValued) << text;
     ++finalCounts[static_cast<std::size_t>(twoValued + 1)];
   }
-  // Both verdicts must come up often, and many before the final step.
+  // Both verdicts must come up often, and many before the final step; some
+  // rest on a NaN.
   EXPECT_GT(finalCounts[1], kCases / 5);
   EXPECT_GT(finalCounts[2], kCases / 5);
+  EXPECT_GT(finalCounts[0], kCases / 50);
   EXPECT_GT(decidedEarly, kCases / 5);
 }
 
@@ -155,6 +177,7 @@ TEST(SoundDifferential, RobustnessFollowsTheDefinitionsAndLeavesTheVerdicts) {
   constexpr int kCases = 5000;
   RandomFormulas cases(977);
   int knownAtHorizon = 0;
+  int restingOnNan = 0;
   for (int n = 0; n < kCases; ++n) {
     const int length = 1 + cases.pick(12);
     cases.maxStep = length + 2;
@@ -174,12 +197,23 @@ TEST(SoundDifferential, RobustnessFollowsTheDefinitionsAndLeavesTheVerdicts) {
     }
     if (!kept.robustnessKnown()) continue;
     if (read < length) ++knownAtHorizon;
-    ASSERT_EQ(kept.robustnessKey(), reference::soundRobustness(formula, formula.root(), 1, trace)) << text;
+    const stl::Bounds expected = reference::soundRobustness(formula, formula.root(), 1, trace);
+    const stl::Bounds got = kept.robustnessBounds();
+    ASSERT_EQ(got.lower, expected.lower) << text;
+    ASSERT_EQ(got.upper, expected.upper) << text;
+    if (got.lower != got.upper) {
+      ++restingOnNan;
+      ASSERT_TRUE(std::isnan(kept.robustness())) << text;
+    }
+    // The verdict is decided exactly when every value in place of the NaN
+    // readings gives it.
     const reference::Trace seen(trace.begin(), trace.begin() + read);
-    ASSERT_EQ(stl::holds(kept.robustnessKey()) ? 1 : 0, reference::soundVerdict(formula, formula.root(), 1, seen, true))
-        << text;
+    const int final = reference::soundVerdict(formula, formula.root(), 1, seen, true);
+    const int fromBounds = stl::holds(got.lower) ? 1 : !stl::holds(got.upper) ? 0 : -1;
+    ASSERT_EQ(fromBounds, final) << text;
   }
   EXPECT_GT(knownAtHorizon, kCases / 20);
+  EXPECT_GT(restingOnNan, kCases / 50);
 }
 
 // A text that both dialects accept has one operator structure in both:

@@ -25,8 +25,6 @@ TEST(SoundRobustness, FollowsTheDefinitionsOverAbsoluteWindows) {
       {"[1,0.5,inf]", {2}, 1.5, 1},
       {"[1,0.5,-1]", {0.5}, 0, 1},       // at a limit: 0, and it holds
       {"!([1,0.5,-1])", {0.5}, 0, 0},    // the negation does not
-      {"[1,0,1]", {kNaN}, -kInf, 0},     // NaN lies in no range
-      {"!([1,0,1])", {kNaN}, kInf, 1},
       {"([1,0,1])&([1,0.5,inf])", {0.75}, 0.25, 1},
       {"([1,0,1])|([1,2,inf])", {1.5}, -0.5, 0},
       {"([1,0,1])~([1,2,inf])", {0.5}, -0.5, 0},
@@ -62,6 +60,55 @@ struct HorizonCase {
   const char* formula;
   int horizon;  // -1: the whole trace
 };
+
+// A NaN value may stand for any value: a verdict or a robustness that
+// depends on it stays unknown (-1, NaN) at the final step too, and one that
+// does not is as without it. The checker names the first step it read one.
+TEST(SoundRobustness, NothingRestsOnANanValue) {
+  struct NanCase {
+    const char* formula;
+    std::vector<double> trace;
+    double robustness;  // NaN: unknown
+    int verdict;
+    int firstNanStep;
+  };
+  const NanCase cases[] = {
+      {"[1,0,1]", {kNaN}, kNaN, -1, 1},
+      {"!([1,0,1])", {kNaN}, kNaN, -1, 1},
+      {"G{10}(!([1,5,-1]))", {1, 2, kNaN, 3}, kNaN, -1, 3},
+      {"F{2}[1,0,1]", {kNaN, kNaN}, kNaN, -1, 1},
+      {"G{2,3}[1,0,inf]", {kNaN, 1, 2}, 1, 1, 1},        // step 1 lies outside the window
+      {"I{2}[1,0,1]", {kNaN, 0.5}, 0.5, 1, 1},
+      {"F{3}[1,1,inf]", {2, kNaN, 0}, kNaN, 1, 0},      // decided at step 1; the NaN is read for the robustness only
+      {"G{3}[1,0,1]", {0.5, kNaN, 5}, kNaN, 0, 2},      // fails at step 3 whatever step 2 held
+      {"([1,0,1])|(!([1,0,1]))", {kNaN}, kNaN, -1, 1},  // each proposition on its own
+      {"([1,2,inf])~([1,0,1])", {kNaN}, kNaN, -1, 1},
+      {"G{3}[1,0,1]", {0.5, 0.25, 0.75}, 0.25, 1, 0},
+  };
+  for (const NanCase& c : cases) {
+    SCOPED_TRACE(c.formula);
+    SoundChecker plain(c.formula);
+    SoundChecker kept(c.formula);
+    kept.keepRobustness();
+    int verdict = -1;
+    for (std::size_t k = 0; k < c.trace.size(); ++k) {
+      const int last = k + 1 == c.trace.size() ? 1 : 0;
+      verdict = plain.update(&c.trace[k], last);
+      EXPECT_EQ(kept.update(&c.trace[k], last), verdict);
+    }
+    EXPECT_EQ(verdict, c.verdict);
+    EXPECT_EQ(plain.firstNanStep(), c.firstNanStep);
+    // Updates after the final step change nothing.
+    const double late = 0.5;
+    EXPECT_EQ(plain.update(&late, 1), c.verdict);
+    ASSERT_TRUE(kept.robustnessKnown());
+    if (std::isnan(c.robustness)) {
+      EXPECT_TRUE(std::isnan(kept.robustness())) << kept.robustness();
+    } else {
+      EXPECT_EQ(kept.robustness(), c.robustness);
+    }
+  }
+}
 
 TEST(SoundRobustness, KnowsItsHorizonAndStopsThere) {
   const HorizonCase cases[] = {

@@ -1,6 +1,7 @@
 #include "trace_semantics.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace reference {
 
@@ -30,6 +31,7 @@ struct Evaluator {
     switch (node.kind) {
       case sound::Kind::atomic: {
         const double x = trace[static_cast<std::size_t>(s - 1)][static_cast<std::size_t>(node.index - 1)];
+        if (std::isnan(x)) return -1;  // undecided for good
         return node.lower <= x && x <= node.upper ? 1 : 0;
       }
       case sound::Kind::notOp: return notOf(at(node.left, s));

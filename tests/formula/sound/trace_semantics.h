@@ -8,8 +8,9 @@
 // no caching and no incremental updates: the verdict of a formula node at
 // step s after the steps in `trace` have been seen. With `finalSeen` the
 // trace is complete (N = its length) and the answer is the two-valued
-// meaning, 1 or 0; without it N is unknown and at least the trace's length,
-// and steps beyond it are undecided.
+// meaning, 1 or 0, unless it rests on a NaN value, which leaves its
+// proposition undecided; without it N is unknown and at least the trace's
+// length, and steps beyond it are undecided.
 namespace reference {
 
 using Trace = std::vector<std::vector<double>>;
