@@ -3,19 +3,14 @@
 // always has, and the results say which formulas read NaN from which step.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <cmath>
 #include <cstddef>
-#include <cstdio>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
 #include "core/batch.h"
-#include "process_group.h"
-#include "run_command.h"
+#include "runner_call.h"
+#include "scratch_folder.h"
 #include "standard_error.h"
 #include "system_model.h"
 
@@ -88,35 +83,23 @@ TEST(NanState, NoSoundOrStlVerdictRestsOnANanState) {
   }
 }
 
-std::string readAll(const std::string& path) {
-  std::ifstream in(path);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
 // The runner's status table has a column per formula for it, and one
 // warning line sums it up.
 TEST(NanState, TheRunnerSaysWhichFormulasReadNan) {
-  std::string pattern = ::testing::TempDir() + "nan_state_XXXXXX";
-  ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-  const std::string dir = pattern + "/";
-  std::ofstream(dir + "f.txt") << "G{8}(!([2,5,-1]))\nG{8}[1,-1,1]\n";
-  std::ofstream(dir + "p.csv") << "0\n1\n";
-  std::ofstream(dir + "x0.csv") << "0,1\n";
-  int argc = 1;
-  char name[] = "nan_state_test";
-  char* argvStorage[] = {name, nullptr};
-  char** argv = argvStorage;
-  const runner::ProcessGroup group(argc, argv);
+  const support::ScratchFolder dir("nan_state");
+  dir.write("f.txt", "G{8}(!([2,5,-1]))\nG{8}[1,-1,1]\n");
+  dir.write("p.csv", "0\n1\n");
+  dir.write("x0.csv", "0,1\n");
   const models::Model model = brokenModel();
-  const std::vector<std::string> args = {"--params", dir + "p.csv", "--x0", dir + "x0.csv", "--formulas",
-                                         dir + "f.txt", "--nsteps", "8", "--dt", "0.5", "--logic", "sound",
-                                         "--out", dir + "v.csv", "--status", dir + "s.csv"};
+  const std::vector<std::string> args = {"--params", dir.path("p.csv"), "--x0", dir.path("x0.csv"), "--formulas",
+                                         dir.path("f.txt"), "--nsteps", "8", "--dt", "0.5", "--logic", "sound",
+                                         "--out", dir.path("v.csv"), "--status", dir.path("s.csv")};
   int status = -1;
-  const std::string err = support::standardErrorOf([&] { status = runner::runCommand(args, "run", group, model); });
+  const std::string err = support::standardErrorOf([&] { status = support::runRunner(args, "run", model); });
   ASSERT_EQ(status, runner::exitDone) << err;
   // p = 1 gives 1/1: nothing is NaN there.
-  EXPECT_EQ(readAll(dir + "v.csv"), "set,f1,f2\n1,-1,1\n2,1,1\n");
-  const std::string table = readAll(dir + "s.csv");
+  EXPECT_EQ(dir.read("v.csv"), "set,f1,f2\n1,-1,1\n2,1,1\n");
+  const std::string table = dir.read("s.csv");
   const std::string header = table.substr(0, table.find('\n'));
   EXPECT_NE(header.find(",d1,d2,nan1,nan2,"), std::string::npos) << header;
   // Set 1 runs to the step bound with every solve failed; its first
@@ -126,8 +109,6 @@ TEST(NanState, TheRunnerSaysWhichFormulasReadNan) {
   EXPECT_NE(table.find("\n2,7,0,0,,,8,8,0,0,1,1,0,"), std::string::npos) << table;
   EXPECT_NE(err.find("run: warning: 1 of 2 sets read NaN states; no verdict rests on them"), std::string::npos)
       << err;
-  for (const char* file : {"f.txt", "p.csv", "x0.csv", "v.csv", "s.csv"}) std::remove((dir + file).c_str());
-  rmdir(pattern.c_str());
 }
 
 }  // namespace

@@ -3,19 +3,14 @@
 // names in the formulas.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
-#include <fstream>
-#include <iterator>
+#include <cstddef>
 #include <string>
 #include <vector>
 
 #include "core/batch.h"
-#include "process_group.h"
-#include "run_command.h"
+#include "runner_call.h"
+#include "scratch_folder.h"
 #include "system_model.h"
 
 namespace {
@@ -130,31 +125,17 @@ TEST(RuntimeModel, RunsInTheFastModeWithDifferenceQuotients) {
   }
 }
 
-std::string readAll(const std::string& path) {
-  std::ifstream in(path);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
 TEST(RuntimeModel, RunsThroughTheRunner) {
-  std::string pattern = ::testing::TempDir() + "runtime_model_XXXXXX";
-  ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-  const std::string dir = pattern + "/";
-  std::ofstream(dir + "f.txt") << kFormulas[0] << "\n" << kFormulas[1] << "\n" << kFormulas[2] << "\n";
-  std::ofstream(dir + "p.csv") << "1\n0.01\n";
-  std::ofstream(dir + "x0.csv") << "1,0\n";
+  const support::ScratchFolder dir("runtime_model");
+  dir.write("f.txt", kFormulas[0] + "\n" + kFormulas[1] + "\n" + kFormulas[2] + "\n");
+  dir.write("p.csv", "1\n0.01\n");
+  dir.write("x0.csv", "1,0\n");
 
-  int argc = 1;
-  char name[] = "runtime_model_test";
-  char* argvStorage[] = {name, nullptr};
-  char** argv = argvStorage;
-  const runner::ProcessGroup group(argc, argv);
   const models::Model model = exchangeModel();
-  const std::vector<std::string> args = {"--params", dir + "p.csv", "--x0", dir + "x0.csv", "--formulas",
-                                         dir + "f.txt", "--nsteps", "10", "--dt", "0.5", "--out", dir + "v.csv"};
-  ASSERT_EQ(runner::runCommand(args, "trajverdict-run", group, model), runner::exitDone);
-  EXPECT_EQ(readAll(dir + "v.csv"), "set,f1,f2,f3\n1,1,0,1\n2,0,1,0\n");
-  for (const char* file : {"f.txt", "p.csv", "x0.csv", "v.csv"}) std::remove((dir + file).c_str());
-  rmdir(pattern.c_str());
+  const std::vector<std::string> args = {"--params", dir.path("p.csv"), "--x0", dir.path("x0.csv"), "--formulas",
+                                         dir.path("f.txt"), "--nsteps", "10", "--dt", "0.5", "--out", dir.path("v.csv")};
+  ASSERT_EQ(support::runRunner(args, "trajverdict-run", model), runner::exitDone);
+  EXPECT_EQ(dir.read("v.csv"), "set,f1,f2,f3\n1,1,0,1\n2,0,1,0\n");
 }
 
 }  // namespace
