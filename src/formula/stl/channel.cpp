@@ -23,6 +23,9 @@ Channel::Channel(const Formula& formula, bool isHigh)
       case Kind::always: operators.emplace_back(WindowOperator<Least>()); break;
       case Kind::eventually: operators.emplace_back(WindowOperator<Greatest>()); break;
       case Kind::until: operators.emplace_back(UntilOperator()); break;
+      case Kind::historically: operators.emplace_back(PastWindowOperator<Least>()); break;
+      case Kind::once: operators.emplace_back(PastWindowOperator<Greatest>()); break;
+      case Kind::since: operators.emplace_back(SinceOperator()); break;
     }
   }
 }
@@ -53,6 +56,7 @@ void Channel::read(const Key* sampleKeys, Time sample, bool trackOpen) {
 
 void Channel::readBlock(const Key* blockKeys, Time stride, Time sample, Time count) {
   if (count == 0) return;
+  samples = sample + count;
   const int nodeCount = static_cast<int>(operators.size());
   for (int position = 0; position < nodeCount; ++position) {
     const Node& own = nodes[position];
@@ -70,7 +74,6 @@ void Channel::readBlock(const Key* blockKeys, Time stride, Time sample, Time cou
     for (Time c = 0; c < end - sample; ++c) out[c] = in[c] != kUnknown ? in[c] : unknown;
     stream.commit(end - sample);
   }
-  samples = sample + count;
   openFresh = false;
 }
 

@@ -16,9 +16,11 @@
 #include <optional>
 
 #include "formula/stl/flat_evaluation.h"
+#include "formula/stl/past_window_operator.h"
 #include "formula/stl/pointwise_operators.h"
 #include "formula/stl/predicate_value.h"
 #include "formula/stl/robustness_key.h"
+#include "formula/stl/since_operator.h"
 #include "formula/stl/stl_formula.h"
 #include "formula/stl/until_operator.h"
 #include "formula/stl/value_stream.h"
@@ -80,7 +82,8 @@ class Channel {
  private:
   using Operator = std::variant<PredicateOperator, NegationOperator, ConnectiveOperator<Least>,
                                 ConnectiveOperator<Greatest>, WindowOperator<Least>, WindowOperator<Greatest>,
-                                UntilOperator>;
+                                UntilOperator, PastWindowOperator<Least>, PastWindowOperator<Greatest>,
+                                SinceOperator>;
 
   const Node* nodes;  // the formula's, which outlives the channel's use
   const Predicate* predicates;

@@ -30,20 +30,26 @@ inline Clamp composed(const Clamp& first, const Clamp& second) {
   return {passed > first.lower ? passed : first.lower, second.upper < first.upper ? second.upper : first.upper};
 }
 
+template <bool NewestOutside = false>
 class ClampWindow {
  public:
+  // The composition of an older and a newer run of samples.
+  static Clamp joined(const Clamp& older, const Clamp& newer) {
+    return NewestOutside ? composed(newer, older) : composed(older, newer);
+  }
+
   bool empty() const { return front.empty() && back.empty(); }
   // Adds the clamp of the sample after the newest.
   void push(const Clamp& clamp) {
     back.push_back(clamp);
-    backComposition = composed(backComposition, clamp);
+    backComposition = joined(backComposition, clamp);
   }
   // Removes the oldest sample.
   void pop() {
     if (front.empty()) {
       Clamp suffix;
       for (auto it = back.rbegin(); it != back.rend(); ++it) {
-        suffix = composed(*it, suffix);
+        suffix = joined(*it, suffix);
         front.push_back(suffix);
       }
       back.clear();
@@ -52,7 +58,7 @@ class ClampWindow {
     front.pop_back();
   }
   // The composition over the window, oldest sample first.
-  Clamp composition() const { return front.empty() ? backComposition : composed(front.back(), backComposition); }
+  Clamp composition() const { return front.empty() ? backComposition : joined(front.back(), backComposition); }
 
  private:
   std::vector<Clamp> front;  // front.back(): from the oldest sample to the newest of this stack

@@ -17,7 +17,8 @@ bool readAtSampleZeroAlone(const Formula& formula) {
   std::vector<bool> inside(formula.nodes.size(), false);
   for (std::size_t k = formula.nodes.size(); k-- > 0;) {
     const Node& node = formula.nodes[k];
-    if (node.kind == Kind::until || (isWindow(node.kind) && inside[k])) return false;
+    const bool past = node.kind == Kind::once || node.kind == Kind::historically || node.kind == Kind::since;
+    if (past || node.kind == Kind::until || (isWindow(node.kind) && inside[k])) return false;
     for (int operand : {node.left, node.right}) {
       if (operand >= 0) inside[static_cast<std::size_t>(operand)] = inside[k] || isWindow(node.kind);
     }
@@ -67,7 +68,7 @@ void FlatEvaluation::read(const Channel& channel, Time sample) {
           running[step.self] = Greatest::pick(running[step.self], value[step.left]);
         }
         break;
-      case Kind::until: break;
+      default: break;  // no until or past operator here
     }
   };
   for (const Step& step : everySample) evaluate(step);

@@ -20,10 +20,16 @@
 //   f until[a,b] g     max over s in W(t) of                for some s in W(t): h_g(s),
 //                      min(r_g(s), min of r_f(u),           and h_f(u) for t <= u < s
 //                      t <= u < s)
+//   historically[a,b] f  min of r_f(s), s in P(t)           h_f(s) for every s in P(t)
+//   once[a,b] f        max of r_f(s), s in P(t)             h_f(s) for some s in P(t)
+//   f since[a,b] g     max over s in P(t) of                for some s in P(t): h_g(s),
+//                      min(r_g(s), min of r_f(u),           and h_f(u) for s < u <= t
+//                      s < u <= t)
 //
-// with W(t) = [t+i, t+j] cut at N. The minimum over no sample is +inf and
+// with W(t) = [t+i, t+j] cut at N and P(t) = [t-j, t-i] cut at 0. The minimum over no sample is +inf and
 // the maximum -inf, so a window past the end holds for always and fails for
-// eventually and until. The verdict is h(0) and the formula's robustness
+// eventually and until, and one before the start holds for historically and
+// fails for once and since. The verdict is h(0) and the formula's robustness
 // r(0). A comparison of equal sides has robustness 0 whether it holds or
 // not: the Boolean value is carried beside the robustness (see
 // robustness_key.h), so min and max decide h exactly as they pick r, and
@@ -71,14 +77,14 @@ struct Predicate {
 };
 
 // `implies` is compiled to `or` with a negated first operand.
-enum class Kind { predicate, notOp, andOp, orOp, always, eventually, until };
+enum class Kind { predicate, notOp, andOp, orOp, always, eventually, until, once, historically, since };
 
 struct Node {
   Kind kind = Kind::predicate;
   int left = -1;       // first operand in Formula::nodes; -1: none
   int right = -1;      // second operand (and, or, until)
   int predicate = -1;  // position in Formula::predicates
-  Time from = 0;       // window [from, to] in samples
+  Time from = 0;       // window [from, to] in samples (back from t for once, historically, since)
   Time to = 0;         // kUnbounded: to the last sample
   // Last sample at which the formula needs this node's value; kUnbounded
   // when it needs it up to the end.

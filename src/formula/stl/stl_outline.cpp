@@ -94,6 +94,9 @@ const char* operatorName(Kind kind) {
     case Kind::always: return "always";
     case Kind::eventually: return "eventually";
     case Kind::until: return "until";
+    case Kind::once: return "once";
+    case Kind::historically: return "historically";
+    case Kind::since: return "since";
     case Kind::predicate:
     case Kind::notOp:
     case Kind::andOp:
@@ -128,6 +131,15 @@ std::vector<Reach> reachOf(const Formula& formula) {
         right = Reach{saturatedSum(here.first, node.from), saturatedSum(here.last, node.to)};
         left = Reach{here.first, right.last};
         break;
+      case Kind::once:
+      case Kind::historically:
+        // The windows look back, cut at the first sample.
+        left = Reach{std::max<Time>(0, here.first - node.to), here.last - node.from};
+        break;
+      case Kind::since:
+        right = Reach{std::max<Time>(0, here.first - node.to), here.last - node.from};
+        left = Reach{right.first, here.last};
+        break;
     }
     if (node.left >= 0) reach[static_cast<std::size_t>(node.left)].cover(left.first, left.last);
     if (node.right >= 0) reach[static_cast<std::size_t>(node.right)].cover(right.first, right.last);
@@ -156,8 +168,10 @@ Outline outlineOf(const Formula& formula) {
       if (const std::optional<Band> band = bandOf(p)) outline.bands.push_back(*band);
     } else if (*operatorName(node.kind) != '\0') {
       const Reach& here = reach[static_cast<std::size_t>(n)];
-      const Time first = saturatedSum(here.first, node.from);
-      const Time last = saturatedSum(here.last, node.to);
+      const bool past = node.kind == Kind::once || node.kind == Kind::historically || node.kind == Kind::since;
+      const Time first = past ? std::max<Time>(0, here.first - node.to) : saturatedSum(here.first, node.from);
+      const Time last = past ? here.last - node.from : saturatedSum(here.last, node.to);
+      if (last < first) continue;  // a window wholly before the first sample reads nothing
       const std::string name = std::string(operatorName(node.kind)) + "[" + number(timeOf(node.from, formula.dt)) +
                                "," + number(timeOf(node.to, formula.dt)) + "]";
       outline.spans.push_back(Span{name, timeOf(first, formula.dt), timeOf(last, formula.dt)});

@@ -17,7 +17,8 @@ namespace {
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
 
-const char* const kKeywords[] = {"not", "and", "or", "implies", "always", "eventually", "until", "abs", "inf"};
+const char* const kKeywords[] = {"not",  "and",          "or",    "implies", "always", "eventually",
+                                 "once", "historically", "until", "since",   "abs",    "inf"};
 
 bool isKeyword(std::string_view word) {
   return std::find(std::begin(kKeywords), std::end(kKeywords), word) != std::end(kKeywords);
@@ -81,7 +82,7 @@ class StlParser {
   Part readName();
   Part readIndex(std::size_t start);
   void readInterval(Node& node, const char* keyword);
-  double readTime(const char* which, bool endlessAllowed);
+  double readTime(const char* which, bool endlessAllowed, const char* direction);
   Time samplesOf(double time, std::size_t position, const char* which) const;
   double readNumber();
 
@@ -267,16 +268,23 @@ Part StlParser::readUntilled() {
   const Part left = readPrefixed();
   skipSpaces();
   const std::size_t keyword = at;
-  if (!takeKeyword("until")) return left;
-  needFormula(left);
   Node node;
-  node.kind = Kind::until;
-  readInterval(node, "until");
+  if (takeKeyword("until")) {
+    node.kind = Kind::until;
+  } else if (takeKeyword("since")) {
+    node.kind = Kind::since;
+  } else {
+    return left;
+  }
+  const char* const name = node.kind == Kind::until ? "until" : "since";
+  needFormula(left);
+  readInterval(node, name);
   const Part right = readPrefixed();
   needFormula(right);
   skipSpaces();
-  if (wordAt(at) == "until") {
-    refuse(at, "'until' after 'until' at position " + std::to_string(keyword + 1) +
+  const std::string_view next = wordAt(at);
+  if (next == "until" || next == "since") {
+    refuse(at, "'" + std::string(next) + "' after '" + name + "' at position " + std::to_string(keyword + 1) +
                    ": put one of them with its operands in parentheses");
   }
   node.left = left.node;
@@ -297,6 +305,12 @@ Part StlParser::readPrefixed() {
   } else if (takeKeyword("eventually")) {
     node.kind = Kind::eventually;
     readInterval(node, "eventually");
+  } else if (takeKeyword("once")) {
+    node.kind = Kind::once;
+    readInterval(node, "once");
+  } else if (takeKeyword("historically")) {
+    node.kind = Kind::historically;
+    readInterval(node, "historically");
   } else {
     return readComparison();
   }
@@ -504,11 +518,12 @@ void StlParser::readInterval(Node& node, const char* keyword) {
   const std::size_t open = at++;
   skipSpaces();
   const std::size_t fromStart = at;
-  const double from = readTime("start", false);
+  const char* const direction = node.kind == Kind::once || node.kind == Kind::historically || node.kind == Kind::since ? "back" : "ahead";
+  const double from = readTime("start", false, direction);
   expect(',', "',' after the interval's start");
   skipSpaces();
   const std::size_t toStart = at;
-  const double to = readTime("end", true);
+  const double to = readTime("end", true, direction);
   expect(']', "']' after the interval's end");
   if (to < from) {
     refuse(open, "the interval [" + shown(from) + "," + shown(to) + "] is empty: its start comes after its end");
@@ -517,7 +532,7 @@ void StlParser::readInterval(Node& node, const char* keyword) {
   node.to = std::isinf(to) ? kUnbounded : samplesOf(to, toStart, "end");
 }
 
-double StlParser::readTime(const char* which, bool endlessAllowed) {
+double StlParser::readTime(const char* which, bool endlessAllowed, const char* direction) {
   skipSpaces();
   const std::size_t start = at;
   if (wordAt(at) == "inf") {
@@ -525,7 +540,9 @@ double StlParser::readTime(const char* which, bool endlessAllowed) {
     at += 3;
     return std::numeric_limits<double>::infinity();
   }
-  if (peek() == '-') refuse(start, std::string("the interval's ") + which + " must be at least 0: intervals look ahead");
+  if (peek() == '-') {
+    refuse(start, std::string("the interval's ") + which + " must be at least 0: intervals look " + direction);
+  }
   if (!isDigit(peek()) && peek() != '.') {
     refuse(start, std::string("expected the interval's ") + which + " (a time in model units), found " + found());
   }
@@ -591,6 +608,14 @@ void annotate(Formula& formula) {
         node.horizon = std::max(before, saturatedSum(node.to, horizonOf(node.right)));
         break;
       }
+      // The past windows read their operand up to t-a; the value at t is
+      // known once sample t is read too.
+      case Kind::once:
+      case Kind::historically:
+        node.horizon = horizonOf(node.left) >= kUnbounded ? kUnbounded : std::max<Time>(0, horizonOf(node.left) - node.from);
+        break;
+      // since reads f and g in pairs, up to t.
+      case Kind::since: node.horizon = std::max(horizonOf(node.left), horizonOf(node.right)); break;
     }
   }
   std::vector<bool> negated(nodes.size(), false);

@@ -4,10 +4,11 @@
 //   formula     := disjunction [ 'implies' formula ]            groups to the right
 //   disjunction := conjunction { 'or' conjunction }
 //   conjunction := untilled { 'and' untilled }
-//   untilled    := prefixed [ 'until' [interval] prefixed ]     no chains: a until b until c
+//   untilled    := prefixed [ ('until' | 'since') [interval] prefixed ]
+//                                                               no chains: a until b since c
 //                                                               needs parentheses
 //   prefixed    := 'not' prefixed
-//                | ('always' | 'eventually') [interval] prefixed
+//                | ('always' | 'eventually' | 'once' | 'historically') [interval] prefixed
 //                | comparison
 //   comparison  := sum [ ('<' | '<=' | '>' | '>=') sum ]        no chains: 1 < x < 2 is refused
 //   sum         := product { ('+' | '-') product }
@@ -20,23 +21,27 @@
 // A name is a state's name from the model's table, an index is a state's
 // 1-based position, and x[i] reads state i whatever the names are. A number
 // is decimal, with an optional fraction and exponent (2, 0.5, 1e-3). The
-// keywords (not and or implies always eventually until abs inf, and x before
-// '[') cannot be used as names; x[i] reaches such a state. A parenthesised
+// keywords (not and or implies always eventually once historically until
+// since abs inf, and x before '[') cannot be used as names; x[i] reaches such
+// a state. A parenthesised
 // part is a number or a formula, whichever it holds: (A + B) > 2 and
 // (A > 1) and (B < 2) both read as meant.
 //
 // An interval [a, b] is in model time, relative to the sample the formula
-// is read at; a and b must be whole multiples of dt (within 1e-9 of one)
-// and 0 <= a <= b. Without an interval, always and eventually and until
-// reach from now to the last sample ([0, inf]).
+// is read at: ahead of it for always, eventually and until ([t+a, t+b]),
+// back from it for once, historically and since ([t-b, t-a], cut at time 0).
+// a and b must be whole multiples of dt (within 1e-9 of one) and
+// 0 <= a <= b. Without an interval an operator reaches from now to the last
+// sample, or back to the first ([0, inf]).
 //
-// `not`, `always` and `eventually` apply to the smallest formula after
+// `not` and the window operators apply to the smallest formula after
 // them: `always[0,5] x[1] > 1 and x[2] > 0` is (always[0,5] x[1] > 1) and x[2] > 0.
 //
 // Examples:   always[0,50](ERK_PP >= 0.5)
 //             eventually[10,20](PX > 2*PY)
 //             (A > 1) until[0,30] (B < 0.2)
 //             always(abs(x[1] - x[2]) <= 0.1 implies eventually[0,5] x[3] > 1)
+//             always(x[3] > 1 implies once[0,5](x[1] > 2))    a cause within 5 before
 #pragma once
 
 #include <string>

@@ -36,7 +36,7 @@ struct UntilOperator {
   WindowExtremum<Least> before;  // f over [next, next+a-1], as far as it is known
   RingQueue<Key> laterF;         // f from next+a on, for the first part of later samples
   Time laterFirst = 0;           // the sample of laterF.front()
-  ClampWindow window;            // samples [next+a, ...] of the second part
+  ClampWindow<> window;           // samples [next+a, ...] of the second part
   Clamp tail;                    // samples from demand+a on, when b is unbounded or demand is 0
 };
 

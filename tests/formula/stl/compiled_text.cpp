@@ -55,6 +55,11 @@ std::string nodeText(const stl::Formula& formula, int position) {
     case stl::Kind::until:
       return "(" + nodeText(formula, node.left) + " until" + interval(node) + " " + nodeText(formula, node.right) +
              ")";
+    case stl::Kind::once: return "(once" + interval(node) + " " + nodeText(formula, node.left) + ")";
+    case stl::Kind::historically: return "(historically" + interval(node) + " " + nodeText(formula, node.left) + ")";
+    case stl::Kind::since:
+      return "(" + nodeText(formula, node.left) + " since" + interval(node) + " " + nodeText(formula, node.right) +
+             ")";
   }
   return "?";
 }

@@ -39,6 +39,9 @@ class Offline {
       case stl::Kind::always:
       case stl::Kind::eventually: return windowValues(node, valuesOf(node.left));
       case stl::Kind::until: return untilValues(node, valuesOf(node.left), valuesOf(node.right));
+      case stl::Kind::once:
+      case stl::Kind::historically: return pastWindowValues(node, valuesOf(node.left));
+      case stl::Kind::since: return sinceValues(node, valuesOf(node.left), valuesOf(node.right));
     }
     return {};
   }
@@ -81,6 +84,39 @@ class Offline {
       for (stl::Time s = t + node.from; s <= windowEnd(t, node); ++s) {
         Key candidate = g[static_cast<std::size_t>(s)];
         for (stl::Time u = t; u < s; ++u) candidate = least(candidate, f[static_cast<std::size_t>(u)]);
+        value = greatest(value, candidate);
+      }
+      values.push_back(value);
+    }
+    return values;
+  }
+
+  // The first sample of the window [t-b, t-a], cut at 0.
+  static stl::Time pastStart(stl::Time t, const stl::Node& node) {
+    return node.to >= stl::kUnbounded ? 0 : std::max<stl::Time>(0, t - node.to);
+  }
+
+  Values pastWindowValues(const stl::Node& node, const Values& operand) const {
+    const bool historically = node.kind == stl::Kind::historically;
+    Values values;
+    for (stl::Time t = 0; t <= last; ++t) {
+      Key value = historically ? stl::kHighest : stl::kLowest;
+      for (stl::Time s = pastStart(t, node); s <= t - node.from; ++s) {
+        value = historically ? least(value, operand[static_cast<std::size_t>(s)])
+                             : greatest(value, operand[static_cast<std::size_t>(s)]);
+      }
+      values.push_back(value);
+    }
+    return values;
+  }
+
+  Values sinceValues(const stl::Node& node, const Values& f, const Values& g) const {
+    Values values;
+    for (stl::Time t = 0; t <= last; ++t) {
+      Key value = stl::kLowest;
+      for (stl::Time s = pastStart(t, node); s <= t - node.from; ++s) {
+        Key candidate = g[static_cast<std::size_t>(s)];
+        for (stl::Time u = s + 1; u <= t; ++u) candidate = least(candidate, f[static_cast<std::size_t>(u)]);
         value = greatest(value, candidate);
       }
       values.push_back(value);

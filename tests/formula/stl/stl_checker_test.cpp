@@ -96,6 +96,15 @@ TEST(StlChecker, FollowsTheSemanticsTable) {
       {"x[1] > 0 until[0,3] x[1] > 5", {6, -2}, {1, 1}, 1, 1, 1},
       {"x[1] > 0 until[2,3] x[1] > 5", {1, 1}, {-1, 0}, -kInf, -kInf, -kInf},
       {"x[1] > 0 until x[1] > 5", {1, 2, 3, 7}, {-1, -1, -1, 1}, 1, 1, 1},
+      // once/historically/since: windows back from the time read at, cut at the start.
+      {"once[0,2](x[1] > 2)", {3}, {1}, 1, 1, 1},
+      {"once[1,2](x[1] > 2)", {3}, {0}, -kInf, -kInf, -kInf},
+      {"historically[1,2](x[1] > 2)", {-3}, {1}, kInf, kInf, kInf},
+      {"always[0,3](once[0,2](x[1] > 2))", {3, 0, 0, 0}, {-1, -1, -1, 0}, -2, -2, -2},
+      {"always[0,3](historically[1,1](x[1] > 0))", {1, 2, 3, -9}, {-1, -1, -1, 1}, 1, 1, 1},
+      {"always[0,2]((x[1] > 0) since[0,1] (x[1] > 5))", {6, 1, -1}, {-1, -1, 0}, -4, -4, -4},
+      {"always[0,2]((x[1] > 0) since (x[1] > 5))", {6, 1, -1}, {-1, -1, 0}, -1, -1, -1},
+      {"x[1] > 0 since[1,2] x[1] > 5", {9}, {0}, -kInf, -kInf, -kInf},
       // NaN: unknown where it matters, ignored where it cannot.
       {"always[0,2](x[1] > 0)", {1, kNaN, 2}, {-1, -1, -1}, kNaN, -kInf, 1},
       {"always[0,2](x[1] > 0)", {-1, kNaN, 2}, {0, 0, 0}, kNaN, -kInf, -1},

@@ -24,14 +24,21 @@ constexpr double kDt = 0.5;
 
 class RandomCases {
  public:
-  explicit RandomCases(unsigned seed) : random(seed) {}
+  // `past`: formulas use once, historically and since too.
+  explicit RandomCases(unsigned seed, bool past = false) : random(seed), withPast(past) {}
 
   int pick(int count) { return std::uniform_int_distribution<int>(0, count - 1)(random); }
   bool chance(double probability) { return std::bernoulli_distribution(probability)(random); }
 
   std::string formula(int depth) {
     if (depth == 0 || chance(0.2)) return comparison();
-    switch (pick(8)) {
+    const int choice = pick(withPast ? 11 : 8);
+    if (withPast && choice >= 6 && choice <= 8) {
+      if (choice == 6) return "once" + interval() + group(formula(depth - 1));
+      if (choice == 7) return "historically" + interval() + group(formula(depth - 1));
+      return group(formula(depth - 1)) + " since" + interval() + " " + group(formula(depth - 1));
+    }
+    switch (choice) {
       case 0: return "not " + group(formula(depth - 1));
       case 1: return "always" + interval() + group(formula(depth - 1));
       case 2: return "eventually" + interval() + group(formula(depth - 1));
@@ -91,6 +98,7 @@ class RandomCases {
   }
 
   std::mt19937 random;
+  bool withPast;
 };
 
 std::vector<double> record(const std::vector<std::vector<double>>& samples, std::size_t k) {
@@ -195,6 +203,21 @@ TEST(StlDifferential, LongRunsReadInBlocksEqualTheDefinitions) {
     const std::vector<std::vector<double>> samples = random.signal(length, withNan, random.pick(length));
     SCOPED_TRACE("seed " + std::to_string(seed) + ": " + text);
     compare(text, samples, true);
+    if (HasFatalFailure()) return;
+  }
+}
+
+// The past operators from the same machinery, nested with the future ones
+// in both directions.
+TEST(StlDifferential, PastOperatorsEqualTheDefinitions) {
+  for (unsigned seed = 1; seed <= 6000; ++seed) {
+    RandomCases random(seed, true);
+    const std::string text = random.chance(0.5) ? "always(" + random.formula(1 + random.pick(3)) + ")"
+                                                : random.formula(1 + random.pick(4));
+    const bool withNan = random.chance(0.2);
+    const std::vector<std::vector<double>> samples = random.signal(1 + random.pick(60), withNan);
+    SCOPED_TRACE("seed " + std::to_string(seed) + ": " + text);
+    compare(text, samples, random.chance(0.8));
     if (HasFatalFailure()) return;
   }
 }

@@ -45,6 +45,11 @@ TEST(StlParser, AcceptsAndGroupsAsDocumented) {
       {"x[1] * (0.1 + 0.2) > 1 / 3", 1, "((x1 * 0.3) > 0.333333333333333)", 0},
       {"always[0.3,0.6](A >= 0)", 0.1, "(always[3,6] (x6 >= 0))", 6},
       {"x [2] > 0", 1, "(x2 > 0)", 0},
+      // The past operators look back from the time they are read at.
+      {"once[0,2](A > 0)", 1, "(once[0,2] (x6 > 0))", 0},
+      {"historically[1,inf](A > 0)", 1, "(historically[1,inf] (x6 > 0))", 0},
+      {"(A > 0) since[0,3] B > 0", 1, "((x6 > 0) since[0,3] (x7 > 0))", 0},
+      {"always[0,4](once[1,2](eventually[0,3] A > 0))", 1, "(always[0,4] (once[1,2] (eventually[0,3] (x6 > 0))))", 6},
   };
   const StateNames names = modelNames();
   for (const Accepted& c : cases) {
@@ -85,6 +90,9 @@ TEST(StlParser, RefusesWithPositionAndRemedy) {
       {"always [0,5](A > 0)", "at position 8: an interval follows its keyword directly: write always[...]"},
       {"always[5,2](A > 0)", "at position 7: the interval [5,2] is empty: its start comes after its end"},
       {"always[-1,2](A > 0)", "at position 8: the interval's start must be at least 0: intervals look ahead"},
+      {"once[-1,2](A > 0)", "at position 6: the interval's start must be at least 0: intervals look back"},
+      {"A > 1 since B > 1 until A > 2", "at position 19: 'until' after 'since' at position 7: put one of them with "
+                                        "its operands in parentheses"},
       {"always[inf,inf](A > 0)", "at position 8: an interval cannot start at inf"},
       {"always[0,5e9](A > 0)", "at position 10: the interval's end 5000000000 is more than 2147483647 steps of dt "
                                "= 1"},
