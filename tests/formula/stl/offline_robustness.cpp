@@ -37,11 +37,11 @@ class Offline {
         return values;
       }
       case stl::Kind::always:
-      case stl::Kind::eventually: return windowValues(node, valuesOf(node.left));
-      case stl::Kind::until: return untilValues(node, valuesOf(node.left), valuesOf(node.right));
+      case stl::Kind::eventually:
       case stl::Kind::once:
-      case stl::Kind::historically: return pastWindowValues(node, valuesOf(node.left));
-      case stl::Kind::since: return sinceValues(node, valuesOf(node.left), valuesOf(node.right));
+      case stl::Kind::historically: return windowValues(node, valuesOf(node.left));
+      case stl::Kind::until:
+      case stl::Kind::since: return chainValues(node, valuesOf(node.left), valuesOf(node.right));
     }
     return {};
   }
@@ -63,60 +63,45 @@ class Offline {
     return node.to >= stl::kUnbounded ? last : std::min(last, t + node.to);
   }
 
+  // The samples [first, last] a window of `node` holds at t: ahead of t
+  // cut at the last sample, or back from t cut at the first.
+  struct Span {
+    stl::Time first, last;
+  };
+  Span windowAt(stl::Time t, const stl::Node& node) const {
+    if (node.kind == stl::Kind::once || node.kind == stl::Kind::historically || node.kind == stl::Kind::since) {
+      return {node.to >= stl::kUnbounded ? 0 : std::max<stl::Time>(0, t - node.to), t - node.from};
+    }
+    return {t + node.from, windowEnd(t, node)};
+  }
+
   Values windowValues(const stl::Node& node, const Values& operand) const {
-    const bool always = node.kind == stl::Kind::always;
+    const bool takesLeast = node.kind == stl::Kind::always || node.kind == stl::Kind::historically;
     Values values;
     for (stl::Time t = 0; t <= last; ++t) {
-      Key value = always ? stl::kHighest : stl::kLowest;
-      for (stl::Time s = t + node.from; s <= windowEnd(t, node); ++s) {
-        value = always ? least(value, operand[static_cast<std::size_t>(s)])
-                       : greatest(value, operand[static_cast<std::size_t>(s)]);
+      Key value = takesLeast ? stl::kHighest : stl::kLowest;
+      const Span window = windowAt(t, node);
+      for (stl::Time s = window.first; s <= window.last; ++s) {
+        value = takesLeast ? least(value, operand[static_cast<std::size_t>(s)])
+                           : greatest(value, operand[static_cast<std::size_t>(s)]);
       }
       values.push_back(value);
     }
     return values;
   }
 
-  Values untilValues(const stl::Node& node, const Values& f, const Values& g) const {
+  // until and since: the greatest over the window of the least of g at s
+  // and f on the way from t to s (t <= u < s ahead, s < u <= t back).
+  Values chainValues(const stl::Node& node, const Values& f, const Values& g) const {
+    const bool ahead = node.kind == stl::Kind::until;
     Values values;
     for (stl::Time t = 0; t <= last; ++t) {
       Key value = stl::kLowest;
-      for (stl::Time s = t + node.from; s <= windowEnd(t, node); ++s) {
+      const Span window = windowAt(t, node);
+      for (stl::Time s = window.first; s <= window.last; ++s) {
         Key candidate = g[static_cast<std::size_t>(s)];
-        for (stl::Time u = t; u < s; ++u) candidate = least(candidate, f[static_cast<std::size_t>(u)]);
-        value = greatest(value, candidate);
-      }
-      values.push_back(value);
-    }
-    return values;
-  }
-
-  // The first sample of the window [t-b, t-a], cut at 0.
-  static stl::Time pastStart(stl::Time t, const stl::Node& node) {
-    return node.to >= stl::kUnbounded ? 0 : std::max<stl::Time>(0, t - node.to);
-  }
-
-  Values pastWindowValues(const stl::Node& node, const Values& operand) const {
-    const bool historically = node.kind == stl::Kind::historically;
-    Values values;
-    for (stl::Time t = 0; t <= last; ++t) {
-      Key value = historically ? stl::kHighest : stl::kLowest;
-      for (stl::Time s = pastStart(t, node); s <= t - node.from; ++s) {
-        value = historically ? least(value, operand[static_cast<std::size_t>(s)])
-                             : greatest(value, operand[static_cast<std::size_t>(s)]);
-      }
-      values.push_back(value);
-    }
-    return values;
-  }
-
-  Values sinceValues(const stl::Node& node, const Values& f, const Values& g) const {
-    Values values;
-    for (stl::Time t = 0; t <= last; ++t) {
-      Key value = stl::kLowest;
-      for (stl::Time s = pastStart(t, node); s <= t - node.from; ++s) {
-        Key candidate = g[static_cast<std::size_t>(s)];
-        for (stl::Time u = s + 1; u <= t; ++u) candidate = least(candidate, f[static_cast<std::size_t>(u)]);
+        const Span way = ahead ? Span{t, s - 1} : Span{s + 1, t};
+        for (stl::Time u = way.first; u <= way.last; ++u) candidate = least(candidate, f[static_cast<std::size_t>(u)]);
         value = greatest(value, candidate);
       }
       values.push_back(value);
