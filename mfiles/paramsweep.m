@@ -161,10 +161,12 @@ function problem = sweep_problem (problem, who)
       error ('%s: problem.%s must be a non-empty array of finite real values', who, name{1});
     end
   end
+  % Which step counts and lengths make sense is the model build's rule
+  % (probe_problem asks it); here only their form.
   for name = {'nsteps', 'dt'}
     v = problem.(name{1});
-    if ~isnumeric (v) || ~isreal (v) || numel (v) ~= 1 || ~(v > 0) || ~isfinite (v)
-      error ('%s: problem.%s must be a positive finite scalar', who, name{1});
+    if ~isnumeric (v) || ~isreal (v) || numel (v) ~= 1 || ~isfinite (v)
+      error ('%s: problem.%s must be a finite real scalar', who, name{1});
     end
   end
   if ~isfield (problem, 'logic')

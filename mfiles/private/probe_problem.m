@@ -2,7 +2,9 @@ function probe_problem (problem, who)
   % One step of the model with the reference parameters, so that the model
   % build's own checks (sizes of params and x0, every formula text, the
   % simulation options) refuse a bad problem before the search spends any
-  % time. The refusal is reported under the problem field it concerns.
+  % time; then a batch of no sets, which simulates nothing and applies the
+  % build's rules to the whole request, the step count included. The refusal
+  % is reported under the problem field it concerns.
   fields = struct ('badParams', 'params', 'badState', 'x0', 'badSteps', 'nsteps', ...
                    'badStepLength', 'dt', 'badFormulas', 'formulas', 'badFormula', 'formulas');
   options = simulation_options (problem);
@@ -10,9 +12,11 @@ function probe_problem (problem, who)
     % evalc keeps the step-limit lines of this probe off the console.
     evalc (['trajverdict (problem.params, problem.x0, 1, problem.formulas, problem.dt, ' ...
            'options);']);
+    trajverdict_batch (zeros (numel (problem.params), 0), problem.x0(:), problem.nsteps, ...
+                       problem.formulas, problem.dt, options);
   catch err
-    reason = regexprep (err.identifier, '^trajverdict:', '');
-    text = regexprep (err.message, '^trajverdict: ', '');
+    reason = regexprep (err.identifier, '^trajverdict(_batch)?:', '');
+    text = regexprep (err.message, '^trajverdict(_batch)?: ', '');
     if isfield (fields, reason)
       error ('%s: problem.%s is refused by the model build: %s', who, fields.(reason), text);
     end

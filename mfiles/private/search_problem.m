@@ -13,11 +13,13 @@ function problem = search_problem (problem, who)
   end
   problem.formulas = problem.formulas(:)';
   formula_count = numel (problem.formulas);
-  problem.nsteps = positive_scalar (problem.nsteps, 'nsteps', who);
+  % Which step counts and lengths make sense is the model build's rule
+  % (probe_problem asks it); here only their form.
+  problem.nsteps = finite_scalar (problem.nsteps, 'nsteps', who);
   if problem.nsteps ~= fix (problem.nsteps)
     error ('%s: problem.nsteps must be a whole number (got %g)', who, problem.nsteps);
   end
-  problem.dt = positive_scalar (problem.dt, 'dt', who);
+  problem.dt = finite_scalar (problem.dt, 'dt', who);
   problem.x0 = real_column (problem.x0, 'x0', who);
   problem.params = real_column (problem.params, 'params', who);
   param_count = numel (problem.params);
@@ -127,10 +129,9 @@ function needs_degree (graded, what, who)
   end
 end
 
-function value = positive_scalar (value, name, who)
-  if ~isnumeric (value) || ~isreal (value) || numel (value) ~= 1 || ~isfinite (value) ...
-     || value <= 0
-    error ('%s: problem.%s must be a positive finite scalar', who, name);
+function value = finite_scalar (value, name, who)
+  if ~isnumeric (value) || ~isreal (value) || numel (value) ~= 1 || ~isfinite (value)
+    error ('%s: problem.%s must be a finite real scalar', who, name);
   end
   value = double (value);
 end

@@ -120,7 +120,9 @@ SetResult runOneSet(const RunSettings& settings, const double* params, const dou
 // Interrupted when the monitor asked to stop, and rethrows the first
 // exception a worker met (after every worker has ended). With
 // keepTrajectory, throws TooLarge (core/memory_limit.h) before any work when
-// the trajectories may not fit in memory.
+// the trajectories may not fit in memory. A batch is an extension of the
+// one-set call: it meets every request rule (core/request_rules.h) or throws
+// BadRequest before any set runs.
 std::vector<SetResult> runBatch(const RunSettings& settings, const std::vector<const double*>& params,
                                 const std::vector<const double*>& x0s, int threads, const Monitor& monitor = {});
 

@@ -1,11 +1,10 @@
 #include "core/integration_names.h"
 
+#include "core/option_rules.h"
+
 namespace core {
 
-const std::vector<std::string>& integrationNames() {
-  static const std::vector<std::string> names = {"fresh", "continuous", "fast"};
-  return names;
-}
+const std::vector<std::string>& integrationNames() { return sharedOption("integration").choices; }
 
 Integration integrationNamed(const std::string& name) {
   if (name == "continuous") return Integration::continuous;

@@ -10,6 +10,7 @@
 #include "core/batch.h"
 #include "core/memory_limit.h"
 #include "core/prepared_run.h"
+#include "core/request_rules.h"
 
 namespace core {
 namespace {
@@ -97,6 +98,7 @@ int availableCores() {
 std::vector<SetResult> runBatch(const RunSettings& settings, const std::vector<const double*>& params,
                                 const std::vector<const double*>& x0s, int threads, const Monitor& monitor) {
   if (params.size() != x0s.size()) throw std::invalid_argument("runBatch: one x0 per parameter set is needed");
+  checkRequest(settings);
   const std::vector<FormulaChecker> prepared = preparedFormulas(settings);
   checkTrajectoryFits(settings, params.size(), memoryLimit());
   std::vector<SetResult> results(params.size());

@@ -68,7 +68,7 @@ void trajformula(const host::Arguments& in, host::Results& out) {
   const std::optional<std::string> text = in[0].text();
   if (!text) host::fail("trajformula:badText", "text cannot be read as 8-bit characters");
   const options::Given given("trajformula", in, 1, {"logic", "model", "names", "dt"});
-  const Dialect dialect = dialectNamed(given.choice("logic", dialectNames(), dialectNames().front()));
+  const Dialect dialect = dialectNamed(given.choice("logic"));
   const std::string modelName = given.choice("model", builtModelNames(), "");
   const models::Model* model = modelName.empty() ? nullptr : models::findBuiltModel(modelName);
   const std::vector<std::string> givenNames = given.texts("names");

@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "core/batch.h"
+#include "core/request_rules.h"
 #include "host/error.h"
 
 namespace arguments {
@@ -58,6 +59,12 @@ int readSteps(const char* function, host::ArrayView a) {
                  "nsteps must lie between " + std::to_string(INT_MIN) + " and " + std::to_string(INT_MAX - 2));
   }
   return static_cast<int>(steps);
+}
+
+void requireRequestRules(const char* function, const core::RunSettings& settings) {
+  const std::optional<core::RequestProblem> problem = core::requestProblem(settings);
+  if (!problem) return;
+  failArgument(function, problem->field == core::RequestField::nsteps ? "badSteps" : "badStepLength", problem->message);
 }
 
 std::vector<std::string> readFormulaTexts(const char* function, host::ArrayView cells) {

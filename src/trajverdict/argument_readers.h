@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "core/batch.h"
 #include "host/array_view.h"
 
 namespace arguments {
@@ -24,6 +25,11 @@ double readScalar(const char* function, host::ArrayView a, const char* name, con
 
 // nsteps, truncated toward zero; nsteps + 2 fits an int.
 int readSteps(const char* function, host::ArrayView a);
+
+// Refuses a request that breaks one of the rules every call with options
+// meets (core/request_rules.h): "<function>:badSteps" for nsteps,
+// "<function>:badStepLength" for dt, with the rule's message.
+void requireRequestRules(const char* function, const core::RunSettings& settings);
 
 // The formula texts of a cell array, in cell order, every character kept.
 std::vector<std::string> readFormulaTexts(const char* function, host::ArrayView cells);

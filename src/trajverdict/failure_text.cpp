@@ -1,19 +1,9 @@
 #include "trajverdict/failure_text.h"
 
-#include <cstdio>
-#include <cstdlib>
-
-std::string timeText(double t) {
-  char text[32];
-  for (int digits = 1; digits <= 17; ++digits) {
-    std::snprintf(text, sizeof text, "%.*g", digits, t);
-    if (std::strtod(text, nullptr) == t) break;
-  }
-  return text;
-}
+#include "text/number_text.h"
 
 std::string firstFailureText(const core::SetResult& result) {
-  return "step " + std::to_string(result.firstFailedStep) + ", t = " + timeText(result.firstFailedTime) + ": " +
+  return "step " + std::to_string(result.firstFailedStep) + ", t = " + text::shortestDecimal(result.firstFailedTime) + ": " +
          result.firstFailure;
 }
 

@@ -16,6 +16,3 @@ std::string firstFailureText(const core::SetResult& result);
 // "formulas 1 (from step 12), 3 (from step 14) read NaN states; no verdict
 // rests on them: where one would, it is -1"; empty when none did.
 std::string nanReadingText(const core::SetResult& result, Dialect dialect);
-
-// A time as a user would write it: the shortest text that reads back exactly.
-std::string timeText(double t);

@@ -1,32 +1,12 @@
 #include "trajverdict/options.h"
 
-#include <algorithm>
-#include <cctype>
 #include <cmath>
 #include <optional>
 
-#include "formula/message_text.h"
+#include "core/option_rules.h"
 #include "host/error.h"
 
 namespace options {
-namespace {
-
-std::string lowered(std::string text) {
-  std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
-  return text;
-}
-
-std::string listed(const std::vector<std::string>& names) {
-  std::string text;
-  for (const std::string& n : names) text += (text.empty() ? "" : ", ") + n;
-  return text;
-}
-
-// A user's text in a message, escaped: a NUL or a line break in a name
-// would otherwise cut or split the host's message.
-std::string quoted(const std::string& text) { return quotedExcerpt(text, kExcerptLimit); }
-
-}  // namespace
 
 Given::Given(const char* function, const host::Arguments& in, int first, const std::vector<std::string>& known)
     : function_(function) {
@@ -43,23 +23,30 @@ Given::Given(const char* function, const host::Arguments& in, int first, const s
         host::fail(badOption, "options must be a struct or name/value pairs (input " + std::to_string(i + 1) +
                                   " is not an option name)");
       }
-      if (i + 1 >= in.count()) host::fail(badOption, "option " + quoted(*name) + " has no value");
+      if (i + 1 >= in.count()) host::fail(badOption, "option " + core::quotedText(*name) + " has no value");
       pairs.emplace_back(*name, in[i + 1]);
     }
   }
   for (const auto& pair : pairs) {
     const std::string& name = pair.first;
-    const auto match = std::find_if(known.begin(), known.end(),
-                                    [&name](const std::string& k) { return lowered(k) == lowered(name); });
-    if (match == known.end()) {
-      host::fail(badOption, "unknown option " + quoted(name) + " (options: " + listed(known) + ")");
-    }
-    if (!values_.emplace(*match, pair.second).second) host::fail(badOption, "option '" + *match + "' is given twice");
+    const std::optional<std::string> match = core::knownName(name, known);
+    if (!match) host::fail(badOption, core::unknownOptionText(name, known));
+    if (!values_.emplace(*match, pair.second).second) host::fail(badOption, core::givenTwiceText(*match));
   }
 }
 
-void Given::refuse(const std::string& name, const std::string& what) const {
-  host::fail(function_ + ":badOption", "option '" + name + "' " + what);
+void Given::refuse(const std::string& message) const { host::fail(function_ + ":badOption", message); }
+
+bool Given::flag(const std::string& name) const { return flag(name, false); }
+
+std::string Given::choice(const std::string& name) const {
+  const core::OptionRule& rule = core::sharedOption(name);
+  return choice(name, rule.choices, rule.choices.front());
+}
+
+int Given::whole(const std::string& name) const {
+  const core::OptionRule& rule = core::sharedOption(name);
+  return whole(name, rule.least, rule.most, rule.fallback);
 }
 
 bool Given::flag(const std::string& name, bool fallback) const {
@@ -70,7 +57,7 @@ bool Given::flag(const std::string& name, bool fallback) const {
   if (v.isRealFullDouble() && v.count() == 1 && (v.doubles()[0] == 0.0 || v.doubles()[0] == 1.0)) {
     return v.doubles()[0] == 1.0;
   }
-  refuse(name, "must be true or false");
+  refuse(core::badFlagText(name));
 }
 
 std::string Given::choice(const std::string& name, const std::vector<std::string>& choices,
@@ -79,13 +66,9 @@ std::string Given::choice(const std::string& name, const std::vector<std::string
   if (it == values_.end()) return fallback;
   const std::optional<std::string> text = it->second.isCharRow() ? it->second.text() : std::nullopt;
   if (text) {
-    for (const std::string& c : choices) {
-      if (lowered(c) == lowered(*text)) return c;
-    }
+    if (const std::optional<std::string> match = core::knownName(*text, choices)) return *match;
   }
-  std::string allowed;
-  for (const std::string& c : choices) allowed += (allowed.empty() ? "'" : ", '") + c + "'";
-  refuse(name, "must be one of " + allowed + (text ? " (got " + quoted(*text) + ")" : ""));
+  refuse(core::badChoiceText(name, choices, text));
 }
 
 int Given::whole(const std::string& name, int least, int most, int fallback) const {
@@ -93,10 +76,10 @@ int Given::whole(const std::string& name, int least, int most, int fallback) con
   if (it == values_.end()) return fallback;
   const host::ArrayView v = it->second;
   if (v.isRealFullDouble() && v.count() == 1) {
-    const double x = v.doubles()[0];
-    if (std::isfinite(x) && x == std::floor(x) && x >= least && x <= most) return static_cast<int>(x);
+    const core::OptionRule range{name.c_str(), core::OptionKind::whole, {}, least, most, fallback};
+    if (const std::optional<int> value = core::wholeValue(range, v.doubles()[0])) return *value;
   }
-  refuse(name, "must be a whole number from " + std::to_string(least) + " to " + std::to_string(most));
+  refuse(core::badWholeText(name, least, most));
 }
 
 double Given::positive(const std::string& name, double fallback) const {
@@ -106,19 +89,19 @@ double Given::positive(const std::string& name, double fallback) const {
   if (v.isRealFullDouble() && v.count() == 1 && std::isfinite(v.doubles()[0]) && v.doubles()[0] > 0) {
     return v.doubles()[0];
   }
-  refuse(name, "must be a positive finite number");
+  refuse(core::badPositiveText(name));
 }
 
 std::vector<std::string> Given::texts(const std::string& name) const {
   const auto it = values_.find(name);
   if (it == values_.end()) return {};
   const host::ArrayView v = it->second;
-  if (!v.isCell()) refuse(name, "must be a cell array of texts");
+  if (!v.isCell()) refuse(core::optionMustText(name, "be a cell array of texts"));
   std::vector<std::string> result;
   for (std::size_t i = 0; i < v.count(); ++i) {
     const host::ArrayView item = v.cell(i);
     const std::optional<std::string> text = item.isCharRow() ? item.text() : std::nullopt;
-    if (!text) refuse(name, "must be a cell array of texts (cell " + std::to_string(i + 1) + " is not one)");
+    if (!text) refuse(core::optionMustText(name, "be a cell array of texts (cell " + std::to_string(i + 1) + " is not one)"));
     result.push_back(*text);
   }
   return result;

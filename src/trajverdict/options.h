@@ -1,6 +1,6 @@
 // Options after the fixed inputs of a plug-in: one struct, or name/value
-// pairs. Names match without regard to case. Every refusal is
-// "<function>:badOption" and names the option.
+// pairs, read by the rules every entry point shares (core/option_rules.h).
+// Every refusal is "<function>:badOption" and names the option.
 #pragma once
 
 #include <map>
@@ -17,6 +17,12 @@ class Given {
   // a name given twice, and anything that is neither a struct nor pairs.
   Given(const char* function, const host::Arguments& in, int first, const std::vector<std::string>& known);
 
+  // The shared option of that name (core::sharedOptions), read by its rule;
+  // its default when not given.
+  bool flag(const std::string& name) const;
+  std::string choice(const std::string& name) const;
+  int whole(const std::string& name) const;
+
   // A logical scalar (or the number 0 or 1).
   bool flag(const std::string& name, bool fallback) const;
   // One of `choices`, as a char row; answered as written in `choices`.
@@ -30,7 +36,7 @@ class Given {
   std::vector<std::string> texts(const std::string& name) const;
 
  private:
-  [[noreturn]] void refuse(const std::string& name, const std::string& what) const;
+  [[noreturn]] void refuse(const std::string& message) const;
   std::string function_;
   std::map<std::string, host::ArrayView> values_;  // by the name as listed in `known`
 };

@@ -12,7 +12,7 @@ constexpr const char* kFunction = "trajverdict";
 }  // namespace
 
 
-TrajverdictArguments readArguments(const host::Arguments& in, const models::Model& model) {
+TrajverdictArguments readArguments(const host::Arguments& in, const models::Model& model, bool extended) {
   if (in.count() < 5) {
     host::fail("trajverdict:usage",
                "expected 5 inputs (params, x0, nsteps, formulas, dt), got " + std::to_string(in.count()));
@@ -29,8 +29,14 @@ TrajverdictArguments readArguments(const host::Arguments& in, const models::Mode
   args.formulas = arguments::readFormulaTexts(kFunction, in[3]);
   args.dt = arguments::readScalar(kFunction, in[4], "dt", "badStepLength");
   const options::Given given(kFunction, in, 5, {"quiet", "integration", "logic"});
-  args.quiet = given.flag("quiet", false);
-  args.integration = core::integrationNamed(given.choice("integration", core::integrationNames(), "fresh"));
-  args.dialect = dialectNamed(given.choice("logic", dialectNames(), dialectNames().front()));
+  args.quiet = given.flag("quiet");
+  args.integration = core::integrationNamed(given.choice("integration"));
+  args.dialect = dialectNamed(given.choice("logic"));
+  if (extended || in.count() > 5) {
+    core::RunSettings request;
+    request.nsteps = args.nsteps;
+    request.dt = args.dt;
+    arguments::requireRequestRules(kFunction, request);
+  }
   return args;
 }

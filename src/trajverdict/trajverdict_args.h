@@ -23,6 +23,8 @@ struct TrajverdictArguments {
 };
 
 // Refuses a call that is not well formed through host::fail, naming what is
-// wrong, before anything is simulated.
-TrajverdictArguments readArguments(const host::Arguments& in, const models::Model& model);
+// wrong, before anything is simulated. A call with options or details
+// (`extended`) also meets the rules of every extension (a step count of at
+// least 1, a step length above 0); the five-argument call takes any.
+TrajverdictArguments readArguments(const host::Arguments& in, const models::Model& model, bool extended);
 

@@ -81,12 +81,13 @@ BatchArguments readBatchArguments(const host::Arguments& in, const models::Model
   args.settings.libraryReports = solver::LibraryReports::none;
   const options::Given given(kFunction, in, 5,
                              {"threads", "quiet", "integration", "logic", "progress", "trajectory"});
-  args.threads = given.whole("threads", 0, 4096, 0);
-  args.quiet = given.flag("quiet", false);
-  args.settings.integration = core::integrationNamed(given.choice("integration", core::integrationNames(), "fresh"));
-  args.settings.dialect = dialectNamed(given.choice("logic", dialectNames(), dialectNames().front()));
-  args.progress = given.flag("progress", false);
-  args.settings.keepTrajectory = given.flag("trajectory", false);
+  args.threads = given.whole("threads");
+  args.quiet = given.flag("quiet");
+  args.settings.integration = core::integrationNamed(given.choice("integration"));
+  args.settings.dialect = dialectNamed(given.choice("logic"));
+  args.progress = given.flag("progress");
+  args.settings.keepTrajectory = given.flag("trajectory");
+  arguments::requireRequestRules(kFunction, args.settings);
   if (args.settings.formulas.size() * std::max<std::size_t>(sets, 1) > static_cast<std::size_t>(INT_MAX)) {
     failArgument("badFormulas", "too many verdicts (formulas x sets)");
   }

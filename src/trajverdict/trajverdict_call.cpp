@@ -44,7 +44,7 @@ core::SetResult runSet(const core::RunSettings& settings, const TrajverdictArgum
 }  // namespace
 
 void runTrajverdict(const host::Arguments& in, host::Results& out, const models::Model& model) {
-  const TrajverdictArguments args = readArguments(in, model);
+  const TrajverdictArguments args = readArguments(in, model, out.wanted(1));
   core::RunSettings settings;
   settings.nsteps = args.nsteps;
   settings.dt = args.dt;

@@ -15,6 +15,7 @@
 
 #include "core/batch.h"
 #include "core/memory_limit.h"
+#include "core/request_rules.h"
 #include "models/chosen_model.h"
 #include "standard_error.h"
 #include "trajectory.h"
@@ -308,6 +309,45 @@ TEST(Batch, FailedSolvesAreCountedWithTheFirstOne) {
       EXPECT_EQ(errors.find("ERROR") != std::string::npos, reported) << errors;
     }
   }
+}
+
+// A batch meets every request rule, one message per field, before any set
+// runs; the one-set run, under the five-argument call, takes any step count
+// and length.
+TEST(Batch, RequestsThatMakeNoSenseAreRefusedByTheirRule) {
+  const Values p = filled(chosenModel().paramCount, 1.0);
+  const Values x0 = startState();
+  struct Case {
+    int nsteps;
+    double dt;
+    core::RequestField field;
+    const char* message;
+  };
+  const Case cases[] = {
+      {0, 0.5, core::RequestField::nsteps, "nsteps must be a whole number from 1 to 2147483645 (got 0)"},
+      {-4, 0.0, core::RequestField::nsteps, "nsteps must be a whole number from 1 to 2147483645 (got -4)"},
+      {2147483646, 0.5, core::RequestField::nsteps,
+       "nsteps must be a whole number from 1 to 2147483645 (got 2147483646)"},
+      {3, 0.0, core::RequestField::dt, "dt must be a finite number above 0 (got 0)"},
+      {3, -0.1, core::RequestField::dt, "dt must be a finite number above 0 (got -0.1)"},
+      {3, INFINITY, core::RequestField::dt, "dt must be a finite number above 0 (got inf)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.message);
+    const core::RunSettings settings = settingsFor({"G[1,0,-1]"}, c.nsteps, c.dt);
+    try {
+      core::runBatch(settings, {p.data()}, {x0.data()}, 1);
+      ADD_FAILURE() << "accepted";
+    } catch (const core::BadRequest& e) {
+      EXPECT_EQ(e.what(), std::string(c.message));
+      EXPECT_EQ(e.field, c.field);
+    }
+  }
+  EXPECT_FALSE(core::requestProblem(settingsFor({"G[1,0,-1]"}, 1, 5e-324)));
+  core::SetResult anyStep;
+  support::standardErrorOf([&] { anyStep = core::runOneSet(settingsFor({"G[1,0,-1]"}, 3, 0.0), p.data(), x0.data()); });
+  EXPECT_EQ(anyStep.verdicts, std::vector<int>{1});
+  EXPECT_EQ(anyStep.failedSteps, 3);
 }
 
 // A step length the solver cannot resolve ends at the work limit, not after

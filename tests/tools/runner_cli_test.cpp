@@ -399,7 +399,7 @@ TEST_F(RunnerCli, BadInputsExitWithTheirStatusAndPlace) {
       {{"--params", p, "--x0", x, "--formulas", path("refused.txt")}, 3, path("refused.txt") + ":3: formula is refused"},
       {{"--params", p, "--x0", x, "--formulas", path("beyond.txt")}, 3, path("beyond.txt") + ":1: formula reads state"},
       {{"--params", path("missing.csv"), "--x0", x, "--formulas", fs}, 3, path("missing.csv") + ": cannot open"},
-      {{"--params", p, "--x0", x, "--formulas", fs, "--threads", "many"}, 2, "--threads must be an integer"},
+      {{"--params", p, "--x0", x, "--formulas", fs, "--threads", "many"}, 2, "option 'threads' must be a whole number"},
       {{"--params", p, "--formulas", fs}, 2, "--x0 FILE is required"},
       {{"--params", p, "--x0", x, "--formulas", fs, "--out", "/nonexistent/v.csv"}, 4, "/nonexistent/v.csv: cannot"},
   };
@@ -532,7 +532,7 @@ TEST_F(RunnerCli, EndlessInputsEndWithAMessageOrAnInterrupt) {
 TEST_F(RunnerCli, FailedSolvesAreWarnedAboutAndListed) {
   writeFile("one_set.csv", csvRow(sets.params[0].data(), chosenModel().paramCount));
   const Finished f = run({"--params", path("one_set.csv"), "--x0", path("x0.csv"), "--formulas",
-                          path("formulas.txt"), "--nsteps", "0", "--dt", "1e300", "--status", path("failed.csv")});
+                          path("formulas.txt"), "--nsteps", "1", "--dt", "1e300", "--status", path("failed.csv")});
   ASSERT_EQ(f.status, 0) << f.err;
   EXPECT_EQ(f.err.rfind("trajverdict-run-", 0), 0u) << f.err;
   EXPECT_NE(f.err.find("warning: 1 of 1 sets had failed solver steps (see " + path("failed.csv") + ")"),
@@ -541,8 +541,17 @@ TEST_F(RunnerCli, FailedSolvesAreWarnedAboutAndListed) {
   EXPECT_EQ(f.err.find('\n'), f.err.size() - 1) << "the warning alone, no report of the library's: " << f.err;
   const std::vector<std::string> rows = dataRows(readFile(path("failed.csv")));
   ASSERT_EQ(rows.size(), 1u);
-  // set 1, one step simulated, bound reached, one failed step: simulated step 1 at time 0
-  EXPECT_EQ(rows[0].rfind("1,1,1,1,1,0,", 0), 0u) << rows[0];
+  // set 1, every simulated step failed (how many the formulas need depends on
+  // the model), the first of them simulated step 1 at time 0
+  std::vector<std::string> cells;
+  std::stringstream row(rows[0]);
+  for (std::string cell; std::getline(row, cell, ',');) cells.push_back(cell);
+  ASSERT_GE(cells.size(), 6u) << rows[0];
+  EXPECT_EQ(cells[0], "1") << rows[0];
+  EXPECT_NE(cells[1], "0") << rows[0];
+  EXPECT_EQ(cells[3], cells[1]) << rows[0];
+  EXPECT_EQ(cells[4], "1") << rows[0];
+  EXPECT_EQ(cells[5], "0") << rows[0];
   EXPECT_NE(rows[0].find(",\"WORK_LIMIT"), std::string::npos) << rows[0];
 }
 

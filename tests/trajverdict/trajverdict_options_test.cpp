@@ -54,15 +54,29 @@ TEST(TrajverdictOptions, QuietDropsTheConsoleLinesButNotTheVerdicts) {
   fields.emplace_back("quiet", standin::logical(true));
   asStruct.push_back(standin::structOf(std::move(fields)));
   forms.push_back(std::move(asStruct));
+  // A call with options meets the rules of every extension: dt = 0 is
+  // refused. At dt = 1 the bound is reached and "TF" lines are printed,
+  // except with quiet.
+  Call loudStep;
+  loudStep.dt = standin::scalar(1.0);
+  const CallResult c = loudStep.run();
+  ASSERT_FALSE(c.failed) << c.errorMessage;
+  EXPECT_NE(c.printed.find("TF 0: "), std::string::npos) << c.printed;
   for (std::vector<Array>& form : forms) {
     Call quiet;
     quiet.options = std::move(form);
+    const CallResult zero = quiet.run();
+    EXPECT_TRUE(zero.failed);
+    EXPECT_EQ(zero.errorId, "trajverdict:badStepLength");
+    EXPECT_EQ(zero.errorMessage, "trajverdict: dt must be a finite number above 0 (got 0)");
+    EXPECT_TRUE(zero.clean());
+    quiet.dt = standin::scalar(1.0);
     CallResult b;
     EXPECT_EQ(support::standardErrorOf([&] { b = quiet.run(); }), "");
     ASSERT_FALSE(b.failed) << b.errorMessage;
-    EXPECT_EQ(standin::values(b.out()), standin::values(a.out()));
+    EXPECT_EQ(standin::values(b.out()), standin::values(c.out()));
     EXPECT_EQ(b.printed, "");
-    EXPECT_EQ(b.warnings.size(), a.warnings.size());  // a warning is the host's to silence
+    EXPECT_EQ(b.warnings.size(), c.warnings.size());  // a warning is the host's to silence
     EXPECT_TRUE(b.clean());
   }
 }
@@ -162,10 +176,12 @@ TEST(TrajverdictDetails, TheSecondOutputShowsWhatTheFormulasRead) {
 
 // dt = 0 fails every solve: the console lines stay as they were, and one
 // warning with an identifier says how many failed and where the first was.
+// Asked for details, the call meets the rules of every extension and is
+// refused.
 TEST(TrajverdictFailures, FailedSolvesGiveOneWarningAndAStatus) {
   Call call;
   call.formulas = standin::strings({"G[1,0,-1]"});
-  const CallResult r = call.run(2);
+  const CallResult r = call.run(1);
   ASSERT_FALSE(r.failed) << r.errorMessage;
   EXPECT_EQ(standin::values(r.out(0)), std::vector<double>{1});
   EXPECT_EQ(r.printed, "Error...\nError...\nError...\n");
@@ -174,12 +190,13 @@ TEST(TrajverdictFailures, FailedSolvesGiveOneWarningAndAStatus) {
   EXPECT_EQ(r.warnings[0].second,
             "trajverdict: 3 of 3 simulated steps failed (first: step 1, t = 0: CV_TOO_CLOSE); the verdicts read the "
             "states the solver reached");
-  const mxArray* status = standin::field(r.out(1), 0, "status");
-  EXPECT_EQ(numbers(status, "failedSteps"), std::vector<double>{3});
-  EXPECT_EQ(numbers(status, "firstFailedStep"), std::vector<double>{1});
-  EXPECT_EQ(numbers(status, "firstFailedTime"), std::vector<double>{0});
-  EXPECT_EQ(standin::textOf(standin::field(status, 0, "firstFailure")), "CV_TOO_CLOSE");
   EXPECT_TRUE(r.clean());
+  const CallResult details = call.run(2);
+  EXPECT_TRUE(details.failed);
+  EXPECT_EQ(details.errorId, "trajverdict:badStepLength");
+  EXPECT_EQ(details.errorMessage, "trajverdict: dt must be a finite number above 0 (got 0)");
+  EXPECT_EQ(details.printed, "");
+  EXPECT_TRUE(details.clean());
 }
 
 TEST(TrajverdictFailures, LongerParamsAreAcceptedAndSaidOncePerSession) {

@@ -9,9 +9,20 @@ f = {'G[1,0,-1]', 'I{9}[1,0,-1]'};
 warning ('off', 'trajverdict:solverFailure');
 loud = evalc ('v1 = trajverdict (p, x0, 3, f, 0);');
 assert (! isempty (strfind (loud, 'Error...')) && ! isempty (strfind (loud, 'TF 0: 1')), loud);
-quiet = evalc ('v2 = trajverdict (p, x0, 3, f, 0, ''quiet'', true);');
+% With options the call meets the rules of every extension: dt = 0 is refused.
+try
+  trajverdict (p, x0, 3, f, 0, 'quiet', true);
+  error ('dt = 0 was accepted with options');
+catch err
+  assert (strcmp (err.identifier, 'trajverdict:badStepLength'), err.identifier);
+  assert (strcmp (err.message, 'trajverdict: dt must be a finite number above 0 (got 0)'), err.message);
+end
+% Negative rates fail the solves at dt = 1.
+loud = evalc ('v1 = trajverdict (-p, x0, 3, f, 1);');
+assert (! isempty (strfind (loud, 'Error...')) && ! isempty (strfind (loud, 'TF 0: 1')), loud);
+quiet = evalc ('v2 = trajverdict (-p, x0, 3, f, 1, ''quiet'', true);');
 assert (isempty (quiet), quiet);
-quiet = evalc ('v3 = trajverdict (p, x0, 3, f, 0, struct (''Quiet'', 1));');
+quiet = evalc ('v3 = trajverdict (-p, x0, 3, f, 1, struct (''Quiet'', 1));');
 assert (isempty (quiet), quiet);
 assert (isequal (v1, v2, v3, [1 -1]));
 

@@ -3,15 +3,10 @@
 #include <cstdio>
 
 #include "cxx_literal.h"
+#include "text/number_text.h"
 
 namespace registration {
 namespace {
-
-std::string exactNumber(double value) {
-  char text[40];
-  std::snprintf(text, sizeof text, "%.17g", value);
-  return text;
-}
 
 std::string textList(const std::vector<NamedEntry>& entries, bool ids) {
   std::string out = "{";
@@ -21,7 +16,7 @@ std::string textList(const std::vector<NamedEntry>& entries, bool ids) {
 
 std::string numberList(const std::vector<double>& values) {
   std::string out = "{";
-  for (std::size_t k = 0; k < values.size(); ++k) out += (k % 4 == 0 ? "\n      " : " ") + exactNumber(values[k]) + ",";
+  for (std::size_t k = 0; k < values.size(); ++k) out += (k % 4 == 0 ? "\n      " : " ") + text::exactDecimal(values[k]) + ",";
   return out + "}";
 }
 
@@ -67,8 +62,8 @@ std::string registrationSource(const ModelFacts& facts) {
   if (facts.differentiable) out += "    m.derivatives = derivatives();\n";
   out += "    m.defaultParams = " + numberList(facts.defaultParams) + ";\n";
   out += "    m.defaultX0 = " + numberList(facts.defaultX0) + ";\n";
-  if (facts.relativeTolerance > 0.0) out += "    m.solver.relativeTolerance = " + exactNumber(facts.relativeTolerance) + ";\n";
-  if (facts.absoluteTolerance > 0.0) out += "    m.solver.absoluteTolerance = " + exactNumber(facts.absoluteTolerance) + ";\n";
+  if (facts.relativeTolerance > 0.0) out += "    m.solver.relativeTolerance = " + text::exactDecimal(facts.relativeTolerance) + ";\n";
+  if (facts.absoluteTolerance > 0.0) out += "    m.solver.absoluteTolerance = " + text::exactDecimal(facts.absoluteTolerance) + ";\n";
   if (observes) {
     out += "    m.observe = observe;\n";
     out += "    m.observableNames = " + textList(facts.names.observables, true) + ";\n";

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "solver_defaults.h"
+#include "text/number_text.h"
 
 namespace sbml_import {
 
@@ -12,11 +13,7 @@ namespace {
 
 std::string valueLines(const std::vector<Quantity>& quantities) {
   std::string out;
-  char text[40];
-  for (const Quantity& q : quantities) {
-    std::snprintf(text, sizeof text, "%.17g", q.value);
-    out += std::string(text) + "\n";
-  }
+  for (const Quantity& q : quantities) out += text::exactDecimal(q.value) + "\n";
   return out;
 }
 
@@ -69,9 +66,8 @@ std::string derivedFile(const OdeSystem& system, const std::string& modelName) {
 
 std::string solverFile(const OdeSystem& system, const std::string& modelName) {
   const Tolerances t = defaultTolerances(system);
-  char text[80];
-  std::snprintf(text, sizeof text, "%.17g\n%.17g\n", t.relative, t.absolute);
-  return "% " + modelName + ": default relative and absolute tolerance\n" + text;
+  return "% " + modelName + ": default relative and absolute tolerance\n" + text::exactDecimal(t.relative) + "\n" +
+         text::exactDecimal(t.absolute) + "\n";
 }
 
 }  // namespace sbml_import

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "ode_system.h"
+#include "text/number_text.h"
 
 namespace sbml_import {
 
@@ -251,9 +252,7 @@ Expr Translator::translate(const ASTNode& n) const {
 std::string numberCode(double value) {
   if (std::isnan(value)) return "std::numeric_limits<double>::quiet_NaN()";
   if (std::isinf(value)) return value > 0 ? "std::numeric_limits<double>::infinity()" : "(-std::numeric_limits<double>::infinity())";
-  char text[40];
-  std::snprintf(text, sizeof text, "%.17g", value);
-  std::string code(text);
+  std::string code = text::exactDecimal(value);
   if (code.find_first_of(".e") == std::string::npos) code += ".0";
   return value < 0 ? "(" + code + ")" : code;
 }

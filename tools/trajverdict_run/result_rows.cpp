@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "core/result_fields.h"
+#include "text/number_text.h"
 
 namespace runner {
 
@@ -20,13 +21,6 @@ void appendInts(std::string& out, const std::vector<int>& values) {
     out += ',';
     out += std::to_string(v);
   }
-}
-
-// Enough digits to read back the same double.
-std::string exactDecimal(double value) {
-  char text[32];
-  std::snprintf(text, sizeof text, "%.17g", value);
-  return text;
 }
 
 }  // namespace
@@ -71,7 +65,7 @@ void appendStatusRow(std::string& out, std::size_t setIndex, const core::SetResu
       continue;
     }
     if (f.kind == core::FieldKind::perFormulaReal) {
-      for (double value : f.perFormulaReals(result)) out += ',' + (std::isnan(value) ? "NaN" : exactDecimal(value));
+      for (double value : f.perFormulaReals(result)) out += ',' + (std::isnan(value) ? "NaN" : text::exactDecimal(value));
       continue;
     }
     out += ',';
@@ -81,7 +75,7 @@ void appendStatusRow(std::string& out, std::size_t setIndex, const core::SetResu
     if (!shown) continue;
     switch (f.kind) {
       case core::FieldKind::text: out += quotedField(f.text(result)); break;
-      case core::FieldKind::time: out += exactDecimal(f.number(result)); break;
+      case core::FieldKind::time: out += text::exactDecimal(f.number(result)); break;
       case core::FieldKind::count:
       case core::FieldKind::flag:
       case core::FieldKind::perFormula:

@@ -4,8 +4,11 @@
 #include <charconv>
 #include <climits>
 #include <cmath>
+#include <optional>
 
 #include "core/integration_names.h"
+#include "core/option_rules.h"
+#include "core/request_rules.h"
 #include "core/result_fields.h"
 #include "runner_errors.h"
 
@@ -37,13 +40,38 @@ long long parseInteger(const std::string& option, const std::string& text, long 
   return value;
 }
 
-double parsePositive(const std::string& option, const std::string& text) {
+double parseNumber(const std::string& option, const std::string& text) {
   double value = 0.0;
   const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (error != std::errc() || end != text.data() + text.size() || !std::isfinite(value) || value <= 0.0) {
-    failUsage(option + " must be a finite number above 0 (got '" + text + "')");
-  }
+  if (error != std::errc() || end != text.data() + text.size()) failUsage(option + " must be a number (got '" + text + "')");
   return value;
+}
+
+// The flags, as the shared messages name them (without the leading "--").
+const std::vector<std::string>& flagNames() {
+  static const std::vector<std::string> names = {"params",      "x0",    "formulas", "nsteps", "dt",
+                                                 "out",         "status", "threads", "integration",
+                                                 "logic",       "shard", "block-size"};
+  return names;
+}
+
+// A shared option's value from its text, refused with the shared message.
+std::string sharedChoice(const std::string& name, const std::string& text) {
+  const core::OptionRule& rule = core::sharedOption(name);
+  const std::optional<std::string> match = core::knownName(text, rule.choices);
+  if (!match) failUsage(core::badChoiceText(name, rule.choices, text));
+  return *match;
+}
+
+int sharedWhole(const std::string& name, const std::string& text) {
+  const core::OptionRule& rule = core::sharedOption(name);
+  long long value = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  const std::optional<int> fitting = error == std::errc() && end == text.data() + text.size()
+                                         ? core::wholeValue(rule, static_cast<double>(value))
+                                         : std::nullopt;
+  if (!fitting) failUsage(core::badWholeText(name, rule.least, rule.most));
+  return *fitting;
 }
 
 // "i/N" with 0 <= i < N.
@@ -54,46 +82,35 @@ void parseShard(const std::string& text, RunnerOptions& options) {
   options.shardIndex = static_cast<int>(parseInteger("--shard i", text.substr(0, slash), 0, options.shardCount - 1));
 }
 
-void setOption(const std::string& name, const std::string& value, RunnerOptions& options) {
-  if (name == "--params") {
+void setOption(const std::string& flag, const std::string& value, RunnerOptions& options) {
+  const std::optional<std::string> known = core::knownName(flag.substr(2), flagNames());
+  if (!known) failUsage(core::unknownOptionText(flag.substr(2), flagNames()));
+  const std::string& name = *known;
+  if (name == "params") {
     options.paramsPath = value;
-  } else if (name == "--x0") {
+  } else if (name == "x0") {
     options.x0Path = value;
-  } else if (name == "--formulas") {
+  } else if (name == "formulas") {
     options.formulasPath = value;
-  } else if (name == "--nsteps") {
-    // The run loop counts to nsteps + 2 in int arithmetic.
-    options.nsteps = static_cast<int>(parseInteger(name, value, 0, INT_MAX - 2));
-  } else if (name == "--dt") {
-    options.dt = parsePositive(name, value);
-  } else if (name == "--out") {
+  } else if (name == "nsteps") {
+    // Any int here; the request rules say which make sense.
+    options.nsteps = static_cast<int>(parseInteger(flag, value, INT_MIN, INT_MAX));
+  } else if (name == "dt") {
+    options.dt = parseNumber(flag, value);
+  } else if (name == "out") {
     options.outPath = value;
-  } else if (name == "--status") {
+  } else if (name == "status") {
     options.statusPath = value;
-  } else if (name == "--threads") {
-    options.threads = static_cast<int>(parseInteger(name, value, 0, 4096));
-  } else if (name == "--integration") {
-    const std::vector<std::string>& names = core::integrationNames();
-    if (std::find(names.begin(), names.end(), value) == names.end()) {
-      failUsage("--integration must be fresh, continuous or fast (got '" + value + "')");
-    }
-    options.integration = core::integrationNamed(value);
-  } else if (name == "--logic") {
-    const std::vector<std::string>& names = dialectNames();
-    if (std::find(names.begin(), names.end(), value) == names.end()) {
-      std::string listed;
-      for (std::size_t k = 0; k < names.size(); ++k) {
-        listed += (k == 0 ? "" : k + 1 == names.size() ? " or " : ", ") + names[k];
-      }
-      failUsage("--logic must be " + listed + " (got '" + value + "')");
-    }
-    options.dialect = dialectNamed(value);
-  } else if (name == "--shard") {
+  } else if (name == "threads") {
+    options.threads = sharedWhole(name, value);
+  } else if (name == "integration") {
+    options.integration = core::integrationNamed(sharedChoice(name, value));
+  } else if (name == "logic") {
+    options.dialect = dialectNamed(sharedChoice(name, value));
+  } else if (name == "shard") {
     parseShard(value, options);
-  } else if (name == "--block-size") {
-    options.blockSize = static_cast<std::size_t>(parseInteger(name, value, 1, INT_MAX));
-  } else {
-    failUsage("unknown option '" + name + "' (see --help)");
+  } else if (name == "block-size") {
+    options.blockSize = static_cast<std::size_t>(parseInteger(flag, value, 1, INT_MAX));
   }
 }
 
@@ -122,14 +139,18 @@ RunnerOptions parseOptions(const std::vector<std::string>& args) {
     }
     if (value.empty()) failUsage(name + " needs a value");
     setOption(name, value, options);
-    sawSteps = sawSteps || name == "--nsteps";
-    sawStep = sawStep || name == "--dt";
+    sawSteps = sawSteps || core::knownName(name.substr(2), {"nsteps"});
+    sawStep = sawStep || core::knownName(name.substr(2), {"dt"});
   }
   if (options.paramsPath.empty()) failUsage("--params FILE is required (see --help)");
   if (options.x0Path.empty()) failUsage("--x0 FILE is required (see --help)");
   if (options.formulasPath.empty()) failUsage("--formulas FILE is required (see --help)");
   if (!sawSteps) failUsage("--nsteps N is required (see --help)");
   if (!sawStep) failUsage("--dt DT is required (see --help)");
+  core::RunSettings request;
+  request.nsteps = options.nsteps;
+  request.dt = options.dt;
+  if (const std::optional<core::RequestProblem> problem = core::requestProblem(request)) failUsage(problem->message);
   if (!options.statusPath.empty() && options.statusPath == options.outPath) {
     failUsage("--status and --out must name different files");
   }
@@ -156,7 +177,7 @@ std::string helpText(const std::string& program, const std::string& model, const
          "                     or one row per parameter set (row k goes with set k); required\n"
          "  --formulas FILE    one formula per line; blank lines and lines whose first non-blank\n"
          "                     character is '#' are skipped\n"
-         "  --nsteps N         step bound, an integer >= 0 (at most N + 1 steps are simulated)\n"
+         "  --nsteps N         step bound, an integer >= 1 (at most N + 1 steps are simulated)\n"
          "  --dt DT            step length, a number > 0\n"
          "\n"
          "Table formats (--params, --x0), chosen by the file name:\n"
