@@ -11,11 +11,7 @@ namespace {
 // The run loop counts to nsteps + 2 in int arithmetic.
 constexpr int kMostSteps = INT_MAX - 2;
 
-std::string stepCountRule(const RunSettings& settings) {
-  if (settings.nsteps >= 1 && settings.nsteps <= kMostSteps) return "";
-  return "nsteps must be a whole number from 1 to " + std::to_string(kMostSteps) + " (got " +
-         std::to_string(settings.nsteps) + ")";
-}
+std::string stepCountRule(const RunSettings& settings) { return stepCountProblem(settings.nsteps); }
 
 std::string stepLengthRule(const RunSettings& settings) {
   if (std::isfinite(settings.dt) && settings.dt > 0) return "";
@@ -33,6 +29,12 @@ const Rule kRules[] = {
 };
 
 }  // namespace
+
+std::string stepCountProblem(double nsteps) {
+  if (nsteps >= 1 && nsteps <= kMostSteps && nsteps == std::floor(nsteps)) return "";
+  return "nsteps must be a whole number from 1 to " + std::to_string(kMostSteps) + " (got " +
+         text::shortestDecimal(nsteps) + ")";
+}
 
 std::optional<RequestProblem> requestProblem(const RunSettings& settings) {
   for (const Rule& rule : kRules) {

@@ -35,4 +35,8 @@ class BadRequest : public std::invalid_argument {
 // Throws BadRequest for the first rule the request breaks.
 void checkRequest(const RunSettings& settings);
 
+// The step-count rule on a count as given, before it is made an int (an
+// entry point that reads a wider number); empty when it holds.
+std::string stepCountProblem(double nsteps);
+
 }  // namespace core

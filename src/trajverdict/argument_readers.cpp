@@ -51,8 +51,12 @@ double readScalar(const char* function, host::ArrayView a, const char* name, con
   return a.doubles()[0];
 }
 
-int readSteps(const char* function, host::ArrayView a) {
+int readSteps(const char* function, host::ArrayView a, bool extended) {
   const double steps = std::trunc(readScalar(function, a, "nsteps", "badSteps"));
+  if (extended) {
+    const std::string problem = core::stepCountProblem(steps);
+    if (!problem.empty()) failArgument(function, "badSteps", problem);
+  }
   // The run loop counts to nsteps + 2 in int arithmetic.
   if (steps < static_cast<double>(INT_MIN) || steps > static_cast<double>(INT_MAX - 2)) {
     failArgument(function, "badSteps",

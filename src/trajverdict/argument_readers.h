@@ -23,8 +23,10 @@ void requireFinite(const char* function, const double* values, std::size_t count
 
 double readScalar(const char* function, host::ArrayView a, const char* name, const char* reason);
 
-// nsteps, truncated toward zero; nsteps + 2 fits an int.
-int readSteps(const char* function, host::ArrayView a);
+// nsteps, truncated toward zero; nsteps + 2 fits an int. An `extended`
+// call (options, details, batch) meets the step-count rule of every
+// extension instead (core/request_rules.h).
+int readSteps(const char* function, host::ArrayView a, bool extended);
 
 // Refuses a request that breaks one of the rules every call with options
 // meets (core/request_rules.h): "<function>:badSteps" for nsteps,

@@ -25,14 +25,15 @@ TrajverdictArguments readArguments(const host::Arguments& in, const models::Mode
   arguments::requireFinite(kFunction, args.params, paramCount, "params", "badParams");
   args.x0 = arguments::readValues(kFunction, in[1], "x0", "badState", stateCount, true);
   arguments::requireFinite(kFunction, args.x0, stateCount, "x0", "badState");
-  args.nsteps = arguments::readSteps(kFunction, in[2]);
+  extended = extended || in.count() > 5;
+  args.nsteps = arguments::readSteps(kFunction, in[2], extended);
   args.formulas = arguments::readFormulaTexts(kFunction, in[3]);
   args.dt = arguments::readScalar(kFunction, in[4], "dt", "badStepLength");
   const options::Given given(kFunction, in, 5, {"quiet", "integration", "logic"});
   args.quiet = given.flag("quiet");
   args.integration = core::integrationNamed(given.choice("integration"));
   args.dialect = dialectNamed(given.choice("logic"));
-  if (extended || in.count() > 5) {
+  if (extended) {
     core::RunSettings request;
     request.nsteps = args.nsteps;
     request.dt = args.dt;

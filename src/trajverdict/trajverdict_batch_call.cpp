@@ -72,7 +72,7 @@ BatchArguments readBatchArguments(const host::Arguments& in, const models::Model
     failArgument("badState", "X0 must have 1 column or one per set (" + std::to_string(sets) + "), got " +
                                  std::to_string(starts.size()));
   }
-  args.settings.nsteps = arguments::readSteps(kFunction, in[2]);
+  args.settings.nsteps = arguments::readSteps(kFunction, in[2], true);
   args.settings.formulas = arguments::readFormulaTexts(kFunction, in[3]);
   args.settings.dt = arguments::readScalar(kFunction, in[4], "dt", "badStepLength");
   args.settings.model = &model;

@@ -419,7 +419,9 @@ TEST(RunnerOptions, RefusesBadCommandLines) {
   const Case cases[] = {
       {words({"--nsteps", "-1"}), "nsteps must be a whole number from 1 to 2147483645 (got -1)"},
       {words({"--nsteps", "0"}), "nsteps must be a whole number from 1 to 2147483645 (got 0)"},
-      {words({"--nsteps", "2.5"}), "--nsteps must be an integer from -2147483648 to 2147483647 (got '2.5')"},
+      {words({"--nsteps", "2.5"}), "nsteps must be a whole number from 1 to 2147483645 (got 2.5)"},
+      {words({"--nsteps", "many"}), "--nsteps must be a number (got 'many')"},
+      {words({"--nsteps", "3000000000"}), "nsteps must be a whole number from 1 to 2147483645 (got 3e+09)"},
       {words({"--nsteps", "2147483646"}), "nsteps must be a whole number from 1 to 2147483645 (got 2147483646)"},
       {words({"--dt", "0"}), "dt must be a finite number above 0 (got 0)"},
       {words({"--dt", "nan"}), "dt must be a finite number above 0 (got nan)"},

@@ -93,8 +93,11 @@ void setOption(const std::string& flag, const std::string& value, RunnerOptions&
   } else if (name == "formulas") {
     options.formulasPath = value;
   } else if (name == "nsteps") {
-    // Any int here; the request rules say which make sense.
-    options.nsteps = static_cast<int>(parseInteger(flag, value, INT_MIN, INT_MAX));
+    // Any number here; the request rule says which make sense.
+    const double steps = parseNumber(flag, value);
+    const std::string problem = core::stepCountProblem(steps);
+    if (!problem.empty()) failUsage(problem);
+    options.nsteps = static_cast<int>(steps);
   } else if (name == "dt") {
     options.dt = parseNumber(flag, value);
   } else if (name == "out") {
