@@ -20,7 +20,7 @@
 
 #include "formula/dialects/dialect.h"
 #include "models/model.h"
-#include "solver/cvode_sim.h"
+#include "solver/solver_contract.h"
 
 namespace core {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstddef>
 
-#include "solver/cvode_sim.h"
+#include "solver/solver_contract.h"
 
 namespace {
 

@@ -11,18 +11,6 @@
 #include "solver/solver_setup.h"
 #include "solver/watched_model.h"
 
-std::string solver::solverFlagName(int flag) {
-  if (flag == workLimitFlag) {
-    return "WORK_LIMIT (more than " + std::to_string(maxEvaluationsPerOutput) + " model evaluations in one step)";
-  }
-  // The library hands out a copy of its name for the flag, to be freed.
-  char* name = CVodeGetReturnFlagName(flag);
-  if (name == nullptr) return "an unknown solver failure";
-  std::string copy(name);
-  std::free(name);
-  return copy;
-}
-
 int cvode_sim(const double* grid, int count, const double* start, const double* params, const models::Model& model,
               double* out, solver::SolveFailure* firstFailure, const solver::StopCheck* stop) {
   const auto states = static_cast<std::size_t>(model.stateCount);

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+#include "solver/cvode_sim.h"
+
 namespace solver {
 
 bool freshStep(const models::Model& model, const double* from, const double* params, double dt, double* stepRecord,
@@ -49,3 +51,4 @@ bool FreshStepper::operator()(const double* from, double* stepRecord, SolveFailu
 }
 
 }  // namespace solver
+

@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "models/model.h"
-#include "solver/cvode_sim.h"
+#include "solver/solver_contract.h"
 #include "solver/grouped_jacobian.h"
 #include "solver/jacobian_pattern.h"
 #include "solver/solver_setup.h"

@@ -9,25 +9,14 @@
 #include <stdexcept>
 
 #include "models/model.h"
+#include "solver/solver_contract.h"
 #include "solver/sundials_handles.h"
 
 namespace solver {
 
 class GroupedJacobian;
 
-// A solver set-up call that did not succeed; what() is its "ERROR: ..."
-// message. Everything the driver created is released before it is thrown.
-class SetupError : public std::runtime_error {
- public:
-  using std::runtime_error::runtime_error;
-};
-
 constexpr sunrealtype startTime = 0.0;
-
-// Where the library's own reports of its failures and warnings go: the
-// process's standard error stream (the library's default), or nowhere, for
-// callers that report failed solves themselves.
-enum class LibraryReports { toStandardError, none };
 
 // How the Newton matrix I - gamma J is formed and copied: by the matrix of
 // solver/newton_matrix.h, which gives the library's dense results to the

@@ -6,7 +6,8 @@
 #include <cvodes/cvodes.h>
 
 #include "models/model.h"
-#include "solver/cvode_sim.h"
+#include "solver/solver_contract.h"
+#include "solver/solver_setup.h"
 
 namespace solver {
 

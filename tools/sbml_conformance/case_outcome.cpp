@@ -9,7 +9,7 @@
 #include <regex>
 #include <vector>
 
-#include "solver/cvode_sim.h"
+#include "solver/solver_contract.h"
 #include "solver/fresh_step.h"
 #include "tolerance_rule.h"
 

@@ -1,0 +1,4 @@
+// The core, as the fixture needs it.
+#pragma once
+
+#include "models/runs_itself.h"

@@ -1,0 +1,4 @@
+// A model unit that reaches up into the core.
+#pragma once
+
+#include "core/batch.h"
