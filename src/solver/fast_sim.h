@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "models/model.h"
-#include "solver/cvode_sim.h"
+#include "solver/solver_contract.h"
 #include "solver/exact_jacobian.h"
 #include "solver/jacobian_pattern.h"
 #include "solver/solver_setup.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "solver/cvode_sim.h"
+#include "solver/solver_contract.h"
 #include "core/run_loop.h"
 
 namespace {
