@@ -17,12 +17,19 @@ function(read_model_names file prefix)
   if(NOT EXISTS "${file}")
     message(FATAL_ERROR "name table ${file} does not exist")
   endif()
-  file(STRINGS "${file}" lines REGEX "^(state|param|observable)[ \t]")
+  # Only the ids are read here. A description's brackets, semicolons and
+  # backslashes would be list structure to CMake (a '[' can join the lines
+  # up to the next ']' into one item), so they go before the text becomes a
+  # list of lines; no id holds one.
+  file(READ "${file}" text)
+  foreach(structure "[" "]" ";" "\\")
+    string(REPLACE "${structure}" " " text "${text}")
+  endforeach()
+  string(REPLACE "\n" ";" lines "${text}")
   set(state_ids)
   set(param_ids)
   set(observable_ids)
   foreach(line IN LISTS lines)
-    # A ';' in a description splits the line; the first part holds the id.
     if(NOT line MATCHES "^(state|param|observable)[ \t]+([0-9]+)[ \t]+([A-Za-z_][A-Za-z0-9_.]*)([ \t]|$)")
       continue()
     endif()

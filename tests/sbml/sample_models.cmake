@@ -11,6 +11,7 @@ add_model(NAME sbml_no_params SBML ${CMAKE_CURRENT_LIST_DIR}/no_params.xml)
 set_property(GLOBAL APPEND PROPERTY SBML_SAMPLE_MODELS sbml_no_params)
 add_model(NAME sbml_repressilator_derived SBML ${CMAKE_CURRENT_LIST_DIR}/repressilator_derived.xml)
 set_property(GLOBAL APPEND PROPERTY SBML_SAMPLE_MODELS sbml_repressilator_derived)
+include(${CMAKE_CURRENT_LIST_DIR}/hostile_names.cmake)
 if(NOT EXISTS ${SBML_SAMPLE_DIR})
   message(WARNING "SBML sample models not found in ${SBML_SAMPLE_DIR} (install libsbml5-examples); "
                   "the importer's comparison tests are left out")
