@@ -177,6 +177,20 @@ TEST(SbmlImport, RefusesWhatIsNotSbml) {
   const Written file("<notsbml/>");
   EXPECT_EQ(refusalOf(file.path).rfind("the file is not valid SBML", 0), 0u) << refusalOf(file.path);
   EXPECT_EQ(refusalOf(testing::TempDir() + "no_such_model.xml").rfind("the file is not valid SBML", 0), 0u);
+  // An id is an identifier: the generated code may use it as a name, so
+  // one holding anything else is refused (names may hold anything; see
+  // hostile_names.xml).
+  for (const char* id : {"A&apos;x", "A&quot;x", "A;x", "A[x", "A\\x", "A$(x)", "A`x`", "A\xc3\xa9", "A x"}) {
+    SCOPED_TRACE(id);
+    std::string text = modelWithLaw("<ci>A</ci>");
+    for (std::size_t at = text.find("\"A\""); at != std::string::npos; at = text.find("\"A\"", at + 1)) {
+      text.replace(at, 3, "\"" + std::string(id) + "\"");
+    }
+    const Written hostile(text);
+    const std::string refusal = refusalOf(hostile.path);
+    EXPECT_EQ(refusal.rfind("the file is not valid SBML", 0), 0u) << refusal;
+    EXPECT_NE(refusal.find("'SId'"), std::string::npos) << refusal;
+  }
 }
 
 }  // namespace
