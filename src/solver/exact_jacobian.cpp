@@ -12,8 +12,9 @@ namespace solver {
 
 JacobianPattern tracedPattern(const models::Model& model, const double* params, const double* state) {
   const auto n = static_cast<std::size_t>(model.stateCount);
+  models::TraceSets sets;
   std::vector<models::Traced> x(n), dx(n);
-  for (std::size_t j = 0; j < n; ++j) x[j] = models::Traced(state[j], {static_cast<int>(j)});
+  for (std::size_t j = 0; j < n; ++j) x[j] = models::Traced(state[j], &sets, sets.add({static_cast<int>(j)}));
   if (model.derivatives.traced(0.0, {x.data()}, {params}, {dx.data()}) != 0) {
     throw std::runtime_error("tracedPattern: the right-hand side of " + model.name + " fails at the state");
   }
@@ -21,7 +22,8 @@ JacobianPattern tracedPattern(const models::Model& model, const double* params, 
   pattern.rowsOfColumn.resize(n);
   // Rows in increasing order, as each column is filled row by row.
   for (std::size_t i = 0; i < n; ++i) {
-    for (int j : dx[i].states) pattern.rowsOfColumn[static_cast<std::size_t>(j)].push_back(static_cast<int>(i));
+    if (dx[i].set < 0) continue;
+    for (int j : sets[dx[i].set]) pattern.rowsOfColumn[static_cast<std::size_t>(j)].push_back(static_cast<int>(i));
   }
   return pattern;
 }

@@ -1,7 +1,8 @@
 // The fast mode (continuous, with the exact Jacobian and KLU where it pays)
-// against the specified fresh mode on the model this program is built for:
-// trajectories within the tolerances' reach and the same verdicts, on the
-// default data and on random parameter sets; a stop request ends it.
+// against the specified fresh mode (or the reference the build names) on
+// the model this program is built for: trajectories within the tolerances'
+// reach and the same verdicts, on the default data and on random parameter
+// sets; a stop request ends it.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -14,6 +15,13 @@
 #include "core/batch.h"
 #include "data_file.h"
 #include "models/chosen_model.h"
+
+#ifndef REFERENCE_INTEGRATION
+#define REFERENCE_INTEGRATION fresh
+#endif
+#ifndef LARGEST_DIFFERENCE
+#define LARGEST_DIFFERENCE 2e-3
+#endif
 
 namespace {
 
@@ -55,11 +63,12 @@ TEST(FastMode, FollowsTheFreshTrajectoryWithinTheTolerances) {
     if (set > 0) {
       for (double& p : params) p *= std::exp(logFactor(generator));
     }
-    const core::SetResult fresh = core::runOneSet(settingsFor(core::Integration::fresh), params.data(), x0.data());
+    const core::SetResult fresh =
+        core::runOneSet(settingsFor(core::Integration::REFERENCE_INTEGRATION), params.data(), x0.data());
     const core::SetResult fast = core::runOneSet(settingsFor(core::Integration::fast), params.data(), x0.data());
     EXPECT_EQ(fast.failedSteps, 0);
     ASSERT_EQ(fast.trajectory.size(), fresh.trajectory.size());
-    EXPECT_LT(largestRelativeDifference(fresh.trajectory, fast.trajectory), 2e-3);
+    EXPECT_LT(largestRelativeDifference(fresh.trajectory, fast.trajectory), LARGEST_DIFFERENCE);
     if (set == 0) {
       EXPECT_EQ(fast.verdicts, fresh.verdicts);
     }
