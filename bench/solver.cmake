@@ -30,8 +30,13 @@ foreach(model ${models})
 endforeach()
 
 # The fast mode against the specified one: speed-ups, work and verdict
-# agreement, one program per model.
-foreach(model ${models})
+# agreement, one program per model, and on the tests' generated network of
+# 300 species (per-step times of a large sparse model; scripts/large_models.sh).
+set(fast_models ${models})
+if(TARGET model_sbml_network300)
+  list(APPEND fast_models sbml_network300)
+endif()
+foreach(model ${fast_models})
   load_model_facts(${model})
   set(target fast_mode_bench_${model})
   add_executable(${target} ${CMAKE_CURRENT_LIST_DIR}/fast_mode_bench.cpp)
