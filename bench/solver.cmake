@@ -31,10 +31,10 @@ endforeach()
 
 # The fast mode against the specified one: speed-ups, work and verdict
 # agreement, one program per model, and on the tests' generated network of
-# 300 species (per-step times of a large sparse model; scripts/large_models.sh).
+# 120 species (per-step times of a large sparse model; scripts/large_models.sh).
 set(fast_models ${models})
-if(TARGET model_sbml_network300)
-  list(APPEND fast_models sbml_network300)
+if(TARGET model_sbml_generated_network)
+  list(APPEND fast_models sbml_generated_network)
 endif()
 foreach(model ${fast_models})
   load_model_facts(${model})

@@ -6,8 +6,8 @@
 # unit compiled as the build compiles model units (-O3); each stage's wall
 # time and peak memory is printed. A stage that takes longer than
 # LARGE_MODEL_TIMEOUT seconds (default 600) is stopped and reported so. The
-# per-step times of the solver modes on a generated network of 300 species
-# are measured by build/bench/fast_mode_bench_sbml_network300.
+# per-step times of the solver modes on a generated network of 120 species
+# are measured by build/bench/fast_mode_bench_sbml_generated_network.
 # Run it on a quiet machine; it is a measurement, not a test.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)

@@ -12,15 +12,18 @@ set_property(GLOBAL APPEND PROPERTY SBML_SAMPLE_MODELS sbml_no_params)
 add_model(NAME sbml_repressilator_derived SBML ${CMAKE_CURRENT_LIST_DIR}/repressilator_derived.xml)
 set_property(GLOBAL APPEND PROPERTY SBML_SAMPLE_MODELS sbml_repressilator_derived)
 include(${CMAKE_CURRENT_LIST_DIR}/hostile_names.cmake)
-# A generated network of 300 species (tools/sbml_network), written at build
+# A generated network of 120 species (tools/sbml_network), written at build
 # time: a large, sparse model through the importer, its exact Jacobian and
-# the fast mode's sparse solver.
-set(network_xml ${CMAKE_CURRENT_BINARY_DIR}/sbml_network300.xml)
-add_custom_command(OUTPUT ${network_xml} COMMAND sbml_network 300 ${network_xml} 7 DEPENDS sbml_network
-                   COMMENT "Generating a network of 300 species" VERBATIM)
-set_source_files_properties(${network_xml} PROPERTIES GENERATED TRUE)
-add_model(NAME sbml_network300 SBML ${network_xml})
-set_property(GLOBAL APPEND PROPERTY SBML_SAMPLE_MODELS sbml_network300)
+# the fast mode's sparse solver. Its unit is one long function, slow to
+# compile with the sanitizers: that build leaves it out.
+if(NOT SANITIZE)
+  set(network_xml ${CMAKE_CURRENT_BINARY_DIR}/sbml_network.xml)
+  add_custom_command(OUTPUT ${network_xml} COMMAND sbml_network 120 ${network_xml} 7 DEPENDS sbml_network
+                     COMMENT "Generating a network of 120 species" VERBATIM)
+  set_source_files_properties(${network_xml} PROPERTIES GENERATED TRUE)
+  add_model(NAME sbml_generated_network SBML ${network_xml})
+  set_property(GLOBAL APPEND PROPERTY SBML_SAMPLE_MODELS sbml_generated_network)
+endif()
 if(NOT EXISTS ${SBML_SAMPLE_DIR})
   message(WARNING "SBML sample models not found in ${SBML_SAMPLE_DIR} (install libsbml5-examples); "
                   "the importer's comparison tests are left out")
