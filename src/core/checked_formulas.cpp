@@ -13,11 +13,11 @@ constexpr std::size_t kFormulaExcerptLimit = 60;
 
 std::vector<FormulaChecker> checkedCheckers(const std::vector<std::string>& formulas, Dialect dialect,
                                             const models::Model& model, double dt) {
-  const StateNames names = modelStateNames(model);
+  const ModelNames names(model);
   std::vector<FormulaChecker> checkers;
   checkers.reserve(formulas.size());
   for (std::size_t c = 0; c < formulas.size(); ++c) {
-    checkers.emplace_back(formulas[c], dialect, &names, model.stateCount, dt);
+    checkers.push_back(names.checker(formulas[c], dialect, dt));
     const std::string problem = formulaProblem(checkers.back(), model);
     if (!problem.empty()) {
       throw BadFormula("formula " + std::to_string(c + 1) + " " + quotedExcerpt(formulas[c], kFormulaExcerptLimit) +
@@ -25,6 +25,14 @@ std::vector<FormulaChecker> checkedCheckers(const std::vector<std::string>& form
     }
   }
   return checkers;
+}
+
+ModelNames::ModelNames(const models::Model& checked)
+    : model(checked), states(modelStateNames(checked)), observables(modelObservableNames(checked)) {}
+
+FormulaChecker ModelNames::checker(const std::string& text, Dialect dialect, double dt) const {
+  return FormulaChecker(text, dialect, &states, model.stateCount, dt, &observables,
+                        static_cast<int>(model.observableNames.size()));
 }
 
 std::string formulaProblem(const FormulaChecker& checker, const models::Model& model) {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "formula/dialects/formula_checker.h"
+#include "formula/state_names.h"
 #include "models/model.h"
 
 namespace core {
@@ -19,5 +20,18 @@ std::vector<FormulaChecker> checkedCheckers(const std::vector<std::string>& form
 // name the formula: "is refused: <reason>" or "reads state 40, but the model
 // has 32 states"; empty when it can.
 std::string formulaProblem(const FormulaChecker& checker, const models::Model& model);
+
+// A model's names of states and observables, read once for its formulas.
+class ModelNames {
+ public:
+  explicit ModelNames(const models::Model& model);
+  // `text` read in `dialect` with the model's names.
+  FormulaChecker checker(const std::string& text, Dialect dialect, double dt) const;
+
+ private:
+  const models::Model& model;
+  StateNames states;
+  StateNames observables;
+};
 
 }  // namespace core

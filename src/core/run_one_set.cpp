@@ -86,6 +86,12 @@ SetResult runPrepared(const RunSettings& settings, const std::vector<FormulaChec
     params = derived.data();
   }
 
+  // Formulas that name observables compute them with the parameters the
+  // run uses.
+  if (model.observe != nullptr) {
+    for (FormulaChecker& checker : checkers) checker.observeWith(model.observe, params);
+  }
+
   const solver::StopCheck* const stopping = stopRequested ? &stopRequested : nullptr;
   FailureLog log;
   const Stepper step = makeStepper(settings, params, log, stopping);

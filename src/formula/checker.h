@@ -7,6 +7,10 @@
 #include <memory>
 #include <string>
 
+// Computes a model's observables (values that are not states) at time t
+// from the state x and the parameters into out.
+using ObserveFunction = void (*)(double t, const double* x, const double* params, double* out);
+
 class Checker {
  public:
   virtual ~Checker() = default;
@@ -37,6 +41,10 @@ class Checker {
   virtual bool robustnessKnown() const { return true; }
   // NaN while unknown, where the dialect has none, or where it rests on a NaN.
   virtual double robustness() const { return std::numeric_limits<double>::quiet_NaN(); }
+  // Dialects whose formulas name observables compute them with `observe`
+  // from each state they read and `params`, which outlives the run; called
+  // before the first update.
+  virtual void observeWith(ObserveFunction, const double*) {}
 
   // The first update (1-based) at which the formula read a NaN value; 0
   // while it has read none.

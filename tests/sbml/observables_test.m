@@ -37,6 +37,16 @@ function observables_test ()
   batch = strrep (plugin, 'trajverdict_', 'trajverdict_batch_');
   [~, D] = feval (batch, [p, p], x0, 40, formulas, 0.25, 'trajectory', true, 'quiet', true);
   assert (isequal (D(2).observables, d.observables) && isequal (D(2).observableNames, names));
+  % Predicates of the stl dialect name observables, computed with the
+  % parameters the run uses (kdeg derived as 2 k1), at each sample's state;
+  % the last formula makes the run, and so the trajectory, reach past time 2.
+  formulas = {'k1 >= 0.25', 'kdeg < 1', 'always[0,2](r1 >= 0)', 'always[0,3](r1 > -1)'};
+  [v, e] = feval (plugin, p, x0, 20, formulas, 0.25, 'logic', 'stl');
+  assert (isequal (v, [1 1 1 1]), 'verdicts %s', mat2str (v));
+  assert (e.robustness(1) == 0.3 - 0.25 && e.robustness(2) == 1 - 2 * 0.3, 'robustness %s', mat2str (e.robustness, 17));
+  read = e.times <= 2;
+  assert (e.robustness(3) == min (e.observables(11, read)), 'always r1: %.17g against %.17g', ...
+          e.robustness(3), min (e.observables(11, read)));
 end
 
 % cell, nuc, D, k1, k2, K, n, kdeg, w, g and the three rates, from the state
@@ -54,4 +64,5 @@ function o = constructs_observables (x, p)
   r2 = kdeg * B * exp (-phase / 10) * D;
   r3 = nuc * kc * C * (1 + log (1 + C)) * (1 + 0.1 * g);
   o = [cell; nuc; D; k1; k2; K; n; kdeg; w; g; r1; r2; r3];
+
 end

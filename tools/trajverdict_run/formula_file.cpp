@@ -1,7 +1,6 @@
 #include "formula_file.h"
 
 #include "core/checked_formulas.h"
-#include "core/model_names.h"
 #include "formula/dialects/formula_checker.h"
 #include "runner_errors.h"
 
@@ -46,10 +45,9 @@ std::vector<FormulaLine> parseFormulaLines(const std::string& text, const std::s
 
 void checkFormulas(const std::vector<FormulaLine>& formulas, const std::string& name, const models::Model& model,
                    Dialect dialect, double dt) {
-  const StateNames names = modelStateNames(model);
+  const core::ModelNames names(model);
   for (const FormulaLine& formula : formulas) {
-    const std::string problem =
-        core::formulaProblem(FormulaChecker(formula.text, dialect, &names, model.stateCount, dt), model);
+    const std::string problem = core::formulaProblem(names.checker(formula.text, dialect, dt), model);
     if (!problem.empty()) failAt(name, formula.line, "formula " + problem);
   }
 }

@@ -8,10 +8,12 @@
 namespace {
 
 std::unique_ptr<Checker> checkerFor(std::string text, Dialect dialect, const StateNames* names, int stateCount,
-                                    double dt) {
+                                    double dt, const StateNames* observables, int observableCount) {
   switch (dialect) {
     case Dialect::sound: return std::make_unique<SoundChecker>(std::move(text), names);
-    case Dialect::stl: return std::make_unique<StlDialectChecker>(stl::compileStl(text, names, stateCount, dt));
+    case Dialect::stl:
+      return std::make_unique<StlDialectChecker>(
+          stl::compileStl(text, names, stateCount, dt, observables, observableCount));
     case Dialect::specified: break;
   }
   return std::make_unique<ModelChecker>(std::move(text), names);
@@ -19,5 +21,6 @@ std::unique_ptr<Checker> checkerFor(std::string text, Dialect dialect, const Sta
 
 }  // namespace
 
-FormulaChecker::FormulaChecker(std::string text, Dialect dialect, const StateNames* names, int stateCount, double dt)
-    : checker(checkerFor(std::move(text), dialect, names, stateCount, dt)) {}
+FormulaChecker::FormulaChecker(std::string text, Dialect dialect, const StateNames* names, int stateCount, double dt,
+                               const StateNames* observables, int observableCount)
+    : checker(checkerFor(std::move(text), dialect, names, stateCount, dt, observables, observableCount)) {}

@@ -18,9 +18,11 @@ class FormulaChecker {
  public:
   // names, when given, lets every dialect read states by name. The signal
   // temporal logic dialect reads the end state of each step record of
-  // stateCount-state models sampled every dt (its intervals are in time).
+  // stateCount-state models sampled every dt (its intervals are in time),
+  // and its predicates may name the model's observables, observableCount
+  // of them, by the names `observables` gives them (1-based).
   FormulaChecker(std::string text, Dialect dialect, const StateNames* names = nullptr, int stateCount = 0,
-                 double dt = 0);
+                 double dt = 0, const StateNames* observables = nullptr, int observableCount = 0);
 
   bool accepted() const { return checker->accepted(); }
   const std::string& refusal() const { return checker->refusal(); }
@@ -30,6 +32,7 @@ class FormulaChecker {
   void keepRobustness() { checker->keepRobustness(); }
   bool robustnessKnown() const { return checker->robustnessKnown(); }
   double robustness() const { return checker->robustness(); }
+  void observeWith(ObserveFunction observe, const double* params) { checker->observeWith(observe, params); }
   int firstNanStep() const { return checker->firstNanStep(); }
   // The same formula before any update, without parsing its text again: a
   // request's formulas are read once and each parameter set gets a fresh copy.

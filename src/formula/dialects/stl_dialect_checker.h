@@ -18,6 +18,7 @@ class StlDialectChecker final : public Checker {
   bool hasRobustness() const override { return checker.accepted(); }
   bool robustnessKnown() const override { return checker.done(); }
   double robustness() const override { return checker.robustness(); }
+  void observeWith(ObserveFunction observe, const double* params) override { checker.observeWith(observe, params); }
   // Sample k is read on update k + 1.
   int firstNanStep() const override {
     return checker.firstNanSample() < 0 ? 0 : static_cast<int>(checker.firstNanSample()) + 1;

@@ -56,7 +56,7 @@ int StlChecker::maxIndex() const { return formula->maxIndex; }
 // samples are read a block at a time (readPending()).
 int StlChecker::update(const double* values, int last) {
   if (!waiting) return updateOpen(values, last);
-  const double* state = values + stateLength;
+  const double* state = sampleRow(values + stateLength);
   double* column = pendingStates.data() + pendingCount;
   for (const int index : rowStates) {
     *column = state[index];
@@ -77,7 +77,7 @@ int StlChecker::update(const double* values, int last) {
 // An open verdict is decided from the bounds after every sample.
 int StlChecker::updateOpen(const double* values, int last) {
   if (finished || !accepted()) return verdictNow;
-  const double* state = samples == 0 ? values : values + stateLength;
+  const double* state = sampleRow(samples == 0 ? values : values + stateLength);
   bool unknown = false;
   for (std::size_t p = 0; p < codes.size(); ++p) {
     const Key key = codes[p].key(state, stack.data());
@@ -102,6 +102,20 @@ int StlChecker::updateOpen(const double* values, int last) {
     sidePointers.resize(static_cast<std::size_t>(formula->stackDepth));
   }
   return verdictNow;
+}
+
+const double* StlChecker::sampleRow(const double* state) {
+  if (!formula->readsObservables) return state;
+  const std::size_t states = static_cast<std::size_t>(stateLength);
+  if (extendedRow.empty()) extendedRow.resize(states + static_cast<std::size_t>(formula->observableCount));
+  std::copy(state, state + states, extendedRow.begin());
+  double* observables = extendedRow.data() + states;
+  if (observe != nullptr) {
+    observe(static_cast<double>(samples) * formula->dt, state, observeParams, observables);
+  } else {
+    std::fill(observables, extendedRow.data() + extendedRow.size(), std::numeric_limits<double>::quiet_NaN());
+  }
+  return extendedRow.data();
 }
 
 // From the first NaN sample on, a second channel reads unknown comparisons

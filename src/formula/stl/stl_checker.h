@@ -22,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include "formula/checker.h"
 #include "formula/state_names.h"
 #include "formula/stl/channel.h"
 #include "formula/stl/comparison_code.h"
@@ -71,8 +72,19 @@ class StlChecker {
 
   const stl::Formula& compiled() const { return *formula; }
 
+  // A formula that names observables reads them from `observe` at each
+  // sample's time and state, with `params` (which outlives the run); until
+  // this is called they read as NaN.
+  void observeWith(ObserveFunction observeFunction, const double* params) {
+    observe = observeFunction;
+    observeParams = params;
+  }
+
  private:
   int updateOpen(const double* values, int last);
+  // The state of the sample being read, followed by the observables when
+  // the formula reads them.
+  const double* sampleRow(const double* state);
   void settle();
   void startHigh(stl::Time sample) const;
   // Reads the samples waiting in `pendingStates`.
@@ -100,6 +112,9 @@ class StlChecker {
   mutable std::vector<double> stack;        // for evaluating expressions
   stl::Time lastSample;  // the horizon: the robustness is known once it is read
   int stateLength;  // states per sample; a step record holds two samples
+  ObserveFunction observe = nullptr;
+  const double* observeParams = nullptr;
+  std::vector<double> extendedRow;  // states, then observables (formulas that read them)
   bool waiting = false;  // samples wait (decided, not done, read in blocks)
   stl::Time samples = 0;
   mutable stl::Time firstNan = -1;

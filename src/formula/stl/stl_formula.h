@@ -61,7 +61,9 @@ enum class Op { constant, state, add, subtract, multiply, divide, negate, absolu
 struct Instruction {
   Op op = Op::constant;
   double value = 0;  // constant
-  int index = 0;     // state: 0-based position in the state vector
+  // state: 0-based position in the state vector, followed by the
+  // observables (stateCount + j for observable j, 0-based)
+  int index = 0;
 };
 
 enum class Comparison { less, lessEqual, greater, greaterEqual };
@@ -101,6 +103,8 @@ struct Formula {
   std::string refusal;  // why, with the position; empty when accepted
   int maxIndex = 0;     // largest 1-based state index read
   int stateCount = 0;
+  int observableCount = 0;  // the observables a state index may read after the states
+  bool readsObservables = false;
   double dt = 0;
   int stackDepth = 0;  // deepest evaluation stack of any expression
 

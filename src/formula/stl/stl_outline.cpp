@@ -58,19 +58,22 @@ std::optional<double> constantSide(const std::vector<Instruction>& program) {
   return stack.size() == 1 ? std::optional<double>(stack.back()) : std::nullopt;
 }
 
-std::optional<int> singleState(const std::vector<Instruction>& program) {
-  if (program.size() == 1 && program.front().op == Op::state) return program.front().index + 1;
+// Observables stand after the states; they are not states.
+std::optional<int> singleState(const std::vector<Instruction>& program, int stateCount) {
+  if (program.size() == 1 && program.front().op == Op::state && program.front().index < stateCount) {
+    return program.front().index + 1;
+  }
   return std::nullopt;
 }
 
 // state <op> c holds above c for > and >=, below it for < and <=; with the
 // state on the right the direction turns.
-std::optional<Band> bandOf(const Predicate& p) {
-  std::optional<int> state = singleState(p.left);
+std::optional<Band> bandOf(const Predicate& p, int stateCount) {
+  std::optional<int> state = singleState(p.left, stateCount);
   std::optional<double> limit = constantSide(p.right);
   bool above = p.comparison == Comparison::greater || p.comparison == Comparison::greaterEqual;
   if (!state || !limit) {
-    state = singleState(p.right);
+    state = singleState(p.right, stateCount);
     limit = constantSide(p.left);
     above = !above;
   }
@@ -83,9 +86,9 @@ std::optional<Band> bandOf(const Predicate& p) {
   return band;
 }
 
-void addStates(const std::vector<Instruction>& program, std::vector<int>& states) {
+void addStates(const std::vector<Instruction>& program, int stateCount, std::vector<int>& states) {
   for (const Instruction& step : program) {
-    if (step.op == Op::state) states.push_back(step.index + 1);
+    if (step.op == Op::state && step.index < stateCount) states.push_back(step.index + 1);
   }
 }
 
@@ -163,9 +166,9 @@ Outline outlineOf(const Formula& formula) {
     if (node.left >= 0) pending.push_back(node.left);
     if (node.kind == Kind::predicate) {
       const Predicate& p = formula.predicates[static_cast<std::size_t>(node.predicate)];
-      addStates(p.left, outline.states);
-      addStates(p.right, outline.states);
-      if (const std::optional<Band> band = bandOf(p)) outline.bands.push_back(*band);
+      addStates(p.left, formula.stateCount, outline.states);
+      addStates(p.right, formula.stateCount, outline.states);
+      if (const std::optional<Band> band = bandOf(p, formula.stateCount)) outline.bands.push_back(*band);
     } else if (*operatorName(node.kind) != '\0') {
       const Reach& here = reach[static_cast<std::size_t>(n)];
       const bool past = node.kind == Kind::once || node.kind == Kind::historically || node.kind == Kind::since;

@@ -53,8 +53,14 @@ bool isConstant(const Part& part) {
 
 class StlParser {
  public:
-  StlParser(const std::string& formulaText, const StateNames* stateNames, int states, double step)
-      : text(formulaText), names(stateNames), stateCount(states), dt(step) {}
+  StlParser(const std::string& formulaText, const StateNames* stateNames, int states, double step,
+            const StateNames* observableNames, int observables)
+      : text(formulaText),
+        names(stateNames),
+        observableTable(observableNames),
+        stateCount(states),
+        observableCount(observables),
+        dt(step) {}
   Formula parse();
 
  private:
@@ -95,7 +101,9 @@ class StlParser {
 
   const std::string& text;
   const StateNames* names;
+  const StateNames* observableTable;  // may be null
   int stateCount;
+  int observableCount;
   double dt;
   std::size_t at = 0;
   int depth = 0;
@@ -165,6 +173,7 @@ void StlParser::expect(char wanted, const std::string& what) {
 Formula StlParser::parse() {
   formula.text = text;
   formula.stateCount = stateCount;
+  formula.observableCount = observableCount;
   formula.dt = dt;
   try {
     if (!(dt > 0) || !std::isfinite(dt)) throw Refusal{"dt must be a positive finite number (got " + shown(dt) + ")"};
@@ -458,6 +467,11 @@ Part StlParser::readName() {
   }
   at += word.size();
   const int index = names ? names->indexOf(word) : 0;
+  const int observable = index == 0 && observableTable ? observableTable->indexOf(word) : 0;
+  if (observable > 0 && observable <= observableCount) {
+    formula.readsObservables = true;
+    return stateRead(stateCount + observable, start);
+  }
   if (index == 0) {
     std::string lower = word;
     for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
@@ -637,7 +651,9 @@ void annotate(Formula& formula) {
   for (const Predicate& predicate : formula.predicates) {
     for (const std::vector<Instruction>* side : {&predicate.left, &predicate.right}) {
       for (const Instruction& step : *side) {
-        if (step.op == Op::state) formula.maxIndex = std::max(formula.maxIndex, step.index + 1);
+        if (step.op == Op::state && step.index < formula.stateCount) {
+          formula.maxIndex = std::max(formula.maxIndex, step.index + 1);
+        }
       }
     }
   }
@@ -645,8 +661,9 @@ void annotate(Formula& formula) {
 
 }  // namespace
 
-CompiledFormula compileStl(const std::string& text, const StateNames* names, int stateCount, double dt) {
-  Formula formula = StlParser(text, names, stateCount, dt).parse();
+CompiledFormula compileStl(const std::string& text, const StateNames* names, int stateCount, double dt,
+                           const StateNames* observables, int observableCount) {
+  Formula formula = StlParser(text, names, stateCount, dt, observables, observableCount).parse();
   if (formula.accepted()) annotate(formula);
   return std::make_shared<const Formula>(std::move(formula));
 }

@@ -18,8 +18,10 @@
 //                | '(' formula ')'
 //   interval    := '[' time ',' (time | 'inf') ']'              directly after its keyword
 //
-// A name is a state's name from the model's table, an index is a state's
-// 1-based position, and x[i] reads state i whatever the names are. A number
+// A name is a state's name from the model's table, or an observable's (a
+// value the model computes from the state and the parameters, such as a
+// compartment size or a reaction rate); an index is a state's 1-based
+// position, and x[i] reads state i whatever the names are. A number
 // is decimal, with an optional fraction and exponent (2, 0.5, 1e-3). The
 // keywords (not and or implies always eventually once historically until
 // since abs inf, and x before '[') cannot be used as names; x[i] reaches such
@@ -55,9 +57,12 @@ namespace stl {
 constexpr int kMaxNesting = 1000;
 
 // Compiles `text` for a model with `stateCount` states sampled every `dt`
-// time units; `names`, when given, lets the text name states. Never throws
-// for any text, only on lack of memory: a refused text gives a formula with
-// no nodes and the reason, with its position, in `refusal`.
-CompiledFormula compileStl(const std::string& text, const StateNames* names, int stateCount, double dt);
+// time units; `names`, when given, lets the text name states, and
+// `observables` the model's observableCount observables (1-based, a name
+// that is also a state's reads the state). Never throws for any text, only
+// on lack of memory: a refused text gives a formula with no nodes and the
+// reason, with its position, in `refusal`.
+CompiledFormula compileStl(const std::string& text, const StateNames* names, int stateCount, double dt,
+                           const StateNames* observables = nullptr, int observableCount = 0);
 
 }  // namespace stl

@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "formula/state_names.h"
 #include "formula/stl/stl_checker.h"
 #include "formula/stl/stl_parser.h"
 
@@ -211,6 +212,53 @@ TEST(StlChecker, RefusedFormulaAnswersUndecidedAndReadsNothing) {
   EXPECT_EQ(checker.update(values, 1), -1);
   EXPECT_EQ(checker.sampleCount(), 0);
   EXPECT_TRUE(std::isnan(checker.robustness()));
+}
+
+// Two observables of a one-state model: 2 x + p1, and p2 + t.
+void observeTwo(double t, const double* x, const double* params, double* out) {
+  out[0] = 2 * x[0] + params[0];
+  out[1] = params[1] + t;
+}
+
+TEST(StlChecker, PredicatesNameObservables) {
+  StateNames states;
+  states.add("A", 1);
+  StateNames observables;
+  observables.add("twiceA", 1);
+  observables.add("clock", 2);
+  observables.add("A", 2);  // a state's name reads the state
+  const double params[] = {1, 10};
+  struct ObservedCase {
+    const char* formula;
+    bool bound;                 // observeWith was called
+    std::vector<double> signal;  // A at samples 0, 1, ... (dt 0.5)
+    double robustness;          // NaN: depends on a NaN
+    int maxIndex;               // the largest state read: observables are not states
+  };
+  const ObservedCase cases[] = {
+      {"always[0,1](twiceA > 2)", true, {1, 2, 3}, 1, 0},            // 2A + 1 - 2 over 1, 2, 3
+      {"eventually[0,1](clock >= 10.75)", true, {0, 0, 0}, 0.25, 0},  // 10 + t - 10.75 at t = 1
+      {"always[0,1](A + clock > 11)", true, {5, 4, 3}, 3, 1},        // A, not the observable named A
+      {"historically[0,1](twiceA - 2*A < 2)", true, {1, 5}, 1, 1},   // p1 = 1 at every sample
+      {"always[0,1](twiceA > 2)", false, {1, 2, 3}, kNaN, 0},        // nothing to compute them with
+  };
+  for (const ObservedCase& c : cases) {
+    SCOPED_TRACE(c.formula);
+    StlChecker checker(stl::compileStl(c.formula, &states, 1, 0.5, &observables, 2));
+    ASSERT_TRUE(checker.accepted()) << checker.refusal();
+    EXPECT_EQ(checker.maxIndex(), c.maxIndex);
+    if (c.bound) checker.observeWith(observeTwo, params);
+    feed(checker, oneState(c.signal), true);
+    ASSERT_TRUE(checker.done());
+    if (std::isnan(c.robustness)) {
+      EXPECT_TRUE(std::isnan(checker.robustness()));
+      EXPECT_EQ(checker.firstNanSample(), 0);
+    } else {
+      EXPECT_EQ(checker.robustness(), c.robustness);
+    }
+  }
+  // Without the table the name is unknown.
+  EXPECT_FALSE(stl::compileStl("twiceA > 2", &states, 1, 0.5)->accepted());
 }
 
 }  // namespace
