@@ -62,13 +62,21 @@ function(_plugin_module target file_name outdir host)
   if(P_HELP AND P_MODEL)
     # The model's name table may itself be made at build time (SBML import).
     load_model_facts(${P_MODEL})
+    # An imported model lists its derived parameters beside its name table.
+    string(REGEX REPLACE "_names[.]txt$" "_derived.txt" derived ${MODEL_NAMES})
+    set(derived_argument)
+    set(derived_file)
+    if(NOT MODEL_PARAMS AND NOT derived STREQUAL MODEL_NAMES)
+      set(derived_argument -DDERIVED=${derived})
+      set(derived_file ${derived})
+    endif()
     add_custom_command(
       OUTPUT ${help}
       COMMAND ${CMAKE_COMMAND} -DTEMPLATE=${P_HELP} -DOUTPUT=${help} -DNAMES=${MODEL_NAMES}
               -DMODEL_NAME=${MODEL_NAME} -DMODEL_DESCRIPTION=${MODEL_DESCRIPTION} -DPLUGIN_NAME=${file_name}
-              -DDESCRIBE_FIELDS=$<TARGET_FILE:describe_fields>
+              -DDESCRIBE_FIELDS=$<TARGET_FILE:describe_fields> ${derived_argument}
               -P ${PROJECT_SOURCE_DIR}/cmake/generate_model_help.cmake
-      DEPENDS ${P_HELP} ${MODEL_NAMES} ${PROJECT_SOURCE_DIR}/cmake/generate_model_help.cmake
+      DEPENDS ${P_HELP} ${MODEL_NAMES} ${derived_file} ${PROJECT_SOURCE_DIR}/cmake/generate_model_help.cmake
               ${PROJECT_SOURCE_DIR}/cmake/ModelNames.cmake describe_fields
       VERBATIM)
     # A source of the module only so that the build makes it; .m would
