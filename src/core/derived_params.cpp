@@ -44,4 +44,11 @@ std::vector<double> derivedParameters(const models::Model& model, const double* 
   return derived;
 }
 
+std::string replacedParamsSummary(std::size_t warned, std::size_t total, std::size_t firstSet,
+                                  const std::string& firstWarning) {
+  return std::to_string(warned) + " of " + std::to_string(total) +
+         " sets gave derived parameters other values (first: set " + std::to_string(firstSet) + ", " + firstWarning +
+         ")";
+}
+
 }  // namespace core

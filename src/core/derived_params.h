@@ -18,4 +18,10 @@ namespace core {
 std::vector<double> derivedParameters(const models::Model& model, const double* params, const double* x0,
                                       std::vector<std::string>& warnings);
 
+// The one line that sums up a batch's sets whose derived parameters were
+// given other values: "3 of 200 sets gave derived parameters other values
+// (first: set 17, <that set's warning>)"; firstSet is 1-based.
+std::string replacedParamsSummary(std::size_t warned, std::size_t total, std::size_t firstSet,
+                                  const std::string& firstWarning);
+
 }  // namespace core

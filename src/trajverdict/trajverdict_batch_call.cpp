@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/batch.h"
+#include "core/derived_params.h"
 #include "core/integration_names.h"
 #include "host/console.h"
 #include "host/error.h"
@@ -139,8 +140,7 @@ void reportSummary(const std::vector<core::SetResult>& results, Dialect dialect)
   }
   if (warned > 0) {
     host::warn(std::string(kFunction) + ":derivedParams",
-               std::to_string(warned) + " of " + total + " sets gave derived parameters other values (first: set " +
-                   std::to_string(firstWarned + 1) + ", " + results[firstWarned].warnings.front() + ")");
+               core::replacedParamsSummary(warned, results.size(), firstWarned + 1, results[firstWarned].warnings.front()));
   }
 }
 

@@ -5,12 +5,19 @@
 // named in a warning.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cmath>
+#include <cstdio>
+#include <fstream>
 #include <string>
 #include <vector>
 
 #include "core/batch.h"
 #include "models/model.h"
+#include "process_group.h"
+#include "run_command.h"
+#include "standard_error.h"
 
 namespace sbml_repressilator_derived {
 const models::Model& model();
@@ -82,6 +89,46 @@ TEST(DerivedParameters, ScalingASourceParameterChangesTheRunAsItsAssignmentsSay)
     largest = std::fmax(largest, std::fabs(base.trajectory[k] - fresh.trajectory[k]));
   }
   EXPECT_GT(largest, 10.0);
+}
+
+// The runner says once, after its run, how many sets gave derived
+// parameters other values, naming the first of them and what was replaced.
+TEST(DerivedParameters, TheRunnerWarnsOfReplacedValues) {
+  std::string pattern = ::testing::TempDir() + "derived_runner_XXXXXX";
+  ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+  const std::string dir = pattern + "/";
+  std::vector<double> stale = repressilator().defaultParams;
+  param(stale, "tau_prot") *= 3.0;
+  {
+    std::ofstream p(dir + "p.csv");
+    p.precision(17);
+    const std::vector<double>* sets[] = {&repressilator().defaultParams, &stale, &stale};
+    for (const std::vector<double>* set : sets) {
+      for (std::size_t j = 0; j < set->size(); ++j) p << (j > 0 ? "," : "") << (*set)[j];
+      p << "\n";
+    }
+    std::ofstream x(dir + "x0.csv");
+    x.precision(17);
+    for (std::size_t i = 0; i < repressilator().defaultX0.size(); ++i) x << (i > 0 ? "," : "") << repressilator().defaultX0[i];
+    x << "\n";
+    std::ofstream(dir + "f.txt") << "G[P_lacI,0,-1]\n";
+  }
+  int argc = 1;
+  char name[] = "derived_params_test";
+  char* argvStorage[] = {name, nullptr};
+  char** argv = argvStorage;
+  const runner::ProcessGroup group(argc, argv);
+  const std::vector<std::string> args = {"--params", dir + "p.csv", "--x0", dir + "x0.csv", "--formulas", dir + "f.txt",
+                                         "--nsteps", "5", "--dt", "1", "--out", dir + "v.csv"};
+  int status = -1;
+  const std::string said =
+      support::standardErrorOf([&] { status = runner::runCommand(args, "trajverdict-run", group, repressilator()); });
+  EXPECT_EQ(status, runner::exitDone) << said;
+  EXPECT_NE(said.find("warning: 2 of 3 sets gave derived parameters other values (first: set 2, "), std::string::npos)
+      << said;
+  EXPECT_NE(said.find("kd_prot"), std::string::npos) << said;
+  for (const char* file : {"f.txt", "p.csv", "x0.csv", "v.csv"}) std::remove((dir + file).c_str());
+  rmdir(pattern.c_str());
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "core/batch.h"
+#include "core/derived_params.h"
 #include "formula_file.h"
 #include "interrupt_watch.h"
 #include "number_table.h"
@@ -88,6 +89,10 @@ struct Rows {
   long long setsWithFailedSteps = 0;
   long long refusedSets = 0;
   long long setsReadingNan = 0;
+  // Sets whose derived parameters were given other values, and the first
+  // of this rank's as "<set number> <its warning>".
+  long long setsWithReplacedParams = 0;
+  std::string firstReplaced;
 };
 
 Rows formatRows(const std::vector<std::size_t>& sets, const std::vector<core::SetResult>& results, bool withStatus,
@@ -100,6 +105,9 @@ Rows formatRows(const std::vector<std::size_t>& sets, const std::vector<core::Se
     if (results[k].refused) ++rows.refusedSets;
     const std::vector<int>& nan = results[k].firstNanSteps;
     if (std::any_of(nan.begin(), nan.end(), [](int step) { return step != 0; })) ++rows.setsReadingNan;
+    if (!results[k].warnings.empty() && rows.setsWithReplacedParams++ == 0) {
+      rows.firstReplaced = std::to_string(sets[k] + 1) + " " + results[k].warnings.front() + "\n";
+    }
   }
   return rows;
 }
@@ -170,6 +178,30 @@ int writeOutputs(const RunnerOptions& options, std::size_t formulaCount, const R
     return exitBadOutput;
   }
   return exitDone;
+}
+
+// The first of the sets each rank names ("<set number> <warning>" lines):
+// the summary line of the sets whose derived parameters were replaced.
+void warnAboutReplacedParams(const std::string& program, long long replaced, const std::string& firstOfEachRank,
+                             std::size_t total) {
+  if (replaced == 0) return;
+  std::size_t firstSet = 0;
+  std::string firstWarning;
+  std::size_t start = 0;
+  while (start < firstOfEachRank.size()) {
+    std::size_t end = firstOfEachRank.find('\n', start);
+    if (end == std::string::npos) end = firstOfEachRank.size();
+    const std::string line = firstOfEachRank.substr(start, end - start);
+    const std::size_t space = line.find(' ');
+    const std::size_t set = std::stoul(line.substr(0, space));
+    if (firstSet == 0 || set < firstSet) {
+      firstSet = set;
+      firstWarning = line.substr(space + 1);
+    }
+    start = end + 1;
+  }
+  report(program, "warning: " + core::replacedParamsSummary(static_cast<std::size_t>(replaced), total, firstSet,
+                                                            firstWarning));
 }
 
 struct SetCounts {
@@ -265,9 +297,14 @@ int runCommand(const std::vector<std::string>& args, const std::string& program,
   counts.failed = group.sum(rows.setsWithFailedSteps);
   counts.refused = group.sum(rows.refusedSets);
   counts.readingNan = group.sum(rows.setsReadingNan);
+  const long long replaced = group.sum(rows.setsWithReplacedParams);
+  const std::string firstReplaced = group.gather(rows.firstReplaced);
   if (group.rank() != 0) return exitDone;
   const int status = writeOutputs(options, share.formulas.size(), all, watch, program);
-  if (status == exitDone) warnAboutSets(program, counts, share.shardSize, options);
+  if (status == exitDone) {
+    warnAboutSets(program, counts, share.shardSize, options);
+    warnAboutReplacedParams(program, replaced, firstReplaced, share.shardSize);
+  }
   return status;
 }
 
