@@ -5,18 +5,15 @@
 // named in a warning.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <cmath>
-#include <cstdio>
-#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "core/batch.h"
 #include "models/model.h"
-#include "process_group.h"
-#include "run_command.h"
+#include "runner_call.h"
+#include "scratch_folder.h"
 #include "standard_error.h"
 
 namespace sbml_repressilator_derived {
@@ -94,41 +91,27 @@ TEST(DerivedParameters, ScalingASourceParameterChangesTheRunAsItsAssignmentsSay)
 // The runner says once, after its run, how many sets gave derived
 // parameters other values, naming the first of them and what was replaced.
 TEST(DerivedParameters, TheRunnerWarnsOfReplacedValues) {
-  std::string pattern = ::testing::TempDir() + "derived_runner_XXXXXX";
-  ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-  const std::string dir = pattern + "/";
+  const support::ScratchFolder dir("derived_runner");
   std::vector<double> stale = repressilator().defaultParams;
   param(stale, "tau_prot") *= 3.0;
-  {
-    std::ofstream p(dir + "p.csv");
-    p.precision(17);
-    const std::vector<double>* sets[] = {&repressilator().defaultParams, &stale, &stale};
-    for (const std::vector<double>* set : sets) {
-      for (std::size_t j = 0; j < set->size(); ++j) p << (j > 0 ? "," : "") << (*set)[j];
-      p << "\n";
-    }
-    std::ofstream x(dir + "x0.csv");
-    x.precision(17);
-    for (std::size_t i = 0; i < repressilator().defaultX0.size(); ++i) x << (i > 0 ? "," : "") << repressilator().defaultX0[i];
-    x << "\n";
-    std::ofstream(dir + "f.txt") << "G[P_lacI,0,-1]\n";
-  }
-  int argc = 1;
-  char name[] = "derived_params_test";
-  char* argvStorage[] = {name, nullptr};
-  char** argv = argvStorage;
-  const runner::ProcessGroup group(argc, argv);
-  const std::vector<std::string> args = {"--params", dir + "p.csv", "--x0", dir + "x0.csv", "--formulas", dir + "f.txt",
-                                         "--nsteps", "5", "--dt", "1", "--out", dir + "v.csv"};
+  const auto row = [](const std::vector<double>& values) {
+    std::ostringstream text;
+    text.precision(17);
+    for (std::size_t j = 0; j < values.size(); ++j) text << (j > 0 ? "," : "") << values[j];
+    return text.str() + "\n";
+  };
+  dir.write("p.csv", row(repressilator().defaultParams) + row(stale) + row(stale));
+  dir.write("x0.csv", row(repressilator().defaultX0));
+  dir.write("f.txt", "G[P_lacI,0,-1]\n");
+  const std::vector<std::string> args = {"--params", dir.path("p.csv"), "--x0", dir.path("x0.csv"), "--formulas",
+                                         dir.path("f.txt"), "--nsteps", "5", "--dt", "1", "--out", dir.path("v.csv")};
   int status = -1;
   const std::string said =
-      support::standardErrorOf([&] { status = runner::runCommand(args, "trajverdict-run", group, repressilator()); });
+      support::standardErrorOf([&] { status = support::runRunner(args, "trajverdict-run", repressilator()); });
   EXPECT_EQ(status, runner::exitDone) << said;
   EXPECT_NE(said.find("warning: 2 of 3 sets gave derived parameters other values (first: set 2, "), std::string::npos)
       << said;
   EXPECT_NE(said.find("kd_prot"), std::string::npos) << said;
-  for (const char* file : {"f.txt", "p.csv", "x0.csv", "v.csv"}) std::remove((dir + file).c_str());
-  rmdir(pattern.c_str());
 }
 
 }  // namespace
