@@ -299,6 +299,7 @@ class TreeBuilder {
   std::string refusal;
   int maxIndex = 0;
   std::vector<int> indicesRead;
+  std::vector<IgnoredText> ignored;
 
  private:
   // Records `reason` unless a refusal is recorded already; returns null.
@@ -313,7 +314,10 @@ class TreeBuilder {
   Split findSplit(Text text) const;
   std::size_t skipNamedProposition(Text text, std::size_t at) const;
   static std::string whyNoSplit(Text text, std::size_t at);
-  std::size_t positionOf(Text part) const { return static_cast<std::size_t>(part.data() - whole.data()) + 1; }
+  [[gnu::noinline]] void noteIgnoredBound(Text text, std::size_t readTo, std::size_t close);
+  [[gnu::noinline]] void noteIgnoredAfterProposition(Text text);
+  std::size_t offsetOf(Text part) const { return static_cast<std::size_t>(part.data() - whole.data()); }
+  std::size_t positionOf(Text part) const { return offsetOf(part) + 1; }
 
   Text whole;
   const StateNames* names;
@@ -393,6 +397,7 @@ std::unique_ptr<Node> TreeBuilder::buildBounded(std::unique_ptr<Node> node, Text
   if (stepBound.value > INT_MAX) return recordRefusal(aboutText("bound is too large in ", written));
   if (stepBound.value < 1) return recordRefusal(aboutText("bound must be a positive integer in ", written));
   const int explicitBound = static_cast<int>(stepBound.value);
+  noteIgnoredBound(text, 2 + stepBound.end, close);
   node->setBound(explicitBound);
   return withOperand(std::move(node), text.substr(close + 1), explicitBound, {"after", written}, depth);
 }
@@ -414,7 +419,30 @@ std::unique_ptr<Node> TreeBuilder::buildAtomic(Text text) {
   if (index < 1) return recordRefusal("index must be at least 1 in " + quoted(proposition));
   maxIndex = std::max(maxIndex, static_cast<int>(index));
   indicesRead.push_back(static_cast<int>(index));
+  noteIgnoredAfterProposition(text);
   return std::make_unique<AtomicNode>(static_cast<int>(index), read.lower, read.upper);
+}
+
+// The bound of F{...}, G{...} or I{...} is read up to `readTo`; the rest up
+// to its '}' at `close` is passed over.
+void TreeBuilder::noteIgnoredBound(Text text, std::size_t readTo, std::size_t close) {
+  if (readTo >= close) return;
+  const Text rest = text.substr(readTo, close - readTo);
+  const std::string readAs = std::string(text.substr(0, readTo)) + "}";
+  ignored.push_back({offsetOf(rest), std::string(rest),
+                     rest.front() == ','
+                         ? "this dialect has no step windows: the bound is read as " + readAs
+                         : "a bound is read as the whole number at its start, as " + readAs});
+}
+
+// A text that starts with '[' and ends with ']' is one proposition, read up
+// to its first ']'.
+void TreeBuilder::noteIgnoredAfterProposition(Text text) {
+  const std::size_t close = text.find(']');
+  if (close + 1 >= text.size()) return;
+  const Text rest = text.substr(close + 1);
+  ignored.push_back({offsetOf(rest), std::string(rest),
+                     "a text that starts with '[' and ends with ']' is read as one proposition, up to its first ']'"});
 }
 
 // With state names, the brackets of a proposition that names its state are
@@ -512,6 +540,7 @@ ParsedFormula buildTree(std::string text, int bound, const StateNames* names) {
     std::sort(parsed.indicesRead.begin(), parsed.indicesRead.end());
     parsed.indicesRead.erase(std::unique(parsed.indicesRead.begin(), parsed.indicesRead.end()),
                              parsed.indicesRead.end());
+    parsed.ignored = std::move(builder.ignored);
   } else {
     parsed.refusal = std::move(builder.refusal);
   }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -8,6 +9,15 @@
 #include "formula/node.h"
 #include "formula/state_names.h"
 
+// Text the parser reads past without a word, where a reader may think it
+// counts: what follows an atomic proposition's first ']' when the text also
+// ends in ']', and the characters of a bound after its leading integer.
+struct IgnoredText {
+  std::size_t position = 0;  // 0-based, in the whole formula text
+  std::string text;          // what is not read
+  std::string why;
+};
+
 // The outcome of parsing a formula text: a complete tree, or none and the
 // reason in words a user understands.
 struct ParsedFormula {
@@ -15,6 +25,7 @@ struct ParsedFormula {
   std::string refusal;         // empty when the text was accepted
   int maxIndex = 0;            // largest atomic-proposition index in the tree
   std::vector<int> indicesRead;  // every atomic proposition's index, each once, ascending
+  std::vector<IgnoredText> ignored;  // of an accepted text, in reading order
 };
 
 // Deepest nesting of operands and parentheses a text may have, where the

@@ -11,7 +11,6 @@
 #include "formula/build_tree.h"
 #include "formula/connective_nodes.h"
 #include "formula/sound/sound_formula.h"
-#include "formula/dialects/specified_reading.h"
 #include "formula/sound/strict_parser.h"
 #include "formula/temporal_nodes.h"
 #include "formula/stl/stl_parser.h"
@@ -229,7 +228,7 @@ std::string describeSpecified(const std::string& text, const StateNames* names) 
   const ParsedFormula parsed = buildTree(text, 0, names);
   if (!parsed.root) return "specified dialect refuses the text: " + parsed.refusal + "\n";
   std::string out = description("specified", showSpecified(*parsed.root, 0));
-  for (const sound::IgnoredText& ignored : sound::ignoredBySpecifiedParser(text)) {
+  for (const IgnoredText& ignored : parsed.ignored) {
     out += "ignored: '" + ignored.text + "' at position " + std::to_string(ignored.position + 1) + ": " +
            ignored.why + "\n";
   }
