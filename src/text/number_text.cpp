@@ -20,4 +20,10 @@ std::string shortestDecimal(double value) {
   return digits;
 }
 
+std::string fixedDecimal(double value, int decimals) {
+  char digits[400];  // room for the largest double in full
+  std::snprintf(digits, sizeof digits, "%.*f", decimals, value);
+  return digits;
+}
+
 }  // namespace text

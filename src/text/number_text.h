@@ -14,4 +14,8 @@ std::string exactDecimal(double value);
 // messages a person reads: 0.1, not 0.10000000000000001.
 std::string shortestDecimal(double value);
 
+// printf's "%.*f": a fixed number of decimals, for rates and times in
+// progress lines.
+std::string fixedDecimal(double value, int decimals);
+
 }  // namespace text

@@ -1,23 +1,9 @@
 #include "trajverdict/progress_line.h"
 
-#include <cmath>
-#include <cstdio>
+#include "text/number_text.h"
+#include "text/progress_text.h"
 
-namespace {
-
-std::string fixed(double value, int decimals) {
-  char text[64];
-  std::snprintf(text, sizeof text, "%.*f", decimals, value);
-  return text;
-}
-
-std::string duration(double seconds) {
-  if (seconds < 120) return fixed(std::ceil(seconds), 0) + " s";
-  if (seconds < 7200) return fixed(std::ceil(seconds / 60), 0) + " min";
-  return fixed(seconds / 3600, 1) + " h";
-}
-
-}  // namespace
+using text::fixedDecimal;
 
 ProgressLine::ProgressLine(std::string function, double secondsBetweenLines)
     : function_(std::move(function)), secondsBetweenLines_(secondsBetweenLines), start_(Clock::now()),
@@ -28,15 +14,15 @@ std::string ProgressLine::update(std::size_t done, std::size_t total) {
   if (std::chrono::duration<double>(now - last_).count() < secondsBetweenLines_ || done >= total) return "";
   last_ = now;
   const double elapsed = std::chrono::duration<double>(now - start_).count();
-  const double rate = static_cast<double>(done) / elapsed;
+  const text::ProgressFigures figures = text::progressFigures(done, total, elapsed);
   std::string line = function_ + ": " + std::to_string(done) + " of " + std::to_string(total) + " sets done, " +
-                     fixed(rate, 1) + " sets/s, ";
-  line += done == 0 ? "time left unknown" : "about " + duration(static_cast<double>(total - done) / rate) + " left";
+                     fixedDecimal(figures.rate, 1) + " sets/s, ";
+  line += figures.known ? "about " + text::durationText(figures.secondsLeft) + " left" : "time left unknown";
   return line + "\n";
 }
 
 std::string ProgressLine::finish(std::size_t total) const {
   const double elapsed = std::chrono::duration<double>(Clock::now() - start_).count();
-  return function_ + ": " + std::to_string(total) + " sets done in " + fixed(elapsed, 1) + " s (" +
-         fixed(static_cast<double>(total) / elapsed, 1) + " sets/s)\n";
+  return function_ + ": " + std::to_string(total) + " sets done in " + fixedDecimal(elapsed, 1) + " s (" +
+         fixedDecimal(static_cast<double>(total) / elapsed, 1) + " sets/s)\n";
 }

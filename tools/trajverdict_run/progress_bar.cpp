@@ -2,6 +2,9 @@
 
 #include <cmath>
 
+#include "text/number_text.h"
+#include "text/progress_text.h"
+
 namespace runner {
 
 std::string progressLine(std::size_t done, std::size_t total, double seconds) {
@@ -11,12 +14,10 @@ std::string progressLine(std::size_t done, std::size_t total, double seconds) {
   std::string line = "[" + std::string(static_cast<std::size_t>(filled), '#') +
                      std::string(static_cast<std::size_t>(width - filled), ' ') + "]  " + std::to_string(done) + "/" +
                      std::to_string(total) + " sets";
-  if (seconds > 0.0 && done > 0) {
-    const double rate = static_cast<double>(done) / seconds;
-    char text[64];
-    std::snprintf(text, sizeof text, "  %.1f sets/s  %.0f s left", rate,
-                  std::ceil(static_cast<double>(total - done) / rate));
-    line += text;
+  const text::ProgressFigures figures = text::progressFigures(done, total, seconds);
+  if (figures.known) {
+    line += "  " + text::fixedDecimal(figures.rate, 1) + " sets/s  " +
+            text::fixedDecimal(std::ceil(figures.secondsLeft), 0) + " s left";
   }
   return line;
 }
