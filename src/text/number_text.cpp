@@ -1,5 +1,7 @@
 #include "text/number_text.h"
 
+#include <charconv>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 
@@ -18,6 +20,17 @@ std::string shortestDecimal(double value) {
     if (std::strtod(digits, nullptr) == value) break;
   }
   return digits;
+}
+
+NumberReading readNumber(std::string_view field, double& value) {
+  const char* first = field.data();
+  const char* last = first + field.size();
+  if (first != last && *first == '+') ++first;
+  const auto [end, error] = std::from_chars(first, last, value);
+  if (error == std::errc::result_out_of_range) return NumberReading::outOfRange;
+  if (error != std::errc() || end != last) return NumberReading::notANumber;
+  if (!std::isfinite(value)) return NumberReading::notFinite;
+  return NumberReading::number;
 }
 
 std::string fixedDecimal(double value, int decimals) {

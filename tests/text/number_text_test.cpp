@@ -41,6 +41,36 @@ TEST(NumberText, ExactAndShortestReadBackTheSameDouble) {
   EXPECT_EQ(text::fixedDecimal(1e308, 0).size(), 309u);  // every digit, none cut
 }
 
+// Every table and data file reads a number so: C syntax whatever the locale,
+// the whole field, finite.
+TEST(NumberText, FieldsReadAsNumbersOrSayWhyNot) {
+  struct Case {
+    const char* field;
+    text::NumberReading reading;
+    double value;
+  };
+  const Case cases[] = {
+      {"0.5", text::NumberReading::number, 0.5},
+      {"+2", text::NumberReading::number, 2.0},
+      {"-1.25e-3", text::NumberReading::number, -1.25e-3},
+      {"0.10000000000000001", text::NumberReading::number, 0.1},
+      {"1e999", text::NumberReading::outOfRange, 0},
+      {"inf", text::NumberReading::notFinite, 0},
+      {"nan", text::NumberReading::notFinite, 0},
+      {"0,5", text::NumberReading::notANumber, 0},
+      {" 1", text::NumberReading::notANumber, 0},
+      {"1 ", text::NumberReading::notANumber, 0},
+      {"", text::NumberReading::notANumber, 0},
+      {"0x10", text::NumberReading::notANumber, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.field);
+    double value = -7.0;
+    EXPECT_EQ(text::readNumber(c.field, value), c.reading);
+    if (c.reading == text::NumberReading::number) EXPECT_EQ(value, c.value);
+  }
+}
+
 TEST(ProgressText, RateTimeLeftAndDurations) {
   const text::ProgressFigures quarter = text::progressFigures(250, 1000, 3.0);
   EXPECT_TRUE(quarter.known);

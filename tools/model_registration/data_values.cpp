@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "name_table.h"
+#include "text/number_text.h"
 
 namespace registration {
 
@@ -24,10 +25,8 @@ std::vector<double> parseDataValues(const std::string& text, const std::string& 
     std::istringstream words(line);
     std::string word;
     while (words >> word) {
-      errno = 0;
-      char* end = nullptr;
-      const double value = std::strtod(word.c_str(), &end);
-      if (end == word.c_str() || *end != '\0' || !std::isfinite(value)) {
+      double value = 0.0;
+      if (text::readNumber(word, value) != text::NumberReading::number) {
         throw InputError(name + ":" + std::to_string(number) + ": '" + word + "' is not a finite number");
       }
       values.push_back(value);

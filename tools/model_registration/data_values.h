@@ -1,5 +1,6 @@
 // A model's default data file: numbers separated by blanks, commas or line
-// breaks; lines whose first non-blank character is '%' or '#' are comments.
+// breaks, each read as every table is (text/number_text.h); lines whose
+// first non-blank character is '%' or '#' are comments.
 #pragma once
 
 #include <string>

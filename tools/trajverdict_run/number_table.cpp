@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "npy_table.h"
+#include "text/number_text.h"
 #include "runner_errors.h"
 
 namespace runner {
@@ -26,18 +27,16 @@ bool isBlank(char c) { return c == ' ' || c == '\t'; }
 
 std::string ordinalValue(std::size_t k) { return "value " + std::to_string(k); }
 
-// One field as a finite double; from_chars is locale-independent and reads
-// the shortest round-trip text back to the same bits.
+// One field as a finite double, read as every table and data file is.
 double parseField(const std::string& field, const std::string& name, std::size_t line, std::size_t column,
                   std::size_t k) {
-  const char* first = field.data();
-  const char* last = first + field.size();
-  if (first != last && *first == '+') ++first;
   double value = 0.0;
-  const auto [end, error] = std::from_chars(first, last, value);
-  if (error == std::errc::result_out_of_range) failAt(name, line, column, ordinalValue(k) + " is out of range: '" + field + "'");
-  if (error != std::errc() || end != last) failAt(name, line, column, ordinalValue(k) + " is not a number: '" + field + "'");
-  if (!std::isfinite(value)) failAt(name, line, column, ordinalValue(k) + " is not finite: '" + field + "'");
+  switch (text::readNumber(field, value)) {
+    case text::NumberReading::number: break;
+    case text::NumberReading::outOfRange: failAt(name, line, column, ordinalValue(k) + " is out of range: '" + field + "'");
+    case text::NumberReading::notANumber: failAt(name, line, column, ordinalValue(k) + " is not a number: '" + field + "'");
+    case text::NumberReading::notFinite: failAt(name, line, column, ordinalValue(k) + " is not finite: '" + field + "'");
+  }
   return value;
 }
 
