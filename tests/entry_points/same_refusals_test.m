@@ -1,8 +1,9 @@
 function same_refusals_test (table, model)
   % Every case of TABLE (same_refusals.tsv) through the Octave entry points
   % that take it, on the decay chain's build folder MODEL: trajverdict with
-  % details (which meets the rules of every extension), trajverdict_batch
-  % and paramsearch. Each must give the case's text after its own prefix.
+  % details (which meets the rules of every extension), trajverdict_batch,
+  % paramsearch and paramsweep. Each must give the case's text after its own
+  % prefix.
   addpath (model);
   cases = read_cases (table);
   assert (numel (cases) >= 10, 'the table holds %d cases', numel (cases));
@@ -21,6 +22,10 @@ function same_refusals_test (table, model)
           message = refusal (@() call_search (c, model));
           prefix = ['paramsearch: problem.' search_field(c) ' is refused by the model build: ' ...
                     formula_place(c, '')];
+        case 'w'
+          message = refusal (@() call_sweep (c, model));
+          prefix = ['paramsweep: problem.' search_field(c) ' is refused by the model build: ' ...
+                    formula_place(c, '')];
         otherwise
           continue;  % the runner's part is a test of its own
       end
@@ -28,7 +33,7 @@ function same_refusals_test (table, model)
       checked = checked + 1;
     end
   end
-  assert (checked >= 25, 'only %d refusals checked', checked);
+  assert (checked >= 35, 'only %d refusals checked', checked);
 end
 
 function cases = read_cases (table)
@@ -89,6 +94,13 @@ function call_search (c, model)
   problem = struct ('model', model, 'formulas', {r.formulas}, 'nsteps', r.nsteps, 'dt', r.dt, ...
                     'x0', r.x0, 'params', r.params, 'lower', 0.01, 'upper', 10);
   paramsearch (problem, struct ('quiet', true, 'maxGenerations', 1));
+end
+
+function call_sweep (c, model)
+  r = request (c);
+  problem = struct ('model', model, 'formulas', {r.formulas}, 'nsteps', r.nsteps, 'dt', r.dt, ...
+                    'x0', r.x0, 'params', r.params);
+  paramsweep (problem, struct ('params', 1, 'lower', 0.1, 'upper', 1, 'points', 3), struct ('quiet', true));
 end
 
 function name = search_field (c)
