@@ -67,7 +67,9 @@ TEST(NumberText, FieldsReadAsNumbersOrSayWhyNot) {
     SCOPED_TRACE(c.field);
     double value = -7.0;
     EXPECT_EQ(text::readNumber(c.field, value), c.reading);
-    if (c.reading == text::NumberReading::number) EXPECT_EQ(value, c.value);
+    if (c.reading == text::NumberReading::number) {
+      EXPECT_EQ(value, c.value);
+    }
   }
 }
 
