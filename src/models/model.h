@@ -16,6 +16,8 @@
 #include <string>
 #include <vector>
 
+#include "models/model_events.h"
+
 namespace models {
 
 struct Dual;
@@ -68,6 +70,9 @@ struct Model {
   // with the same results (solver/jacobian_pattern.h).
   bool straightLineRhs = false;
   Derivatives derivatives;  // the exact Jacobian and its pattern, when odefun is templated
+  // odefun reads its t, the model's time (an imported model whose math
+  // reads time); the solver drivers keep t absolute across their restarts.
+  bool readsTime = false;
   std::vector<double> defaultParams;  // paramCount values
   std::vector<double> defaultX0;      // stateCount values
   SolverSettings solver;
@@ -87,6 +92,9 @@ struct Model {
   ObserveFunction observe = nullptr;
   std::vector<std::string> observableNames;
   std::vector<std::string> observableDescriptions;
+  // Changes of the state at discrete times (models/model_events.h); none
+  // for every hand-written model.
+  ModelEvents events;
 };
 
 // Throws std::logic_error naming the first table whose length disagrees with

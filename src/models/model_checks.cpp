@@ -35,6 +35,10 @@ void checkConsistent(const Model& model) {
     throw std::logic_error("model '" + model.name + "': " + std::to_string(model.observableNames.size()) +
                            " observables, but " + (model.observe == nullptr ? "no" : "a") + " function computing them");
   }
+  if (!model.events.empty() &&
+      (model.events.triggers == nullptr || model.events.values == nullptr || model.events.assign == nullptr)) {
+    throw std::logic_error("model '" + model.name + "' has events without their functions");
+  }
 }
 
 }  // namespace models

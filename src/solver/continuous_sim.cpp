@@ -10,9 +10,15 @@ namespace solver {
 
 ContinuousSim::ContinuousSim(const models::Model& model, const double* start, const double* params,
                              LibraryReports reports, LinearAlgebra algebra)
-    : stateCount(model.stateCount) {
-  // The model only reads its parameters.
-  setUpSolver(solver, model, start, const_cast<double*>(params), model.rhs, reports, algebra);
+    : stateCount(model.stateCount), watched{&model, params, nullptr} {
+  if (model.events.empty()) {
+    // The model only reads its parameters.
+    setUpSolver(solver, model, start, const_cast<double*>(params), model.rhs, reports, algebra);
+    return;
+  }
+  setUpSolver(solver, model, start, &watched, watchedRhs, reports, algebra);
+  events = std::make_unique<EventRun>(model);
+  events->attach(solver);
 }
 
 WorkCounts ContinuousSim::work() const {
@@ -22,6 +28,11 @@ WorkCounts ContinuousSim::work() const {
 }
 
 int ContinuousSim::advanceTo(double t, double* out) {
+  if (events) {
+    const int result = events->advance(solver, watched, timeReached, t, t, out);
+    timeReached = t;
+    return result;
+  }
   sunrealtype reachedTime = startTime;
   // CV_NORMAL: integrate past t and interpolate the state there.
   const int result = CVode(solver.memory.get(), t, solver.vector.get(), &reachedTime, CV_NORMAL);

@@ -8,10 +8,13 @@
 
 #include <cvodes/cvodes.h>
 
+#include <memory>
 #include <vector>
 
 #include "models/model.h"
+#include "solver/event_run.h"
 #include "solver/solver_setup.h"
+#include "solver/watched_model.h"
 #include "solver/work_counts.h"
 
 namespace solver {
@@ -24,11 +27,14 @@ class ContinuousSim {
   ContinuousSim(const models::Model& model, const double* start, const double* params,
                 LibraryReports reports = LibraryReports::toStandardError,
                 LinearAlgebra algebra = LinearAlgebra::fewerOperations);
+  ContinuousSim(const ContinuousSim&) = delete;  // the solver may hold the address of `watched`
+  ContinuousSim& operator=(const ContinuousSim&) = delete;
 
   // Integrates on to time t, beyond the previous one, with CV_NORMAL, and
   // writes the state interpolated at t into out (stateCount values).
   // Returns CVode's result: negative for a failed solve, after which out
-  // holds what the solver holds, as in cvode_sim.
+  // holds what the solver holds, as in cvode_sim. The model's events
+  // execute on the way (solver/event_run.h).
   int advanceTo(double t, double* out);
 
   // The solver's work since the start.
@@ -36,7 +42,10 @@ class ContinuousSim {
 
  private:
   int stateCount;
+  WatchedModel watched;  // the solver's user data for a model with events
   Solver solver;
+  std::unique_ptr<EventRun> events;
+  double timeReached = startTime;
 };
 
 // The stepper form: each call advances one output step of length dt and

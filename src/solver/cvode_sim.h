@@ -11,7 +11,8 @@
 // right-hand side as its user data, uncopied.
 // Returns the number of output times whose solve failed; their rows still
 // hold what the solver reached, and `firstFailure` (when given) receives the
-// first of them. A failed set-up throws solver::SetupError. When `stop` is
+// first of them. The model's events (when it has any) execute on the way,
+// the run starting at time 0 (row 0 is start as given). A failed set-up throws solver::SetupError. When `stop` is
 // given and answers true during a solve, the call throws solver::Interrupted.
 int cvode_sim(const double* grid, int count, const double* start, const double* params, const models::Model& model,
               double* out, solver::SolveFailure* firstFailure = nullptr, const solver::StopCheck* stop = nullptr);

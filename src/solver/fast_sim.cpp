@@ -89,6 +89,10 @@ FastStepper::FastStepper(const models::Model& model, const double* start, const 
     // frequent renewals or other setup frequencies gained nothing).
     CVodeSetJacEvalFrequency(solver.memory.get(), jacobianRenewalSteps);
   }
+  if (!model.events.empty()) {
+    events = std::make_unique<EventRun>(model);
+    events->attach(solver);
+  }
 }
 
 int FastStepper::operator()(double* stepRecord) {
@@ -96,7 +100,9 @@ int FastStepper::operator()(double* stepRecord) {
   std::copy(state.begin(), state.end(), stepRecord);
   ++stepsDone;
   // k dt rather than a running sum, so output times do not drift.
-  const int result = solveToOutput(solver, watched, stepsDone * stepLength, stepRecord + states);
+  const double end = stepsDone * stepLength;
+  const int result = events ? events->advance(solver, watched, (stepsDone - 1) * stepLength, end, end, stepRecord + states)
+                            : solveToOutput(solver, watched, end, stepRecord + states);
   std::copy(stepRecord + states, stepRecord + 2 * states, state.begin());
   return result;
 }

@@ -11,9 +11,10 @@
 #include <vector>
 
 #include "models/model.h"
-#include "solver/solver_contract.h"
+#include "solver/event_run.h"
 #include "solver/exact_jacobian.h"
 #include "solver/jacobian_pattern.h"
+#include "solver/solver_contract.h"
 #include "solver/solver_setup.h"
 #include "solver/watched_model.h"
 #include "solver/work_counts.h"
@@ -37,8 +38,8 @@ class FastStepper {
   // Advances one output step of length dt and writes its step record: the
   // state at (k - 1) dt followed by the state at k dt, for k = 1, 2, ...
   // Returns the solver's result (negative: the solve failed, and the
-  // record's second half holds what the solver holds). Throws Interrupted
-  // when `stop` ends the solve.
+  // record's second half holds what the solver holds). The model's events
+  // execute on the way. Throws Interrupted when `stop` ends the solve.
   int operator()(double* stepRecord);
 
   bool exactJacobian() const { return jacobian != nullptr; }
@@ -53,6 +54,7 @@ class FastStepper {
   int stepsDone = 0;
   std::vector<double> state;  // the state at stepsDone * stepLength
   Solver solver;
+  std::unique_ptr<EventRun> events;  // for a model with events
 };
 
 }  // namespace solver

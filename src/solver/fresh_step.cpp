@@ -23,6 +23,12 @@ FreshStepper::FreshStepper(const models::Model& model, const double* params, dou
   }
 }
 
+bool FreshStepper::executeEventsAtStart(double* x) {
+  if (watched.model->events.empty()) return true;
+  if (!events) events = std::make_unique<EventRun>(*watched.model);
+  return events->executeAtStart(runStart, watched.params, x);
+}
+
 bool FreshStepper::operator()(const double* from, double* stepRecord, SolveFailure* failure) {
   // A model of observables only has nothing to integrate.
   if (watched.model->stateCount == 0) return true;
@@ -31,6 +37,8 @@ bool FreshStepper::operator()(const double* from, double* stepRecord, SolveFailu
     auto fresh = std::make_unique<Solver>();
     setUpSolver(*fresh, *watched.model, from, &watched, watched.model->rhs == nullptr ? nullptr : watchedRhs,
                 libraryReports, linearAlgebra, jacobian.get());
+    if (!watched.model->events.empty() && !events) events = std::make_unique<EventRun>(*watched.model);
+    if (events) events->attach(*fresh);
     solver = std::move(fresh);
   } else {
     // The vector is the solver's output; it now becomes the step's start.
@@ -39,8 +47,14 @@ bool FreshStepper::operator()(const double* from, double* stepRecord, SolveFailu
       throw SetupError("ERROR: Failed to initialise CVode");
     }
   }
+  // start + k dt rather than a running sum, so step times do not drift.
+  watched.timeOffset = runStart + static_cast<double>(stepsTaken) * stepLength;
+  ++stepsTaken;
   std::copy(from, from + watched.model->stateCount, stepRecord);
-  const int flag = solveToOutput(*solver, watched, stepLength, stepRecord + watched.model->stateCount);
+  double* const reached = stepRecord + watched.model->stateCount;
+  const int flag = events ? events->advance(*solver, watched, startTime, stepLength,
+                                            runStart + static_cast<double>(stepsTaken) * stepLength, reached)
+                          : solveToOutput(*solver, watched, stepLength, reached);
   addWork(solver->memory.get(), workDone);
   if (jacobian) {
     workDone.jacobianRhsEvaluations += jacobian->rhsEvaluations() - jacobianEvaluationsCounted;

@@ -5,9 +5,10 @@
 #include <memory>
 
 #include "models/model.h"
-#include "solver/solver_contract.h"
+#include "solver/event_run.h"
 #include "solver/grouped_jacobian.h"
 #include "solver/jacobian_pattern.h"
+#include "solver/solver_contract.h"
 #include "solver/solver_setup.h"
 #include "solver/watched_model.h"
 #include "solver/work_counts.h"
@@ -39,8 +40,25 @@ class FreshStepper {
   FreshStepper(const FreshStepper&) = delete;  // the solver holds the address of `watched`
   FreshStepper& operator=(const FreshStepper&) = delete;
 
-  // As freshStep(model, from, params, dt, stepRecord, failure, stop).
+  // As freshStep(model, from, params, dt, stepRecord, failure, stop), for
+  // the next step of the run: the k-th call (from 0) steps from the model's
+  // time start + k dt, which the model's math reads as its time. A model's
+  // events carry from step to step (triggers seen, executions waiting).
   bool operator()(const double* from, double* stepRecord, SolveFailure* failure = nullptr);
+
+  // Executes the events due at the run's start on x (the state the first
+  // step will start from), for a caller that reports the state at the
+  // start; without it the first step executes them. False when the events
+  // fail (solverFlagName(eventFailureFlag) says how).
+  bool executeEventsAtStart(double* x);
+
+  // The model's time at the start of the next step, for a run that does not
+  // start at 0; later steps follow it dt apart.
+  void startAt(double time) {
+    runStart = time;
+    stepsTaken = 0;
+    if (events) events->restart();
+  }
 
   // The solver's work in the steps taken so far (not counting a step that
   // was interrupted).
@@ -52,9 +70,12 @@ class FreshStepper {
   LibraryReports libraryReports;
   LinearAlgebra linearAlgebra;
   WorkCounts workDone;
+  double runStart = 0.0;
+  long stepsTaken = 0;
   std::unique_ptr<GroupedJacobian> jacobian;  // with a pattern
   long jacobianEvaluationsCounted = 0;
   std::unique_ptr<Solver> solver;  // set up by the first step
+  std::unique_ptr<EventRun> events;  // with the solver, for a model with events
 };
 
 }  // namespace solver

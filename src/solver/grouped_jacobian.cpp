@@ -86,7 +86,7 @@ int GroupedJacobian::evaluate(sunrealtype t, N_Vector y, N_Vector fy, SUNMatrix 
       saved[static_cast<std::size_t>(j)] = state[j];
       state[j] += increment[static_cast<std::size_t>(j)];
     }
-    const int result = watched.model->rhs(t, y, work, params);
+    const int result = watched.model->rhs(watched.timeOffset + t, y, work, params);
     ++evaluations;
     for (int j : group) state[j] = saved[static_cast<std::size_t>(j)];
     if (result != 0) return columnByColumn(t, y, fy, jacobian, watched, work);

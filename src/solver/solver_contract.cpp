@@ -5,6 +5,9 @@
 #include <cstdlib>
 
 std::string solver::solverFlagName(int flag) {
+  if (flag == eventFailureFlag) {
+    return "EVENT_FAILURE (an event's delay is negative or not a number, or events keep executing at one time)";
+  }
   if (flag == workLimitFlag) {
     return "WORK_LIMIT (more than " + std::to_string(maxEvaluationsPerOutput) + " model evaluations in one step)";
   }

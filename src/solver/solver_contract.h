@@ -42,6 +42,10 @@ constexpr long maxEvaluationsPerOutput = 200000L;
 // The flag of a solve ended by the work limit; no solver flag has this value.
 constexpr int workLimitFlag = -1000;
 
+// The flag of a solve that the model's events ended: a delay that is
+// negative or not a number, or events that keep executing at one time.
+constexpr int eventFailureFlag = -1001;
+
 // The first output time whose solve failed.
 struct SolveFailure {
   int outputIndex = 0;  // r, the grid position

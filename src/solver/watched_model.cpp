@@ -26,7 +26,7 @@ bool countEvaluation(WatchedModel& watched) {
 int watchedRhs(sunrealtype t, N_Vector y, N_Vector ydot, void* userData) {
   auto* watched = static_cast<WatchedModel*>(userData);
   if (!countEvaluation(*watched)) return -1;
-  return watched->model->rhs(t, y, ydot, const_cast<double*>(watched->params));
+  return watched->model->rhs(watched->timeOffset + t, y, ydot, const_cast<double*>(watched->params));
 }
 
 int solveToOutput(Solver& s, WatchedModel& model, double time, double* out) {

@@ -20,6 +20,9 @@ struct WatchedModel {
   const models::Model* model;
   const double* params;
   const StopCheck* stop;
+  // The model's time at the solver's time 0: a solver restarted for each
+  // output step starts at 0, while the model's math reads the run's time.
+  double timeOffset = 0.0;
   long evaluations = 0;  // in the current output time
   bool stopped = false;
   // The difference-quotient Jacobian in groups of columns, when the solver

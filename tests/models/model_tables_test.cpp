@@ -62,15 +62,17 @@ TEST(ModelTables, StateNamesAreDistinctIdentifiers) {
   }
 }
 
-// The same state and parameters give the same bits, whatever t and whatever
-// was evaluated before, and the result is 0.
+// The same state and parameters give the same bits, whatever t (for a
+// model that does not read its time) and whatever was evaluated before, and
+// the result is 0.
 TEST(ModelTables, OdefunIsPureAndAllocatesNothing) {
   const std::vector<odetest::Point> points = odetest::samplePoints({1, 2});
   const odetest::Values first = odetest::evaluate(points[0].x, points[0].p, 0.0);
   odetest::evaluate(points[1].x, points[1].p, 3.0);
   for (double t : {0.0, 7.5, -1e9}) {
     int result = -1;
-    const odetest::Values again = odetest::evaluate(points[0].x, points[0].p, t, &result);
+    const odetest::Values again =
+        odetest::evaluate(points[0].x, points[0].p, chosenModel().readsTime ? 0.0 : t, &result);
     EXPECT_EQ(result, 0);
     for (std::size_t i = 0; i < first.size(); ++i) EXPECT_TRUE(odetest::sameBits(again[i], first[i])) << "dx" << i + 1;
   }

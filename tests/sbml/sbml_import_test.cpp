@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "sbml_reader.h"
 #include "xml_depth.h"
@@ -28,9 +29,6 @@ struct Case {
 
 TEST(SbmlImport, RefusesSampleModelsItCannotHonourNamingTheElement) {
   const Case cases[] = {
-      {"level-3/events.xml", "event 1 is refused: events change the state at discrete times"},
-      {"level-3/fullydeterminedevent.xml", "event 1 is refused: events change the state at discrete times"},
-      {"level-2/events.xml", "event 1 is refused: events change the state at discrete times"},
       {"level-3/delay.xml", "rate rule for 'P' is refused: delay() needs past states"},
       {"level-2/delay.xml", "rate rule for 'P' is refused: delay() needs past states"},
       {"level-3/algebraicrules.xml", "algebraic rule 2 is refused: algebraic rules need a DAE solver"},
@@ -43,6 +41,26 @@ TEST(SbmlImport, RefusesSampleModelsItCannotHonourNamingTheElement) {
     SCOPED_TRACE(c.file);
     EXPECT_EQ(refusalOf(std::string(SAMPLE_DIR) + "/" + c.file).rfind(c.message, 0), 0u)
         << refusalOf(std::string(SAMPLE_DIR) + "/" + c.file);
+  }
+}
+
+// The samples with events import them, with what the first event assigns
+// as a state (a parameter, G2, among them).
+TEST(SbmlImport, ImportsTheSampleModelsEvents) {
+  struct Imported {
+    const char* file;
+    std::size_t events;
+    std::vector<std::string> targets;
+  };
+  const Imported cases[] = {
+      {"level-3/events.xml", 2, {"x(3)"}},
+      {"level-2/events.xml", 2, {"x(3)"}},
+  };
+  for (const Imported& c : cases) {
+    SCOPED_TRACE(c.file);
+    const sbml_import::OdeSystem system = sbml_import::readSbml(std::string(SAMPLE_DIR) + "/" + c.file);
+    ASSERT_EQ(system.events.size(), c.events);
+    EXPECT_EQ(system.events[0].targets, c.targets);
   }
 }
 
@@ -83,9 +101,6 @@ struct Written {
 
 TEST(SbmlImport, RefusesMathItCannotHonour) {
   const Case cases[] = {
-      {"<apply><times/><ci>A</ci><csymbol encoding=\"text\" "
-       "definitionURL=\"http://www.sbml.org/sbml/symbols/time\">t</csymbol></apply>",
-       "kinetic law of reaction 'decay' is refused: the model reads time"},
       {"<apply><times/><ci>A</ci><ci>nowhere</ci></apply>", "the model is not consistent SBML"},
       {"<apply><csymbol encoding=\"text\" definitionURL=\"http://www.sbml.org/sbml/symbols/delay\">delay</csymbol>"
        "<ci>A</ci><cn>1</cn></apply>",

@@ -3,6 +3,7 @@
 // also with the difference-quotient Jacobian in groups of columns.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <cstring>
@@ -170,6 +171,32 @@ TEST(FreshStepper, ARefusedSetUpThrowsEachTime) {
       ADD_FAILURE() << "no SetupError";
     } catch (const solver::SetupError& e) {
       EXPECT_STREQ(e.what(), "ERROR: Failed to initialise CVode");
+    }
+  }
+}
+
+// dx/dt = t: the model reads the run's time, although the solver restarts
+// at 0 in every step, so the n-th step ends at ((start + n dt)^2 - start^2) / 2.
+int timeRamp(sunrealtype t, N_Vector, N_Vector ydot, void*) {
+  for (std::size_t i = 0; i < n; ++i) NV_DATA_S(ydot)[i] = t;
+  return 0;
+}
+
+TEST(FreshStepper, TheModelReadsTheRunsTimeInEveryStep) {
+  const models::Model model = support::systemModel(timeRamp, static_cast<int>(n), 1);
+  const double unused = 0.0;
+  for (const double start : {0.0, 7.5}) {
+    SCOPED_TRACE(start);
+    const double dt = 0.5;
+    solver::FreshStepper stepper(model, &unused, dt);
+    if (start != 0.0) stepper.startAt(start);
+    std::vector<double> state(n, 0.0);
+    std::vector<double> record(2 * n);
+    for (int step = 1; step <= 6; ++step) {
+      ASSERT_TRUE(stepper(state.data(), record.data()));
+      std::copy(record.begin() + static_cast<std::ptrdiff_t>(n), record.end(), state.begin());
+      const double end = start + step * dt;
+      EXPECT_NEAR(state[0], (end * end - start * start) / 2.0, 1e-5 * end * end) << "step " << step;
     }
   }
 }

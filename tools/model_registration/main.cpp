@@ -5,8 +5,10 @@
 //                    [--solver FILE] [--derived FILE]
 //
 // --solver: the model's default relative and absolute tolerance (a data
-// file of two values); --derived: "derive" and the indexes of the derived
-// parameters when the unit defines derive() (comment lines only when not).
+// file of two values); --derived: what the unit defines beside odefun:
+// "derive" and the indexes of the derived parameters when it defines
+// derive(), "events" when it defines modelEvents(), "time" when its odefun
+// reads its time (comment lines only when none of these).
 // --differentiable: the unit's odefun is templated and defines
 // derivatives() (models/templated_odefun.h).
 //
@@ -45,7 +47,8 @@ void writeIfChanged(const std::string& path, const std::string& text) {
   if (!out) throw registration::InputError(path + ": cannot be written");
 }
 
-// "derive j k ..." on a line of its own; '%' lines are comments.
+// "derive j k ...", "events" and "time", each on a line of its own; '%'
+// lines are comments.
 void readDerived(const std::string& text, const std::string& name, registration::ModelFacts& facts) {
   std::istringstream lines(text);
   std::string line;
@@ -53,7 +56,14 @@ void readDerived(const std::string& text, const std::string& name, registration:
     std::istringstream words(line);
     std::string word;
     if (!(words >> word) || word[0] == '%') continue;
-    if (word != "derive") throw registration::InputError(name + ": '" + word + "' where 'derive' was expected");
+    if (word == "events" || word == "time") {
+      (word == "events" ? facts.events : facts.readsTime) = true;
+      if (words >> word) throw registration::InputError(name + ": '" + word + "' after '" + line + "'");
+      continue;
+    }
+    if (word != "derive") {
+      throw registration::InputError(name + ": '" + word + "' where 'derive', 'events' or 'time' was expected");
+    }
     facts.derives = true;
     while (words >> word) {
       const int j = std::atoi(word.c_str());

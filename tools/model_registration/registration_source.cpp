@@ -43,6 +43,7 @@ std::string registrationSource(const ModelFacts& facts) {
   const bool observes = !facts.names.observables.empty();
   if (observes) out += "void observe(double t, const double* x, const double* params, double* out);\n";
   if (facts.differentiable) out += "models::Derivatives derivatives();\n";
+  if (facts.events) out += "models::ModelEvents modelEvents();\n";
   out += "\n";
   out += "const models::Model& model();\n\n";
   out += "const models::Model& model() {\n";
@@ -60,6 +61,7 @@ std::string registrationSource(const ModelFacts& facts) {
   out += "    m.rhs = odefun;\n";
   if (facts.straightLineRhs) out += "    m.straightLineRhs = true;\n";
   if (facts.differentiable) out += "    m.derivatives = derivatives();\n";
+  if (facts.readsTime) out += "    m.readsTime = true;\n";
   out += "    m.defaultParams = " + numberList(facts.defaultParams) + ";\n";
   out += "    m.defaultX0 = " + numberList(facts.defaultX0) + ";\n";
   if (facts.relativeTolerance > 0.0) out += "    m.solver.relativeTolerance = " + text::exactDecimal(facts.relativeTolerance) + ";\n";
@@ -76,6 +78,7 @@ std::string registrationSource(const ModelFacts& facts) {
     out += "    m.derivedParams = {" + indexes + "};\n";
     out += "    derive(m.defaultParams.data(), m.defaultX0.data());\n";
   }
+  if (facts.events) out += "    m.events = modelEvents();\n";
   out += "    models::checkConsistent(m);\n";
   out += "    return m;\n";
   out += "  }();\n";

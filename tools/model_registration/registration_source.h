@@ -27,6 +27,9 @@ struct ModelFacts {
   // writes these parameters (1-based); the defaults are derived with it.
   bool derives = false;
   std::vector<int> derivedParams;
+  // The unit defines modelEvents() (models/model_events.h).
+  bool events = false;
+  bool readsTime = false;  // models::Model::readsTime
 };
 
 // Throws InputError when the name table and the data disagree in length.

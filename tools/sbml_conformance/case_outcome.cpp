@@ -143,6 +143,11 @@ Outcome runCase(const std::string& suiteDir, const GeneratedCase& c) {
       std::copy(record.begin() + static_cast<std::ptrdiff_t>(n), record.end(), state.begin());
     }
     solver::FreshStepper step(model, params, dt, nullptr, solver::LibraryReports::none);
+    step.startAt(settings.start);
+    // The values at the start time are those after the events due then.
+    if (!step.executeEventsAtStart(state.data())) {
+      return outcome(Verdict::broken, "the solver failed", solver::solverFlagName(solver::eventFailureFlag) + " at the start");
+    }
     for (int k = 0; k <= settings.steps; ++k) {
       if (k > 0) {
         solver::SolveFailure failure;

@@ -53,6 +53,8 @@ registration::ModelFacts facts(const sbml_import::OdeSystem& system, const std::
   f.differentiable = true;  // modelSource writes the templated form
   f.derives = system.derives;
   f.derivedParams = system.derivedParams;
+  f.events = !system.events.empty();
+  f.readsTime = system.readsTime;
   f.relativeTolerance = tolerances.relative;
   f.absoluteTolerance = tolerances.absolute;
   return f;

@@ -57,11 +57,16 @@ std::string nameFile(const OdeSystem& system, const std::string& modelName) {
 }
 
 std::string derivedFile(const OdeSystem& system, const std::string& modelName) {
-  std::string out = "% " + modelName + ": the parameters its initial assignments derive from the others\n";
-  if (!system.derives) return out;
-  out += "derive";
-  for (int j : system.derivedParams) out += " " + std::to_string(j);
-  return out + "\n";
+  std::string out = "% " + modelName + ": the parameters its initial assignments derive from the others";
+  out += "; whether it has events and reads time\n";
+  if (system.derives) {
+    out += "derive";
+    for (int j : system.derivedParams) out += " " + std::to_string(j);
+    out += "\n";
+  }
+  if (!system.events.empty()) out += "events\n";
+  if (system.readsTime) out += "time\n";
+  return out;
 }
 
 std::string solverFile(const OdeSystem& system, const std::string& modelName) {

@@ -17,7 +17,8 @@ std::string initialStateFile(const OdeSystem& system, const std::string& modelNa
 std::string nameFile(const OdeSystem& system, const std::string& modelName);
 
 // "derive" and the indexes of the derived parameters when the model's unit
-// defines derive(); comments only when it does not.
+// defines derive(), "events" when it defines modelEvents(), "time" when its
+// odefun reads time; comments only when none.
 std::string derivedFile(const OdeSystem& system, const std::string& modelName);
 
 // The default relative and absolute tolerance, one a line.

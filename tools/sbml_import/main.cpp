@@ -27,8 +27,12 @@
 // (states; the concentrations in them change with their size too), Level 3
 // Version 2 math and hierarchical models (flattened by libSBML) are
 // honoured too.
-// Refused, naming the element: events, delay(), algebraic rules, fast
-// reactions, time (every step restarts the solver's clock at 0), rateOf,
+// Time in the math is the model's time (odefun's t, which the solver driver
+// keeps absolute across its restarts). Events become the unit's
+// modelEvents() (models/model_events.h): triggers, delays, priorities and
+// assignments; what they assign is a state.
+// Refused, naming the element: events that assign stoichiometries, delay(),
+// algebraic rules, fast reactions, rateOf,
 // assignment rules for compartment sizes, constant species in compartments
 // with rate rules, reactions without a kinetic law, required Level 3
 // packages other than comp, and anything the SBML consistency checks reject.

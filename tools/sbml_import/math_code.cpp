@@ -176,9 +176,9 @@ Expr Translator::translate(const ASTNode& n) const {
     case AST_CONSTANT_FALSE: return {"false", true};
     case AST_NAME_AVOGADRO: return {numberCode(n.getReal())};
     case AST_NAME: return {symbolCode(n.getName())};
-    case AST_NAME_TIME:
-      refuse("the model reads time, but each step restarts the solver's clock at 0, so the generated model "
-             "must not depend on time");
+    // Every generated function that evaluates the model's math has the
+    // model's time as `t`.
+    case AST_NAME_TIME: return {"t"};
     case AST_FUNCTION_DELAY: refuse("delay() needs past states, which the generated model does not keep");
     case AST_FUNCTION_RATE_OF: refuse("rateOf() is not supported");
     case AST_FUNCTION: return inlineCall(n);

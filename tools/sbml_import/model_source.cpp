@@ -25,19 +25,96 @@ void writeDefinitions(std::ostringstream& out, const OdeSystem& system, const ch
   if (!system.definitions.empty()) out << "\n";
 }
 
+// The opening of a generated function that reads the model's math from xs
+// and ps: the state and parameter arrays and every definition.
+void writeMathOpening(std::ostringstream& out, const OdeSystem& system) {
+  out << "  [[maybe_unused]] const models::ReadOnly x{xs};\n"
+      << "  [[maybe_unused]] const models::ReadOnly p{ps};\n";
+  writeDefinitions(out, system, "double");
+}
+
 // observe(): every observable from a state and the parameters.
 void writeObservables(std::ostringstream& out, const OdeSystem& system) {
   out << "\n// The observables, from the state at time t and the parameters.\n"
       << "void observe(double t, const double* xs, const double* ps, double* out);\n\n"
-      << "void observe([[maybe_unused]] double t, const double* xs, const double* ps, double* out) {\n"
-      << "  [[maybe_unused]] const models::ReadOnly x{xs};\n"
-      << "  [[maybe_unused]] const models::ReadOnly p{ps};\n";
-  writeDefinitions(out, system, "double");
+      << "void observe([[maybe_unused]] double t, const double* xs, const double* ps, double* out) {\n";
+  writeMathOpening(out, system);
   for (std::size_t k = 0; k < system.observables.size(); ++k) {
     out << "  out[" << k << "] = " << system.observables[k].code << ";  // " << commentText(system.observables[k].id)
         << "\n";
   }
   out << "}\n";
+}
+
+std::string flag(bool value) { return value ? "true" : "false"; }
+
+// The model's events (models/model_events.h): their triggers, their delays,
+// priorities and assigned values, how those values are stored, and the
+// value that joins them.
+std::string eventSource(const OdeSystem& system) {
+  std::ostringstream out;
+  out << "\n// The events' triggers, nonzero where they hold.\n"
+      << "void eventTriggers(double t, const double* xs, const double* ps, double* triggers);\n\n"
+      << "void eventTriggers([[maybe_unused]] double t, const double* xs, const double* ps, double* triggers) {\n";
+  writeMathOpening(out, system);
+  for (std::size_t e = 0; e < system.events.size(); ++e) {
+    out << "  triggers[" << e << "] = " << system.events[e].trigger << ";  // " << commentText(system.events[e].name) << "\n";
+  }
+  out << "}\n\n"
+      << "// One event's delay and priority (where it has them) and the values it assigns.\n"
+      << "void eventValues(int event, double t, const double* xs, const double* ps, double* delay, double* priority,\n"
+      << "                 double* values);\n\n"
+      << "void eventValues(int event, [[maybe_unused]] double t, const double* xs, const double* ps,\n"
+      << "                 [[maybe_unused]] double* delay, [[maybe_unused]] double* priority,\n"
+      << "                 [[maybe_unused]] double* values) {\n";
+  writeMathOpening(out, system);
+  out << "  switch (event) {\n";
+  for (std::size_t e = 0; e < system.events.size(); ++e) {
+    const EventCode& event = system.events[e];
+    out << "    case " << e << ":  // " << commentText(event.name) << "\n";
+    if (!event.delay.empty()) out << "      *delay = " << event.delay << ";\n";
+    if (!event.priority.empty()) out << "      *priority = " << event.priority << ";\n";
+    for (std::size_t k = 0; k < event.values.size(); ++k) out << "      values[" << k << "] = " << event.values[k] << ";\n";
+    out << "      return;\n";
+  }
+  out << "    default: return;\n  }\n}\n\n"
+      << "// Stores one event's values; the concentrations in a compartment whose\n"
+      << "// size it sets follow from their amounts at the size before.\n"
+      << "void eventAssign(int event, const double* values, double* xs);\n\n"
+      << "void eventAssign(int event, [[maybe_unused]] const double* values, double* xs) {\n"
+      << "  [[maybe_unused]] const models::Writable x{xs};\n  switch (event) {\n";
+  for (std::size_t e = 0; e < system.events.size(); ++e) {
+    const EventCode& event = system.events[e];
+    out << "    case " << e << ": {  // " << commentText(event.name) << "\n";
+    for (std::size_t k = 0; k < event.resized.size(); ++k) {
+      out << "      const double sizeBefore" << k + 1 << " = " << event.resized[k].size << ";\n";
+    }
+    for (std::size_t k = 0; k < event.targets.size(); ++k) out << "      " << event.targets[k] << " = values[" << k << "];\n";
+    for (std::size_t k = 0; k < event.resized.size(); ++k) {
+      for (const std::string& c : event.resized[k].concentrations) {
+        out << "      " << c << " = ((" << c << " * sizeBefore" << k + 1 << ") / " << event.resized[k].size << ");\n";
+      }
+    }
+    out << "      return;\n    }\n";
+  }
+  out << "    default: return;\n  }\n}\n\n"
+      << "models::ModelEvents modelEvents();\n\n"
+      << "models::ModelEvents modelEvents() {\n"
+      << "  models::ModelEvents events;\n"
+      << "  // persistent, initialValue, useValuesFromTriggerTime, delayed, prioritised, valueCount\n"
+      << "  events.rules = {\n";
+  for (const EventCode& event : system.events) {
+    out << "      {" << flag(event.persistent) << ", " << flag(event.initialValue) << ", "
+        << flag(event.useValuesFromTriggerTime) << ", " << flag(!event.delay.empty()) << ", "
+        << flag(!event.priority.empty()) << ", " << event.values.size() << "},  // " << commentText(event.name) << "\n";
+  }
+  out << "  };\n"
+      << "  events.triggers = eventTriggers;\n"
+      << "  events.values = eventValues;\n"
+      << "  events.assign = eventAssign;\n"
+      << "  return events;\n"
+      << "}\n";
+  return out.str();
 }
 
 }  // namespace
@@ -68,8 +145,8 @@ std::string modelSource(const OdeSystem& system, const std::string& origin, cons
       << "extern const int PARAM_COUNT = " << system.params.size() << ";\n"
       << "\n"
       << "template <class Real>\n"
-      << "int odefun(sunrealtype, [[maybe_unused]] models::ReadOnlyOf<Real> x, [[maybe_unused]] models::ReadOnly p,\n"
-      << "           models::WritableOf<Real> dx) {\n";
+      << "int odefun([[maybe_unused]] sunrealtype t, [[maybe_unused]] models::ReadOnlyOf<Real> x,\n"
+      << "           [[maybe_unused]] models::ReadOnly p, models::WritableOf<Real> dx) {\n";
   writeDefinitions(out, system, "Real");
   for (std::size_t i = 0; i < system.derivatives.size(); ++i) {
     out << "  dx(" << i + 1 << ") = " << system.derivatives[i] << ";  // " << commentText(system.states[i].id) << "\n";
@@ -81,11 +158,13 @@ std::string modelSource(const OdeSystem& system, const std::string& origin, cons
         << "void derive(double* ps, double* xs);\n\n"
         << "void derive(double* ps, double* xs) {\n"
         << "  [[maybe_unused]] const models::Writable p{ps};\n"
-        << "  [[maybe_unused]] const models::Writable x{xs};\n";
+        << "  [[maybe_unused]] const models::Writable x{xs};\n"
+        << "  [[maybe_unused]] constexpr double t = 0.0;  // a run starts at time 0\n";
     for (const std::string& step : system.initialSteps) out << "  " << step << "\n";
     out << "}\n";
   }
   if (!system.observables.empty()) writeObservables(out, system);
+  if (!system.events.empty()) out << eventSource(system);
   out << "\n}  // namespace " << modelName << "\n";
   return out.str();
 }

@@ -39,6 +39,29 @@ struct Observable {
   std::string code;
 };
 
+// An event as the generated code computes it: its trigger (nonzero: true),
+// delay and priority ("" where it has none) and each assignment's value, all
+// C++ expressions valid after the definitions (and reading the time t);
+// the state entries the values go to, and what follows from them.
+struct EventCode {
+  std::string name;  // "event 'e1'"
+  std::string trigger;
+  std::string delay;
+  std::string priority;
+  bool persistent = true;
+  bool initialValue = true;
+  bool useValuesFromTriggerTime = true;
+  std::vector<std::string> values;
+  std::vector<std::string> targets;  // x(i), one per value
+  // Each compartment size it sets (x(i)), and the concentrations in it,
+  // which follow from their amounts.
+  struct Resized {
+    std::string size;
+    std::vector<std::string> concentrations;
+  };
+  std::vector<Resized> resized;
+};
+
 struct OdeSystem {
   std::string modelId;
   std::vector<Quantity> states;       // x(1) ... in order
@@ -66,6 +89,8 @@ struct OdeSystem {
   bool derives = false;
   std::vector<std::string> initialSteps;
   std::vector<int> derivedParams;  // the p(j) they write, 1-based
+  std::vector<EventCode> events;   // in document order
+  bool readsTime = false;          // the definitions or derivatives read t
 };
 
 }  // namespace sbml_import

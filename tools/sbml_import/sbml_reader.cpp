@@ -1,5 +1,6 @@
 #include "sbml_reader.h"
 
+#include <cctype>
 #include <cmath>
 #include <fstream>
 #include <map>
@@ -116,9 +117,15 @@ bool isRuleTarget(const Model& model, const std::string& id, int type) {
 // What no generated right-hand side can honour, refused before anything is
 // converted so that the message names the element as the file has it.
 void refuseUnsupported(const Model& model) {
-  if (model.getNumEvents() > 0) {
-    refuse(elementName("event", *model.getEvent(0), 0),
-           "events change the state at discrete times, which a right-hand side cannot do");
+  for (unsigned i = 0; i < model.getNumEvents(); ++i) {
+    const Event& event = *model.getEvent(i);
+    for (unsigned k = 0; k < event.getNumEventAssignments(); ++k) {
+      const std::string& target = event.getEventAssignment(k)->getVariable();
+      if (isSpeciesReferenceId(model, target)) {
+        refuse(elementName("event", event, i), "its assignment to the stoichiometry " + quoted(target) +
+                                                   " would change a reaction, which the generated model keeps fixed");
+      }
+    }
   }
   for (unsigned i = 0; i < model.getNumRules(); ++i) {
     const Rule& rule = *model.getRule(i);
@@ -263,6 +270,12 @@ class Builder {
       const FunctionDefinition& f = *model.getFunctionDefinition(i);
       if (f.isSetMath()) functions[f.getId()] = f.getMath();
     }
+    for (unsigned i = 0; i < model.getNumEvents(); ++i) {
+      const Event& event = *model.getEvent(i);
+      for (unsigned k = 0; k < event.getNumEventAssignments(); ++k) {
+        if (event.getEventAssignment(k)->isSetMath()) eventTargets.insert(event.getEventAssignment(k)->getVariable());
+      }
+    }
   }
 
   OdeSystem build() {
@@ -271,6 +284,7 @@ class Builder {
     defineAssignmentRules();
     defineReactionRates();
     writeDerivatives();
+    defineEvents();
     defineInitialValues();
     defineObservables();
     system.valueCode = global;
@@ -290,6 +304,11 @@ class Builder {
   FunctionTable functions;
   std::vector<std::string> reactionRate;      // local of each reaction's rate
   std::size_t firstLocalParam = 0;            // local parameters follow the global values
+  std::set<std::string> eventTargets;         // what events assign: states, whatever else they are
+
+  bool changedByEvents(const std::string& id) const { return eventTargets.count(id) > 0; }
+  // A state: a compartment size or a parameter that a rate rule or an event changes.
+  bool changes(const std::string& id) const { return isRuleTarget(model, id, SBML_RATE_RULE) || changedByEvents(id); }
 
   std::string symbol(const std::string& id) const {
     const auto l = local.find(id);
@@ -356,19 +375,18 @@ class Builder {
       // One of dimension 0 has no size for the math to read; one with a
       // rate rule is a state.
       if (c.getSpatialDimensionsAsDouble() == 0.0 && !c.isSetSize()) continue;
-      if (isRuleTarget(model, c.getId(), SBML_RATE_RULE)) continue;
+      if (changes(c.getId())) continue;
       addParam(c.getId(), "size of compartment" + named(c), c.getSize());
     }
     for (unsigned i = 0; i < model.getNumParameters(); ++i) {
       const Parameter& p = *model.getParameter(i);
-      if (model.getRule(p.getId()) != nullptr) continue;
+      if (model.getRule(p.getId()) != nullptr || changedByEvents(p.getId())) continue;
       addParam(p.getId(), "parameter" + named(p), parameterValue(p, "parameter " + quoted(p.getId())));
     }
     for (unsigned i = 0; i < model.getNumSpecies(); ++i) {
       const Species& s = *model.getSpecies(i);
       if (!s.getConstant()) continue;
-      const Rule* growth = model.getRule(s.getCompartment());
-      if (inConcentration(s) && growth != nullptr && growth->isRate()) {
+      if (inConcentration(s) && changes(s.getCompartment())) {
         refuse("constant species " + quoted(s.getId()),
                "its compartment's size changes, which would change its amount or its concentration");
       }
@@ -403,13 +421,12 @@ class Builder {
     }
     for (unsigned i = 0; i < model.getNumParameters(); ++i) {
       const Parameter& p = *model.getParameter(i);
-      if (!isRuleTarget(model, p.getId(), SBML_RATE_RULE)) continue;
-      addState(p.getId(), "parameter" + named(p) + " with a rate rule",
-               parameterValue(p, "parameter " + quoted(p.getId())));
+      if (isRuleTarget(model, p.getId(), SBML_ASSIGNMENT_RULE) || !changes(p.getId())) continue;
+      addState(p.getId(), "parameter" + named(p) + changedHow(p.getId()), parameterValue(p, "parameter " + quoted(p.getId())));
     }
     for (unsigned i = 0; i < model.getNumCompartments(); ++i) {
       const Compartment& c = *model.getCompartment(i);
-      if (isRuleTarget(model, c.getId(), SBML_RATE_RULE)) addState(c.getId(), "size of compartment" + named(c) + " with a rate rule", c.getSize());
+      if (changes(c.getId())) addState(c.getId(), "size of compartment" + named(c) + changedHow(c.getId()), c.getSize());
     }
     for (unsigned r = 0; r < model.getNumReactions(); ++r) {
       const Reaction& reaction = *model.getReaction(r);
@@ -423,6 +440,10 @@ class Builder {
         }
       }
     }
+  }
+
+  std::string changedHow(const std::string& id) const {
+    return isRuleTarget(model, id, SBML_RATE_RULE) ? " with a rate rule" : " changed by events";
   }
 
   std::string unitsOf(const Species& s) const {
@@ -647,17 +668,75 @@ class Builder {
     system.initialSteps.push_back(node->second.statement);
   }
 
+  // What an event assigns must be a state. A compartment size it sets
+  // changes the concentrations in it: their amounts stay, and an amount it
+  // sets is the value assigned times the size before (every value is
+  // computed before any is stored).
+  void defineEvents() {
+    for (unsigned i = 0; i < model.getNumEvents(); ++i) {
+      const Event& event = *model.getEvent(i);
+      EventCode e;
+      e.name = elementName("event", event, i);
+      const Trigger* trigger = event.isSetTrigger() ? event.getTrigger() : nullptr;
+      // Without math (allowed from Level 3 Version 2) a trigger never holds.
+      e.trigger = trigger != nullptr && trigger->isSetMath() ? code(trigger->getMath(), "trigger of " + e.name) : "0.0";
+      if (trigger != nullptr && trigger->getLevel() >= 3) {
+        e.persistent = trigger->getPersistent();
+        e.initialValue = trigger->getInitialValue();
+      }
+      e.useValuesFromTriggerTime = event.getUseValuesFromTriggerTime();
+      if (event.isSetDelay() && event.getDelay()->isSetMath()) e.delay = code(event.getDelay()->getMath(), "delay of " + e.name);
+      if (event.isSetPriority() && event.getPriority()->isSetMath()) {
+        e.priority = code(event.getPriority()->getMath(), "priority of " + e.name);
+      }
+      std::set<std::string> assigned;
+      for (unsigned k = 0; k < event.getNumEventAssignments(); ++k) {
+        const EventAssignment& a = *event.getEventAssignment(k);
+        if (!a.isSetMath()) continue;
+        const std::string where = "assignment to " + quoted(a.getVariable()) + " of " + e.name;
+        const std::string slot = symbol(a.getVariable());
+        if (slot.rfind("x(", 0) != 0) refuse(where, "its target is no value the model can change");
+        e.targets.push_back(slot);
+        e.values.push_back(code(a.getMath(), where));
+        assigned.insert(a.getVariable());
+      }
+      for (const std::string& id : assigned) {
+        if (model.getCompartment(id) == nullptr) continue;
+        EventCode::Resized resized{symbol(id), {}};
+        for (unsigned k = 0; k < model.getNumSpecies(); ++k) {
+          const Species& s = *model.getSpecies(k);
+          if (s.getCompartment() != id || !inConcentration(s)) continue;
+          const std::string value = symbol(s.getId());
+          if (value.rfind("x(", 0) == 0) resized.concentrations.push_back(value);
+        }
+        e.resized.push_back(resized);
+      }
+      system.events.push_back(std::move(e));
+    }
+  }
+
   void writeDerivatives() {
     for (const Quantity& state : system.states) {
       const Species* s = model.getSpecies(state.id);
       if (s != nullptr) {
         system.derivatives.push_back(speciesDerivative(*s));
       } else {
-        system.derivatives.push_back(code(model.getRule(state.id)->getMath(), "rate rule for " + quoted(state.id)));
+        const Rule* rule = model.getRule(state.id);
+        system.derivatives.push_back(rule != nullptr ? code(rule->getMath(), "rate rule for " + quoted(state.id)) : "0.0");
       }
     }
   }
 };
+
+// Whether generated code reads the model's time: the code names it t, and
+// nothing else so.
+bool namesTime(const std::string& code) {
+  auto inName = [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0 || c == '_' || c == ':'; };
+  for (std::size_t i = code.find('t'); i != std::string::npos; i = code.find('t', i + 1)) {
+    if ((i == 0 || !inName(code[i - 1])) && (i + 1 == code.size() || !inName(code[i + 1]))) return true;
+  }
+  return false;
+}
 
 OdeSystem systemOf(std::unique_ptr<SBMLDocument> read) {
   std::unique_ptr<SBMLDocument> document = checkedDocument(std::move(read));
@@ -665,6 +744,8 @@ OdeSystem systemOf(std::unique_ptr<SBMLDocument> read) {
   const InitialMath initial = initialMath(*document->getModel());
   simplify(*document);
   OdeSystem system = Builder(*document->getModel(), initial).build();
+  for (const Definition& d : system.definitions) system.readsTime = system.readsTime || namesTime(d.code);
+  for (const std::string& d : system.derivatives) system.readsTime = system.readsTime || namesTime(d);
   // A value that reads what is undefined (the size of a compartment of
   // dimension 0, say) would reach the default data as NaN.
   for (const std::vector<Quantity>* list : {&system.states, &system.params}) {
