@@ -3,7 +3,10 @@
 // 10^6 samples:
 //   - six bounded formulas with windows of 10 to 100 samples, each read at
 //     every sample of the run (the body of an always without an end, whose
-//     robustness is known only at the final sample);
+//     robustness is known only at the final sample): failing early (their
+//     verdict is decided, and the rest of the run computes the robustness),
+//     and the same shapes holding throughout (the verdict stays open, so
+//     the bounds are brought up to date after every sample);
 //   - always[0,100](x > c) beside the sound dialect's G{1,101}[1,c,inf] on
 //     the same 101 samples, and always over the whole run beside G over the
 //     whole run, x > c holding throughout so that neither stops early.
@@ -58,6 +61,17 @@ const char* const kBoundedFormulas[] = {
     "eventually[0,90](always[0,10](x[5] + x[1] > 2*x[2]))",
 };
 
+// The same shapes holding at every sample, so that the verdict of
+// always(...) stays open to the end and every sample is read with bounds.
+const char* const kHoldingFormulas[] = {
+    "eventually[0,10](x[1] > -1e9)",
+    "always[0,100](x[2] < x[3] + 1e9)",
+    "always[0,50](eventually[0,20](x[4] > x[5] - 1e9))",
+    "(x[1] > -1e9) until[0,30] (x[2] > -1e9)",
+    "always[0,10](x[3] > -1e9) implies eventually[20,60](abs(x[4] - x[5]) < 1e9)",
+    "eventually[0,90](always[0,10](x[5] + x[1] > 2*x[2] - 1e9))",
+};
+
 // Feeds `samples` samples to a checker; returns its verdict.
 int feedStl(StlChecker& checker, int samples) {
   int verdict = -1;
@@ -65,11 +79,15 @@ int feedStl(StlChecker& checker, int samples) {
   return verdict;
 }
 
+// The six formulas of kBoundedFormulas (state.range(1) == 0), which fail
+// early, or of kHoldingFormulas (1).
 void BM_Stl_SixBoundedFormulas(benchmark::State& state) {
   const int samples = static_cast<int>(state.range(0));
   benchmark::DoNotOptimize(signal().data());  // made before the timing
   std::vector<stl::CompiledFormula> formulas;
-  for (const char* body : kBoundedFormulas) {
+  const char* const* bodies = state.range(1) == 0 ? kBoundedFormulas : kHoldingFormulas;
+  for (int f = 0; f < 6; ++f) {
+    const char* body = bodies[f];
     formulas.push_back(stl::compileStl(std::string("always(") + body + ")", nullptr, kStates, 1.0));
   }
   for (auto _ : state) {
@@ -83,7 +101,9 @@ void BM_Stl_SixBoundedFormulas(benchmark::State& state) {
   }
   state.SetItemsProcessed(state.iterations() * samples * static_cast<long>(formulas.size()));
 }
-BENCHMARK(BM_Stl_SixBoundedFormulas)->RangeMultiplier(10)->Range(1000, kMaxSamples)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Stl_SixBoundedFormulas)
+    ->ArgsProduct({{1000, 10000, 100000, kMaxSamples}, {0, 1}})
+    ->Unit(benchmark::kMillisecond);
 
 // One bounded formula alone, by its position in kBoundedFormulas.
 void BM_Stl_BoundedFormula(benchmark::State& state) {

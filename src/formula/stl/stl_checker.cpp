@@ -36,7 +36,8 @@ StlChecker::StlChecker(stl::CompiledFormula compiled)
       low(*formula, false),
       stack(static_cast<std::size_t>(formula->stackDepth)),
       lastSample(formula->horizon()),
-      stateLength(formula->stateCount) {
+      stateLength(formula->stateCount),
+      readsObservables(formula->readsObservables) {
   const auto rowOf = [this](int index) {
     return static_cast<int>(std::lower_bound(rowStates.begin(), rowStates.end(), index) - rowStates.begin());
   };
@@ -104,8 +105,7 @@ int StlChecker::updateOpen(const double* values, int last) {
   return verdictNow;
 }
 
-const double* StlChecker::sampleRow(const double* state) {
-  if (!formula->readsObservables) return state;
+const double* StlChecker::observedRow(const double* state) {
   const std::size_t states = static_cast<std::size_t>(stateLength);
   if (extendedRow.empty()) extendedRow.resize(states + static_cast<std::size_t>(formula->observableCount));
   std::copy(state, state + states, extendedRow.begin());

@@ -84,7 +84,8 @@ class StlChecker {
   int updateOpen(const double* values, int last);
   // The state of the sample being read, followed by the observables when
   // the formula reads them.
-  const double* sampleRow(const double* state);
+  const double* sampleRow(const double* state) { return readsObservables ? observedRow(state) : state; }
+  const double* observedRow(const double* state);
   void settle();
   void startHigh(stl::Time sample) const;
   // Reads the samples waiting in `pendingStates`.
@@ -115,6 +116,7 @@ class StlChecker {
   ObserveFunction observe = nullptr;
   const double* observeParams = nullptr;
   std::vector<double> extendedRow;  // states, then observables (formulas that read them)
+  bool readsObservables;
   bool waiting = false;  // samples wait (decided, not done, read in blocks)
   stl::Time samples = 0;
   mutable stl::Time firstNan = -1;
