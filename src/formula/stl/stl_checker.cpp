@@ -58,10 +58,11 @@ int StlChecker::maxIndex() const { return formula->maxIndex; }
 int StlChecker::update(const double* values, int last) {
   if (!waiting) return updateOpen(values, last);
   const double* state = sampleRow(values + stateLength);
-  double* column = pendingStates.data() + pendingCount;
+  // By index: a formula that reads no state has no pending values at all.
+  auto at = static_cast<std::size_t>(pendingCount);
   for (const int index : rowStates) {
-    *column = state[index];
-    column += kBlockSamples;
+    pendingStates[at] = state[index];
+    at += static_cast<std::size_t>(kBlockSamples);
   }
   ++pendingCount;
   ++samples;

@@ -203,6 +203,30 @@ TEST(StlChecker, NamesTheFirstNanSampleAndCopiesIndependently) {
   EXPECT_EQ(second.robustness(), 1);
 }
 
+// A formula that reads no state: once decided it still reads its samples
+// in blocks (of no values), through more than one block.
+TEST(StlChecker, AFormulaThatReadsNoStateGoesOnToItsEnd) {
+  struct NoState {
+    const char* formula;
+    int verdict;
+    double robustness;
+  };
+  const NoState cases[] = {
+      {"always(eventually[0,4]+-+4> -2)", 0, -2},  // found by the fuzzer
+      {"always(eventually[0,4](4 > -2))", 1, 6},
+  };
+  for (const NoState& c : cases) {
+    SCOPED_TRACE(c.formula);
+    StlChecker checker(c.formula, nullptr, 1, 1);
+    ASSERT_TRUE(checker.accepted()) << checker.refusal();
+    const std::vector<int> verdicts = feed(checker, oneState(std::vector<double>(600, 1.0)), true);
+    EXPECT_EQ(verdicts.back(), c.verdict);
+    EXPECT_TRUE(checker.done());
+    EXPECT_EQ(checker.robustness(), c.robustness);
+    EXPECT_EQ(checker.sampleCount(), 600);
+  }
+}
+
 TEST(StlChecker, RefusedFormulaAnswersUndecidedAndReadsNothing) {
   StlChecker checker("always[0,1](x[2] > 0)", nullptr, 1, 1);
   EXPECT_FALSE(checker.accepted());
