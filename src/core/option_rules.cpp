@@ -32,6 +32,8 @@ const std::vector<OptionRule>& sharedOptions() {
       {"threads", OptionKind::whole, {}, 0, 4096, 0},
       {"progress", OptionKind::flag, {}},
       {"trajectory", OptionKind::flag, {}},
+      {"reltol", OptionKind::positive, {}},
+      {"abstol", OptionKind::positive, {}},
   };
   return rules;
 }

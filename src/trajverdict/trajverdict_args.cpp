@@ -29,10 +29,12 @@ TrajverdictArguments readArguments(const host::Arguments& in, const models::Mode
   args.nsteps = arguments::readSteps(kFunction, in[2], extended);
   args.formulas = arguments::readFormulaTexts(kFunction, in[3]);
   args.dt = arguments::readScalar(kFunction, in[4], "dt", "badStepLength");
-  const options::Given given(kFunction, in, 5, {"quiet", "integration", "logic"});
+  const options::Given given(kFunction, in, 5, {"quiet", "integration", "logic", "reltol", "abstol"});
   args.quiet = given.flag("quiet");
   args.integration = core::integrationNamed(given.choice("integration"));
   args.dialect = dialectNamed(given.choice("logic"));
+  args.relativeTolerance = given.positive("reltol", 0.0);
+  args.absoluteTolerance = given.positive("abstol", 0.0);
   if (extended) {
     core::RunSettings request;
     request.nsteps = args.nsteps;

@@ -20,6 +20,9 @@ struct TrajverdictArguments {
   bool quiet = false;                 // no "TF" or "Error..." lines, no library reports
   core::Integration integration = core::Integration::fresh;
   Dialect dialect = Dialect::specified;  // option 'logic'
+  // Options 'reltol' and 'abstol'; 0: the model's own.
+  double relativeTolerance = 0.0;
+  double absoluteTolerance = 0.0;
 };
 
 // Refuses a call that is not well formed through host::fail, naming what is

@@ -9,6 +9,7 @@
 #include "core/batch.h"
 #include "core/derived_params.h"
 #include "core/integration_names.h"
+#include "core/solver_tolerances.h"
 #include "host/console.h"
 #include "host/error.h"
 #include "host/interrupt.h"
@@ -32,6 +33,9 @@ struct BatchArguments {
   int threads = 0;
   bool progress = false;
   bool quiet = false;  // no summary warnings
+  // Options 'reltol' and 'abstol'; 0: the model's own.
+  double relativeTolerance = 0.0;
+  double absoluteTolerance = 0.0;
 };
 
 [[noreturn]] void failArgument(const char* reason, const std::string& text) {
@@ -81,13 +85,15 @@ BatchArguments readBatchArguments(const host::Arguments& in, const models::Model
   // library once per failure from every worker.
   args.settings.libraryReports = solver::LibraryReports::none;
   const options::Given given(kFunction, in, 5,
-                             {"threads", "quiet", "integration", "logic", "progress", "trajectory"});
+                             {"threads", "quiet", "integration", "logic", "progress", "trajectory", "reltol", "abstol"});
   args.threads = given.whole("threads");
   args.quiet = given.flag("quiet");
   args.settings.integration = core::integrationNamed(given.choice("integration"));
   args.settings.dialect = dialectNamed(given.choice("logic"));
   args.progress = given.flag("progress");
   args.settings.keepTrajectory = given.flag("trajectory");
+  args.relativeTolerance = given.positive("reltol", 0.0);
+  args.absoluteTolerance = given.positive("abstol", 0.0);
   arguments::requireRequestRules(kFunction, args.settings);
   if (args.settings.formulas.size() * std::max<std::size_t>(sets, 1) > static_cast<std::size_t>(INT_MAX)) {
     failArgument("badFormulas", "too many verdicts (formulas x sets)");
@@ -157,6 +163,8 @@ host::OwnedArray verdictMatrix(const std::vector<core::SetResult>& results, std:
 
 void runTrajverdictBatch(const host::Arguments& in, host::Results& out, const models::Model& model) {
   BatchArguments args = readBatchArguments(in, model);
+  const models::Model tuned = core::withTolerances(model, args.relativeTolerance, args.absoluteTolerance);
+  args.settings.model = &tuned;
   args.settings.robustness = out.wanted(1) && args.settings.dialect != Dialect::specified;
   const std::vector<core::SetResult> results = runSets(args);
   if (!args.quiet) reportSummary(results, args.settings.dialect);

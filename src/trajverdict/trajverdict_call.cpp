@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/batch.h"
+#include "core/solver_tolerances.h"
 #include "host/console.h"
 #include "host/error.h"
 #include "host/interrupt.h"
@@ -51,7 +52,8 @@ void runTrajverdict(const host::Arguments& in, host::Results& out, const models:
   settings.formulas = args.formulas;
   settings.integration = args.integration;
   settings.dialect = args.dialect;
-  settings.model = &model;
+  const models::Model tuned = core::withTolerances(model, args.relativeTolerance, args.absoluteTolerance);
+  settings.model = &tuned;
   settings.keepTrajectory = out.wanted(1);
   // The details carry each formula's degree of satisfaction where the
   // dialect has one; the run then goes on to every formula's horizon.

@@ -436,7 +436,7 @@ TEST(RunnerOptions, RefusesBadCommandLines) {
       {words({"--logic", "fuzzy"}), "option 'logic' must be one of 'specified', 'sound', 'stl' (got 'fuzzy')"},
       {words({"--frobnicate", "1"}),
        "unknown option 'frobnicate' (options: params, x0, formulas, nsteps, dt, out, status, threads, integration, "
-       "logic, shard, block-size)"},
+       "logic, shard, block-size, reltol, abstol)"},
       {words({"extra"}), "unexpected argument 'extra' (options start with --; see --help)"},
       {words({"--out"}), "--out needs a value"},
       {words({"--out="}), "--out needs a value"},

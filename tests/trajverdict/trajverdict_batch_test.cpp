@@ -225,7 +225,7 @@ TEST(TrajverdictBatch, BadCallsAreRefusedCleanly) {
       {"threads fractional", [](BatchCall& c) { c.with("threads", standin::scalar(1.5)); },
        "trajverdict_batch:badOption", "option 'threads' must be a whole number from 0 to 4096"},
       {"unknown option", [](BatchCall& c) { c.with("tolerance", standin::scalar(1)); }, "trajverdict_batch:badOption",
-       "unknown option 'tolerance' (options: threads, quiet, integration, logic, progress, trajectory)"},
+       "unknown option 'tolerance' (options: threads, quiet, integration, logic, progress, trajectory, reltol, abstol)"},
       {"unknown dialect", [](BatchCall& c) { c.with("logic", standin::text("strict")); }, "trajverdict_batch:badOption",
        "option 'logic' must be one of 'specified', 'sound', 'stl' (got 'strict')"},
       {"bad formula", [](BatchCall& c) { c.formulas = standin::strings({"G[1,0,1]", "F{0}[1,0,1]"}); },

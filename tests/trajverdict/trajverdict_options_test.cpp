@@ -89,7 +89,7 @@ TEST(TrajverdictOptions, BadOptionsAreRefusedByName) {
   };
   const Case cases[] = {
       {"unknown name", [] { return pairs("tolerance", standin::scalar(1)); },
-       "unknown option 'tolerance' (options: quiet, integration, logic)"},
+       "unknown option 'tolerance' (options: quiet, integration, logic, reltol, abstol)"},
       // A NUL or a line break in a name is shown escaped, and the message
       // goes on past it.
       {"a name holding a NUL", [] {
@@ -97,7 +97,7 @@ TEST(TrajverdictOptions, BadOptionsAreRefusedByName) {
          o.push_back(standin::text(std::string("qu\0iet", 6)));
          o.push_back(standin::logical(true));
          return o;
-       }, "unknown option 'qu\\0iet' (options: quiet, integration, logic)"},
+       }, "unknown option 'qu\\0iet' (options: quiet, integration, logic, reltol, abstol)"},
       {"a value holding a NUL and a line break", [] {
          return pairs("integration", standin::text(std::string("fr\0esh\n", 7)));
        }, "option 'integration' must be one of 'fresh', 'continuous', 'fast' (got 'fr\\0esh\\n')"},
@@ -125,7 +125,7 @@ TEST(TrajverdictOptions, BadOptionsAreRefusedByName) {
          std::vector<Array> o;
          o.push_back(standin::structOf(std::move(f)));
          return o;
-       }, "unknown option 'verbose' (options: quiet, integration, logic)"},
+       }, "unknown option 'verbose' (options: quiet, integration, logic, reltol, abstol)"},
   };
   for (Unwinding how : {Unwinding::Exception, Unwinding::LongJump}) {
     for (const Case& c : cases) {

@@ -66,7 +66,7 @@ cases = {
   {p, x0, 3, f, 1, 'integration', 'sideways'},   'trajverdict:badOption', 'option ''integration'' must be one of ''fresh'', ''continuous'', ''fast'''
   {p, x0, 3, f, 1, 'quiet'},                     'trajverdict:badOption', 'option ''quiet'' has no value'
   {p, x0, 3, f, 1, 7},                           'trajverdict:badOption', 'options must be a struct or name/value pairs'
-  {p, x0, 3, f, 1, ['qu' char(0) 'iet'], true},   'trajverdict:badOption', 'unknown option ''qu\0iet'' (options: quiet, integration, logic)'
+  {p, x0, 3, f, 1, ['qu' char(0) 'iet'], true},   'trajverdict:badOption', 'unknown option ''qu\0iet'' (options: quiet, integration, logic, reltol, abstol)'
   {[p(1:2); NaN; p(4:end)], x0, 3, f, 1},        'trajverdict:badParams', 'params must be finite (params(3) is NaN)'
   {p, [Inf; x0(2:end)], 3, f, 1},                'trajverdict:badState', 'x0 must be finite (x0(1) is Inf)'
 };

@@ -11,6 +11,7 @@
 
 #include "core/batch.h"
 #include "core/derived_params.h"
+#include "core/solver_tolerances.h"
 #include "formula_file.h"
 #include "interrupt_watch.h"
 #include "number_table.h"
@@ -284,7 +285,8 @@ int runCommand(const std::vector<std::string>& args, const std::string& program,
   const RankShare share = shareInputs(group, inputs, options);
   Rows rows;
   InterruptVote vote(group);
-  const Outcome running = runSets(options, model, share, group.rank() == 0, watch, vote, rows, program);
+  const models::Model tuned = core::withTolerances(model, options.relativeTolerance, options.absoluteTolerance);
+  const Outcome running = runSets(options, tuned, share, group.rank() == 0, watch, vote, rows, program);
   vote.finish(watch.signalNumber());
   if (const int status = agreedStatus(group, running, program); status != exitDone) return status;
 

@@ -51,7 +51,7 @@ double parseNumber(const std::string& option, const std::string& text) {
 const std::vector<std::string>& flagNames() {
   static const std::vector<std::string> names = {"params",      "x0",    "formulas", "nsteps", "dt",
                                                  "out",         "status", "threads", "integration",
-                                                 "logic",       "shard", "block-size"};
+                                                 "logic",       "shard", "block-size", "reltol", "abstol"};
   return names;
 }
 
@@ -72,6 +72,15 @@ int sharedWhole(const std::string& name, const std::string& text) {
                                          : std::nullopt;
   if (!fitting) failUsage(core::badWholeText(name, rule.least, rule.most));
   return *fitting;
+}
+
+double sharedPositive(const std::string& name, const std::string& text) {
+  double value = 0.0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (error != std::errc() || end != text.data() + text.size() || !std::isfinite(value) || !(value > 0)) {
+    failUsage(core::badPositiveText(name));
+  }
+  return value;
 }
 
 // "i/N" with 0 <= i < N.
@@ -110,6 +119,10 @@ void setOption(const std::string& flag, const std::string& value, RunnerOptions&
     options.integration = core::integrationNamed(sharedChoice(name, value));
   } else if (name == "logic") {
     options.dialect = dialectNamed(sharedChoice(name, value));
+  } else if (name == "reltol") {
+    options.relativeTolerance = sharedPositive(name, value);
+  } else if (name == "abstol") {
+    options.absoluteTolerance = sharedPositive(name, value);
   } else if (name == "shard") {
     parseShard(value, options);
   } else if (name == "block-size") {
@@ -226,6 +239,10 @@ std::string helpText(const std::string& program, const std::string& model, const
          "  --logic D          specified (default: the formula dialect of trajverdict) or sound\n"
          "                     (strict reading, step windows, verdicts no continuation can change;\n"
          "                     see help trajverdict)\n"
+         "  --reltol R         the solver's relative tolerance (a positive number; default: the\n"
+         "                     model's own, 1e-6 for the compiled-in models)\n"
+         "  --abstol A         the solver's absolute tolerance (default: the model's own, 1e-10\n"
+         "                     for the compiled-in models)\n"
          "  --shard i/N        job arrays: process only shard i (0-based) of N; the sets are cut\n"
          "                     into blocks of --block-size and shard i takes blocks i, i+N, i+2N, ...\n"
          "  --block-size B     sets per block for --shard (default 256)\n"

@@ -21,6 +21,8 @@ struct RunnerOptions {
   int threads = 0;            // 0: every processor this process may run on
   core::Integration integration = core::Integration::fresh;  // --integration
   Dialect dialect = Dialect::specified;  // the dialect that reads and checks the formulas
+  double relativeTolerance = 0.0;  // --reltol; 0: the model's own
+  double absoluteTolerance = 0.0;  // --abstol; 0: the model's own
   int shardIndex = 0;         // this job's shard, 0 .. shardCount - 1
   int shardCount = 1;
   std::size_t blockSize = 256;  // sets per shard block
