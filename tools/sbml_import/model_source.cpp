@@ -1,5 +1,6 @@
 #include "model_source.h"
 
+#include <algorithm>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -31,6 +32,54 @@ void writeMathOpening(std::ostringstream& out, const OdeSystem& system) {
   out << "  [[maybe_unused]] const models::ReadOnly x{xs};\n"
       << "  [[maybe_unused]] const models::ReadOnly p{ps};\n";
   writeDefinitions(out, system, "double");
+}
+
+// Beyond this many definitions and derivatives, odefun is written in parts:
+// a compiler's time on one function grows faster than its length (a
+// function of 2,000 reaction rates took minutes).
+constexpr std::size_t splitFrom = 300;
+constexpr std::size_t linesPerPart = 200;
+
+// odefun in parts: the definitions become members of a struct beside the
+// state, parameters and time, so that each part, a member function of a few
+// hundred lines, reads them by their names as the one-function form does;
+// the parts run in order, then the derivatives' parts. Every value is
+// computed by the same expression as in the one-function form. The struct
+// stands on the stack (a few hundred kB for 10,000 species), as odefun
+// allocates nothing.
+void writeSplitOdefun(std::ostringstream& out, const OdeSystem& system) {
+  out << "template <class Real>\n"
+      << "struct Parts {\n"
+      << "  sunrealtype t;\n"
+      << "  models::ReadOnlyOf<Real> x;\n"
+      << "  models::ReadOnly p;\n";
+  for (const Definition& d : system.definitions) out << "  Real " << d.local << ";  // " << commentText(d.comment) << "\n";
+  std::size_t parts = 0;
+  for (std::size_t k = 0; k < system.definitions.size(); k += linesPerPart, ++parts) {
+    out << "  void definitions" << parts << "() {\n";
+    for (std::size_t j = k; j < std::min(k + linesPerPart, system.definitions.size()); ++j) {
+      out << "    " << system.definitions[j].local << " = " << system.definitions[j].code << ";\n";
+    }
+    out << "  }\n";
+  }
+  std::size_t derivativeParts = 0;
+  for (std::size_t k = 0; k < system.derivatives.size(); k += linesPerPart, ++derivativeParts) {
+    out << "  void derivatives" << derivativeParts << "(models::WritableOf<Real> dx) const {\n";
+    for (std::size_t i = k; i < std::min(k + linesPerPart, system.derivatives.size()); ++i) {
+      out << "    dx(" << i + 1 << ") = " << system.derivatives[i] << ";  // " << commentText(system.states[i].id) << "\n";
+    }
+    out << "  }\n";
+  }
+  out << "};\n\n"
+      << "template <class Real>\n"
+      << "int odefun(sunrealtype t, models::ReadOnlyOf<Real> x, models::ReadOnly p, models::WritableOf<Real> dx) {\n"
+      << "  Parts<Real> parts;\n"
+      << "  parts.t = t;\n"
+      << "  parts.x = x;\n"
+      << "  parts.p = p;\n";
+  for (std::size_t k = 0; k < parts; ++k) out << "  parts.definitions" << k << "();\n";
+  for (std::size_t k = 0; k < derivativeParts; ++k) out << "  parts.derivatives" << k << "(dx);\n";
+  out << "  return 0;\n}\n";
 }
 
 // observe(): every observable from a state and the parameters.
@@ -144,14 +193,20 @@ std::string modelSource(const OdeSystem& system, const std::string& origin, cons
       << "extern const int STATE_COUNT = " << system.states.size() << ";\n"
       << "extern const int PARAM_COUNT = " << system.params.size() << ";\n"
       << "\n"
-      << "template <class Real>\n"
-      << "int odefun([[maybe_unused]] sunrealtype t, [[maybe_unused]] models::ReadOnlyOf<Real> x,\n"
-      << "           [[maybe_unused]] models::ReadOnly p, models::WritableOf<Real> dx) {\n";
-  writeDefinitions(out, system, "Real");
-  for (std::size_t i = 0; i < system.derivatives.size(); ++i) {
-    out << "  dx(" << i + 1 << ") = " << system.derivatives[i] << ";  // " << commentText(system.states[i].id) << "\n";
+      ;
+  if (system.definitions.size() + system.derivatives.size() > splitFrom) {
+    writeSplitOdefun(out, system);
+  } else {
+    out << "template <class Real>\n"
+        << "int odefun([[maybe_unused]] sunrealtype t, [[maybe_unused]] models::ReadOnlyOf<Real> x,\n"
+        << "           [[maybe_unused]] models::ReadOnly p, models::WritableOf<Real> dx) {\n";
+    writeDefinitions(out, system, "Real");
+    for (std::size_t i = 0; i < system.derivatives.size(); ++i) {
+      out << "  dx(" << i + 1 << ") = " << system.derivatives[i] << ";  // " << commentText(system.states[i].id) << "\n";
+    }
+    out << "  return 0;\n}\n";
   }
-  out << "  return 0;\n}\n\nODEFUN_INSTANCES\n";
+  out << "\nODEFUN_INSTANCES\n";
   if (system.derives) {
     out << "\n// The values the initial assignments define, from the parameters and the\n"
         << "// initial state, at the start of each run.\n"
