@@ -33,7 +33,7 @@
 // assignments; what they assign is a state.
 // Refused, naming the element: events that assign stoichiometries, delay(),
 // algebraic rules, fast reactions, rateOf,
-// assignment rules for compartment sizes, constant species in compartments
+// assignment rules that change compartment sizes in time, constant species in compartments
 // with rate rules, reactions without a kinetic law, required Level 3
 // packages other than comp, and anything the SBML consistency checks reject.
 #include <cstdio>

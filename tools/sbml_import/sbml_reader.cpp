@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include <sbml/SBMLTransforms.h>
 #include <sbml/SBMLTypes.h>
 #include <sbml/conversion/ConversionProperties.h>
 #include <sbml/extension/SBasePlugin.h>
@@ -114,6 +115,26 @@ bool isRuleTarget(const Model& model, const std::string& id, int type) {
   return rule != nullptr && rule->getTypeCode() == type;
 }
 
+void namesIn(const ASTNode* n, std::set<std::string>& names);
+bool readsTime(const ASTNode* n);
+
+// Math whose value cannot change in time: it reads no time and only
+// constant parameters, compartments and species.
+bool constantInTime(const Model& model, const ASTNode* math) {
+  if (readsTime(math)) return false;
+  std::set<std::string> names;
+  namesIn(math, names);
+  for (const std::string& id : names) {
+    const Parameter* p = model.getParameter(id);
+    const Compartment* c = model.getCompartment(id);
+    const Species* s = model.getSpecies(id);
+    const bool constant = (p != nullptr && p->getConstant()) || (c != nullptr && c->getConstant()) ||
+                          (s != nullptr && s->getConstant());
+    if (!constant) return false;
+  }
+  return true;
+}
+
 // What no generated right-hand side can honour, refused before anything is
 // converted so that the message names the element as the file has it.
 void refuseUnsupported(const Model& model) {
@@ -130,9 +151,14 @@ void refuseUnsupported(const Model& model) {
   for (unsigned i = 0; i < model.getNumRules(); ++i) {
     const Rule& rule = *model.getRule(i);
     if (rule.isAlgebraic()) refuse("algebraic rule " + std::to_string(i + 1), "algebraic rules need a DAE solver");
-    if (rule.isAssignment() && model.getCompartment(rule.getVariable()) != nullptr) {
+    // A size set by constant math is a value like any other; one that
+    // changes would change the concentrations in it at a rate the rule
+    // does not give.
+    if (rule.isAssignment() && model.getCompartment(rule.getVariable()) != nullptr &&
+        !constantInTime(model, rule.getMath())) {
       refuse("assignment rule for compartment " + quoted(rule.getVariable()),
-             "the concentrations in it would need the rate of change of its size (a rate rule gives that)");
+             "its size changes in time, and the concentrations in it would need the rate of that change (a rate "
+             "rule gives it)");
     }
   }
   for (unsigned i = 0; i < model.getNumReactions(); ++i) {
@@ -152,7 +178,8 @@ void refuseUnsupported(const Model& model) {
   for (unsigned i = 0; i < model.getNumCompartments(); ++i) {
     const Compartment& c = *model.getCompartment(i);
     const bool point = c.getSpatialDimensionsAsDouble() == 0.0;
-    if (!point && !c.isSetSize() && model.getInitialAssignment(c.getId()) == nullptr) {
+    if (!point && !c.isSetSize() && model.getInitialAssignment(c.getId()) == nullptr &&
+        !isRuleTarget(model, c.getId(), SBML_ASSIGNMENT_RULE)) {
       refuse("compartment " + quoted(c.getId()), "it has no size");
     }
   }
@@ -250,7 +277,9 @@ InitialMath initialMath(const Model& model) {
   }
   for (unsigned i = 0; i < model.getNumSpecies(); ++i) {
     const Species& s = *model.getSpecies(i);
-    if (model.getInitialAssignment(s.getId()) != nullptr || model.getInitialAssignment(s.getCompartment()) == nullptr) continue;
+    const bool sizeFromMath = model.getInitialAssignment(s.getCompartment()) != nullptr ||
+                              isRuleTarget(model, s.getCompartment(), SBML_ASSIGNMENT_RULE);
+    if (model.getInitialAssignment(s.getId()) != nullptr || !sizeFromMath) continue;
     const bool concentration = valueIsConcentration(model, s);
     if (concentration && s.isSetInitialAmount()) {
       initial.conversions.push_back({s.getId(), s.getCompartment(), s.getInitialAmount(), true});
@@ -375,7 +404,7 @@ class Builder {
       // One of dimension 0 has no size for the math to read; one with a
       // rate rule is a state.
       if (c.getSpatialDimensionsAsDouble() == 0.0 && !c.isSetSize()) continue;
-      if (changes(c.getId())) continue;
+      if (changes(c.getId()) || isRuleTarget(model, c.getId(), SBML_ASSIGNMENT_RULE)) continue;
       addParam(c.getId(), "size of compartment" + named(c), c.getSize());
     }
     for (unsigned i = 0; i < model.getNumParameters(); ++i) {
@@ -621,7 +650,7 @@ class Builder {
   // start, species values converted with a size it defines) in an order in
   // which each reads only values already computed.
   void defineInitialValues() {
-    if (initial.assignments.empty()) return;
+    if (initial.assignments.empty() && initial.conversions.empty()) return;
     system.derives = true;
     std::map<std::string, InitialNode> nodes;
     std::map<std::string, std::string> definitionCode;  // local -> its code
@@ -743,6 +772,15 @@ OdeSystem systemOf(std::unique_ptr<SBMLDocument> read) {
   refuseUnsupported(*document->getModel());
   const InitialMath initial = initialMath(*document->getModel());
   simplify(*document);
+  // A size its assignment rule sets (constant math) holds at the start too:
+  // the default data are converted with it.
+  Model& model = *document->getModel();
+  for (unsigned i = 0; i < model.getNumCompartments(); ++i) {
+    Compartment& c = *model.getCompartment(i);
+    if (isRuleTarget(model, c.getId(), SBML_ASSIGNMENT_RULE)) {
+      c.setSize(SBMLTransforms::evaluateASTNode(model.getRule(c.getId())->getMath(), &model));
+    }
+  }
   OdeSystem system = Builder(*document->getModel(), initial).build();
   for (const Definition& d : system.definitions) system.readsTime = system.readsTime || namesTime(d.code);
   for (const std::string& d : system.derivatives) system.readsTime = system.readsTime || namesTime(d);
