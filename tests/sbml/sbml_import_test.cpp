@@ -64,28 +64,35 @@ TEST(SbmlImport, ImportsTheSampleModelsEvents) {
   }
 }
 
-// A Level 3 model with one species and one reaction whose kinetic law is
-// `math`, in a compartment of size 2.
-std::string modelWithLaw(const std::string& math) {
+// A Level 3 model of Version `version`: species A in compartment c of size
+// 2, `declarations` (lists of parameters and rules) and the reaction
+// `decay` of A with kinetic law `law`.
+std::string probeModel(int version, const std::string& declarations, const std::string& law) {
+  const std::string v = std::to_string(version);
   return R"(<?xml version="1.0" encoding="UTF-8"?>
-<sbml xmlns="http://www.sbml.org/sbml/level3/version1/core" level="3" version="1">
+<sbml xmlns="http://www.sbml.org/sbml/level3/version)" + v + R"(/core" level="3" version=")" + v + R"(">
   <model id="probe">
     <listOfCompartments><compartment id="c" size="2" constant="true"/></listOfCompartments>
     <listOfSpecies>
       <species id="A" compartment="c" initialConcentration="1" hasOnlySubstanceUnits="false"
                boundaryCondition="false" constant="false"/>
-    </listOfSpecies>
+    </listOfSpecies>)" +
+         declarations + R"(
     <listOfReactions>
-      <reaction id="decay" reversible="false" fast="false">
+      <reaction id="decay" reversible="false")" +
+         (version == 1 ? " fast=\"false\"" : "") + R"(>
         <listOfReactants><speciesReference species="A" stoichiometry="1" constant="true"/></listOfReactants>
         <kineticLaw><math xmlns="http://www.w3.org/1998/Math/MathML">)" +
-         math + R"(</math></kineticLaw>
+         law + R"(</math></kineticLaw>
       </reaction>
     </listOfReactions>
   </model>
 </sbml>
 )";
 }
+
+// One species and one reaction whose kinetic law is `math`.
+std::string modelWithLaw(const std::string& math) { return probeModel(1, "", math); }
 
 // A file of its own per use: CTest runs these tests in parallel processes.
 struct Written {
@@ -111,6 +118,78 @@ TEST(SbmlImport, RefusesMathItCannotHonour) {
     SCOPED_TRACE(c.file);
     const Written file(modelWithLaw(c.file));
     EXPECT_EQ(refusalOf(file.path).rfind(c.message, 0), 0u) << refusalOf(file.path);
+  }
+}
+
+// A Level 3 Version 2 model with the parameter q that an assignment rule
+// sets to `rule`, and the kinetic law `law`.
+std::string modelWithRuleAndLaw(const std::string& rule, const std::string& law) {
+  return probeModel(2,
+                    R"(
+    <listOfParameters><parameter id="q" constant="false"/></listOfParameters>
+    <listOfRules><assignmentRule variable="q"><math xmlns="http://www.w3.org/1998/Math/MathML">)" +
+                        rule + "</math></assignmentRule></listOfRules>",
+                    law);
+}
+
+const char* const rateOfA =
+    "<apply><csymbol encoding=\"text\" definitionURL=\"http://www.sbml.org/sbml/symbols/rateOf\">rateOf</csymbol>"
+    "<ci>A</ci></apply>";
+const char* const rateOfQ =
+    "<apply><csymbol encoding=\"text\" definitionURL=\"http://www.sbml.org/sbml/symbols/rateOf\">rateOf</csymbol>"
+    "<ci>q</ci></apply>";
+
+// Rules may read reaction rates and rates of change (rateOf), and laws
+// rules: the definitions are computed in an order in which each follows
+// what it reads, and a state whose rate is read has its derivative as a
+// definition (r<i>).
+TEST(SbmlImport, OrdersRulesRatesAndRatesOfChangeByWhatTheyRead) {
+  struct Ordered {
+    std::string rule;
+    std::string law;
+    std::vector<std::string> locals;
+    std::string derivative;
+  };
+  const Ordered cases[] = {
+      {"<apply><times/><cn>2</cn><ci>decay</ci></apply>", "<ci>A</ci>", {"v1", "a1"}, "((-v1) / p(1))"},
+      {rateOfA, "<ci>A</ci>", {"v1", "r1", "a1"}, "r1"},
+      {"<apply><times/><cn>2</cn><ci>A</ci></apply>", "<apply><times/><ci>q</ci><ci>A</ci></apply>", {"a1", "v1"},
+       "((-v1) / p(1))"},
+  };
+  for (const Ordered& c : cases) {
+    SCOPED_TRACE(c.rule);
+    const Written file(modelWithRuleAndLaw(c.rule, c.law));
+    const sbml_import::OdeSystem system = sbml_import::readSbml(file.path);
+    std::vector<std::string> locals;
+    for (const sbml_import::Definition& d : system.definitions) locals.push_back(d.local);
+    EXPECT_EQ(locals, c.locals);
+    ASSERT_EQ(system.derivatives.size(), 1u);
+    EXPECT_EQ(system.derivatives[0], c.derivative);
+  }
+}
+
+// Values that read themselves through rules, rates and rateOf(), and the
+// rate of an assignment rule's value, are refused before any code is
+// generated (by the consistency checks; the importer's own ordering refuses
+// a cycle too, naming it).
+TEST(SbmlImport, RefusesCyclesOfValuesAndRatesOfAssignedValues) {
+  struct Refused {
+    std::string rule;
+    std::string law;
+    const char* reason;
+  };
+  const Refused cases[] = {
+      {"<ci>decay</ci>", "<apply><times/><ci>q</ci><ci>A</ci></apply>", "There must not be circular dependencies"},
+      {rateOfA, "<apply><times/><ci>q</ci><ci>A</ci></apply>", "There must not be circular dependencies"},
+      {"<apply><times/><cn>2</cn><ci>A</ci></apply>", rateOfQ,
+       "The target of a 'rateOf' <csymbol> function must not appear as the 'variable' of an <assignmentRule>"},
+  };
+  for (const Refused& c : cases) {
+    SCOPED_TRACE(c.rule + " / " + c.law);
+    const Written file(modelWithRuleAndLaw(c.rule, c.law));
+    const std::string refusal = refusalOf(file.path);
+    EXPECT_EQ(refusal.rfind("the model is not consistent SBML", 0), 0u) << refusal;
+    EXPECT_NE(refusal.find(c.reason), std::string::npos) << refusal;
   }
 }
 

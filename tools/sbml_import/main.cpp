@@ -31,8 +31,11 @@
 // keeps absolute across its restarts). Events become the unit's
 // modelEvents() (models/model_events.h): triggers, delays, priorities and
 // assignments; what they assign is a state.
+// rateOf(x) is x's rate of change: a state's derivative, 0 for what stays
+// fixed in time. Assignment rules, reaction rates and the rates rateOf reads
+// are computed in the order of what each reads.
 // Refused, naming the element: events that assign stoichiometries, delay(),
-// algebraic rules, fast reactions, rateOf,
+// algebraic rules, fast reactions,
 // assignment rules that change compartment sizes in time, constant species in compartments
 // with rate rules, reactions without a kinetic law, required Level 3
 // packages other than comp, and anything the SBML consistency checks reject.

@@ -23,8 +23,9 @@ struct Expr {
 
 class Translator {
  public:
-  Translator(const SymbolCode& symbol, const std::string& where, const FunctionTable& table, int inlined)
-      : symbolCode(symbol), context(where), functions(table), depth(inlined) {}
+  Translator(const SymbolCode& symbol, const SymbolCode& rate, const std::string& where, const FunctionTable& table,
+             int inlined)
+      : symbolCode(symbol), rateCode(rate), context(where), functions(table), depth(inlined) {}
 
   Expr translate(const ASTNode& n) const;
 
@@ -33,6 +34,7 @@ class Translator {
 
  private:
   const SymbolCode& symbolCode;
+  const SymbolCode& rateCode;
   const std::string& context;
   const FunctionTable& functions;
   int depth;  // function calls inlined around this math
@@ -59,7 +61,27 @@ class Translator {
       const auto a = arguments.find(id);
       return a != arguments.end() ? a->second : symbolCode(id);
     };
-    return Translator(inner, context, functions, depth + 1).translate(*lambda.getChild(bound));
+    // An argument is a value, not a variable of the model: it has no rate.
+    const SymbolCode innerRate = [&](const std::string& id) {
+      if (arguments.count(id) > 0) refuse("rateOf() of the function argument '" + id + "' names no model variable");
+      return rateOf(id);
+    };
+    return Translator(inner, innerRate, context, functions, depth + 1).translate(*lambda.getChild(bound));
+  }
+
+  std::string rateOf(const std::string& id) const {
+    if (!rateCode) refuse("rateOf() is not supported here");
+    return rateCode(id);
+  }
+
+  // rateOf(x): x's rate of change, of a variable named directly.
+  std::string rateOfNamed(const ASTNode& n) const {
+    expectArguments(n, 1, "rateOf");
+    const ASTNode& argument = child(n, 0);
+    if (argument.getType() != AST_NAME || argument.getName() == nullptr) {
+      refuse("rateOf() takes the identifier of a variable");
+    }
+    return rateOf(argument.getName());
   }
 
   [[noreturn]] void refuse(const std::string& why) const { throw Refusal(context + " is refused: " + why); }
@@ -180,7 +202,7 @@ Expr Translator::translate(const ASTNode& n) const {
     // model's time as `t`.
     case AST_NAME_TIME: return {"t"};
     case AST_FUNCTION_DELAY: refuse("delay() needs past states, which the generated model does not keep");
-    case AST_FUNCTION_RATE_OF: refuse("rateOf() is not supported");
+    case AST_FUNCTION_RATE_OF: return {rateOfNamed(n)};
     case AST_FUNCTION: return inlineCall(n);
     case AST_LAMBDA: refuse("a lambda outside a function definition is not supported");
 
@@ -257,9 +279,9 @@ std::string numberCode(double value) {
   return value < 0 ? "(" + code + ")" : code;
 }
 
-std::string mathCode(const LIBSBML_CPP_NAMESPACE_QUALIFIER ASTNode& node, const SymbolCode& symbol, const std::string& where,
-                     const FunctionTable& functions) {
-  return Translator(symbol, where, functions, 0).number(node);
+std::string mathCode(const LIBSBML_CPP_NAMESPACE_QUALIFIER ASTNode& node, const SymbolCode& symbol, const SymbolCode& rateOf,
+                     const std::string& where, const FunctionTable& functions) {
+  return Translator(symbol, rateOf, where, functions, 0).number(node);
 }
 
 }  // namespace sbml_import

@@ -18,10 +18,11 @@ using SymbolCode = std::function<std::string(const std::string& id)>;
 // each argument's code standing for its bound variable.
 using FunctionTable = std::map<std::string, const LIBSBML_CPP_NAMESPACE_QUALIFIER ASTNode*>;
 
-// `where` names the element the math belongs to, for refusals, e.g.
-// "kinetic law of reaction 'v1'".
-std::string mathCode(const LIBSBML_CPP_NAMESPACE_QUALIFIER ASTNode& node, const SymbolCode& symbol, const std::string& where,
-                     const FunctionTable& functions = {});
+// `symbol` gives an id's value, `rateOf` the code of its rate of change
+// (rateOf(id); empty where the math may not use it). `where` names the
+// element the math belongs to, for refusals, e.g. "kinetic law of reaction 'v1'".
+std::string mathCode(const LIBSBML_CPP_NAMESPACE_QUALIFIER ASTNode& node, const SymbolCode& symbol, const SymbolCode& rateOf,
+                     const std::string& where, const FunctionTable& functions = {});
 
 // A double literal that reads back to exactly `value`.
 std::string numberCode(double value);

@@ -15,6 +15,8 @@
 #include <sbml/conversion/ConversionProperties.h>
 #include <sbml/extension/SBasePlugin.h>
 
+#include "code_names.h"
+#include "definition_order.h"
 #include "math_code.h"
 #include "xml_depth.h"
 
@@ -310,10 +312,13 @@ class Builder {
   OdeSystem build() {
     system.modelId = model.isSetId() ? model.getId() : "";
     classifyQuantities();
+    nameReactionRates();
     defineAssignmentRules();
     defineReactionRates();
     writeDerivatives();
     defineEvents();
+    defineRatesRead();
+    orderDefinitions(system.definitions);
     defineInitialValues();
     defineObservables();
     system.valueCode = global;
@@ -349,7 +354,52 @@ class Builder {
 
   std::string code(const ASTNode* math, const std::string& where) const {
     if (math == nullptr) refuse(where, "it has no math");
-    return mathCode(*math, [this](const std::string& id) { return symbol(id); }, where, functions);
+    return mathCode(
+        *math, [this](const std::string& id) { return symbol(id); },
+        [this, &where](const std::string& id) { return rateOfCode(id, where); }, where, functions);
+  }
+
+  // rateOf(id): a state's rate of change is its derivative, which the code
+  // names r<i> (defined where read, see defineRatesRead); what the model
+  // keeps fixed in time changes at rate 0: local and constant parameters,
+  // constant compartments and species, and the values assignment rules give
+  // by constant math.
+  std::string rateOfCode(const std::string& id, const std::string& where) const {
+    if (local.count(id) > 0) return "0.0";
+    const std::string value = symbol(id);
+    if (value.rfind("x(", 0) == 0) return "r" + value.substr(2, value.size() - 3);
+    const Rule* rule = model.getRule(id);
+    if (rule != nullptr && rule->isAssignment() && !constantInTime(model, rule->getMath())) {
+      refuse(where, "rateOf(" + id + ") would need the time derivative of the assignment rule for " + quoted(id));
+    }
+    if (model.getReaction(id) != nullptr) refuse(where, "rateOf() of the reaction " + quoted(id) + " names no variable");
+    return "0.0";
+  }
+
+  // Each state's rate that some math reads (r<i>) becomes a definition, its
+  // derivative's code, and the derivative reads it.
+  void defineRatesRead() {
+    std::set<std::string> read;
+    auto collect = [&read](const std::string& code) {
+      for (const std::string& name : namesInCode(code)) {
+        if (name.size() > 1 && name[0] == 'r' && name.find_first_not_of("0123456789", 1) == std::string::npos) {
+          read.insert(name);
+        }
+      }
+    };
+    for (const Definition& d : system.definitions) collect(d.code);
+    for (const std::string& d : system.derivatives) collect(d);
+    for (const EventCode& e : system.events) {
+      for (const std::string* code : {&e.trigger, &e.delay, &e.priority}) collect(*code);
+      for (const std::string& value : e.values) collect(value);
+    }
+    for (std::size_t i = 0; i < system.states.size(); ++i) {
+      const std::string rate = "r" + std::to_string(i + 1);
+      if (read.count(rate) == 0) continue;
+      const std::string& id = system.states[i].id;
+      system.definitions.push_back({rate, "rate of change of " + quoted(id), system.derivatives[i]});
+      system.derivatives[i] = rate;
+    }
   }
 
   void addState(const std::string& id, const std::string& description, double value) {
@@ -502,8 +552,17 @@ class Builder {
       const Rule& rule = *model.getRule(i);
       if (!rule.isAssignment()) continue;
       const std::string where = "assignment rule for " + quoted(rule.getVariable());
-      addDefinition(rule.getVariable(), "a" + std::to_string(++count), rule.getVariable(),
-                    code(rule.getMath(), where));
+      addDefinition(rule.getVariable(), "a" + std::to_string(++count), where, code(rule.getMath(), where));
+    }
+  }
+
+  // A reaction's id names its rate, for any math (rules may read rates and
+  // rates rules; orderDefinitions puts them in an order that computes them).
+  void nameReactionRates() {
+    for (unsigned r = 0; r < model.getNumReactions(); ++r) {
+      const Reaction& reaction = *model.getReaction(r);
+      reactionRate.push_back("v" + std::to_string(r + 1));
+      if (reaction.isSetId() && global.count(reaction.getId()) == 0) global[reaction.getId()] = reactionRate[r];
     }
   }
 
@@ -516,16 +575,10 @@ class Builder {
         local[p->getId()] = "p(" + std::to_string(++next) + ")";
       }
       const std::string where = "kinetic law of " + elementName("reaction", reaction, r);
-      const std::string rate = "v" + std::to_string(r + 1);
-      addDefinition("", rate, "rate of " + elementName("reaction", reaction, r), code(reaction.getKineticLaw()->getMath(), where));
-      reactionRate.push_back(rate);
+      addDefinition("", reactionRate[r], "rate of " + elementName("reaction", reaction, r),
+                    code(reaction.getKineticLaw()->getMath(), where));
     }
     local.clear();
-    // A reaction's id names its rate, for the math after the rates and the outputs.
-    for (unsigned r = 0; r < model.getNumReactions(); ++r) {
-      const Reaction& reaction = *model.getReaction(r);
-      if (reaction.isSetId() && global.count(reaction.getId()) == 0) global[reaction.getId()] = reactionRate[r];
-    }
   }
 
   // What is `id`, for the observables' descriptions.
@@ -623,14 +676,16 @@ class Builder {
     return rate;
   }
 
-  // One initial value: what it reads, and its statement.
+  // One initial value, by the code it writes (a definition's local, x(i) or
+  // p(j)): its statement, the names its code reads, and what it is.
   struct InitialNode {
-    std::set<std::string> reads;
     std::string statement;
+    std::set<std::string> reads;
+    std::string what;
   };
 
-  // The statement that stores an initial assignment's value in its target.
-  std::string assignmentStatement(const std::string& target, const ASTNode& math) {
+  // The slot an initial assignment stores its value in, x(i) or p(j).
+  std::string assignmentSlot(const std::string& target) {
     const std::string where = "initial assignment to " + quoted(target);
     const auto g = global.find(target);
     if (g == global.end()) {
@@ -643,57 +698,51 @@ class Builder {
     } else if (slot.rfind("x(", 0) != 0) {
       refuse(where, "an assignment rule defines its target already");
     }
-    return slot + " = " + code(&math, where) + ";";
+    return slot;
   }
 
-  // Every initial assignment (and what it reads: assignment rules at the
-  // start, species values converted with a size it defines) in an order in
-  // which each reads only values already computed.
+  // Every initial assignment (and what it reads: assignment rules, reaction
+  // rates and rates of change at the start, species values converted with a
+  // size it defines) in an order in which each reads only values already
+  // computed.
   void defineInitialValues() {
     if (initial.assignments.empty() && initial.conversions.empty()) return;
     system.derives = true;
     std::map<std::string, InitialNode> nodes;
-    std::map<std::string, std::string> definitionCode;  // local -> its code
-    for (const Definition& d : system.definitions) definitionCode[d.local] = d.code;
-    for (unsigned i = 0; i < model.getNumRules(); ++i) {
-      const Rule& rule = *model.getRule(i);
-      if (!rule.isAssignment()) continue;
-      const std::string& name = global.at(rule.getVariable());
-      InitialNode node;
-      namesIn(rule.getMath(), node.reads);
-      node.statement = "const double " + name + " = " + definitionCode.at(name) + ";";
-      nodes[rule.getVariable()] = node;
+    auto add = [&nodes](const std::string& slot, const std::string& statement, const std::string& valueCode,
+                        const std::string& what) { nodes[slot] = {statement, namesInCode(valueCode), what}; };
+    for (const Definition& d : system.definitions) {
+      add(d.local, "const double " + d.local + " = " + d.code + ";", d.code, d.comment);
     }
+    std::vector<std::string> roots;
     for (const auto& a : initial.assignments) {
-      InitialNode node;
-      namesIn(a.second.get(), node.reads);
-      node.statement = assignmentStatement(a.first, *a.second);
-      nodes[a.first] = node;
+      const std::string where = "initial assignment to " + quoted(a.first);
+      const std::string slot = assignmentSlot(a.first);
+      const std::string value = code(a.second.get(), where);
+      add(slot, slot + " = " + value + ";", value, where);
+      roots.push_back(slot);
     }
     for (const InitialMath::Conversion& c : initial.conversions) {
-      const std::string size = symbol(c.compartment);
-      const std::string op = c.givenAsAmount ? " / " : " * ";
-      nodes[c.species] = {{c.compartment}, symbol(c.species) + " = (" + numberCode(c.given) + op + size + ");"};
+      const std::string value = "(" + numberCode(c.given) + (c.givenAsAmount ? " / " : " * ") + symbol(c.compartment) + ")";
+      add(symbol(c.species), symbol(c.species) + " = " + value + ";", value, "initial value of " + quoted(c.species));
+      roots.push_back(symbol(c.species));
     }
     std::map<std::string, int> visited;  // 1 while its reads are placed, 2 once placed
-    std::vector<std::string> roots;
-    for (const auto& a : initial.assignments) roots.push_back(a.first);
-    for (const InitialMath::Conversion& c : initial.conversions) roots.push_back(c.species);
-    for (const std::string& id : roots) place(id, nodes, visited);
+    for (const std::string& slot : roots) place(slot, nodes, visited);
     for (int j : system.derivedParams) {
       system.params[static_cast<std::size_t>(j - 1)].description += ", derived by its initial assignment";
     }
   }
 
-  void place(const std::string& id, const std::map<std::string, InitialNode>& nodes, std::map<std::string, int>& visited) {
-    const auto node = nodes.find(id);
-    if (node == nodes.end() || visited[id] == 2) return;
-    if (visited[id] == 1) refuse("initial assignment to " + quoted(id), "the initial values depend on each other in a cycle");
-    visited[id] = 1;
+  void place(const std::string& slot, const std::map<std::string, InitialNode>& nodes, std::map<std::string, int>& visited) {
+    const auto node = nodes.find(slot);
+    if (node == nodes.end() || visited[slot] == 2) return;
+    if (visited[slot] == 1) refuse(node->second.what, "the initial values depend on each other in a cycle");
+    visited[slot] = 1;
     for (const std::string& read : node->second.reads) {
-      if (read != id) place(read, nodes, visited);
+      if (read != slot) place(read, nodes, visited);
     }
-    visited[id] = 2;
+    visited[slot] = 2;
     system.initialSteps.push_back(node->second.statement);
   }
 
@@ -759,13 +808,7 @@ class Builder {
 
 // Whether generated code reads the model's time: the code names it t, and
 // nothing else so.
-bool namesTime(const std::string& code) {
-  auto inName = [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0 || c == '_' || c == ':'; };
-  for (std::size_t i = code.find('t'); i != std::string::npos; i = code.find('t', i + 1)) {
-    if ((i == 0 || !inName(code[i - 1])) && (i + 1 == code.size() || !inName(code[i + 1]))) return true;
-  }
-  return false;
-}
+bool namesTime(const std::string& code) { return namesInCode(code).count("t") > 0; }
 
 OdeSystem systemOf(std::unique_ptr<SBMLDocument> read) {
   std::unique_ptr<SBMLDocument> document = checkedDocument(std::move(read));
