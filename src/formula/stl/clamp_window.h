@@ -7,15 +7,16 @@
 //   (c1 o c2)(x) = max(g1, min(f1, g2), min(f1, f2, x)),
 // with min and max only, so the composition over a window is exact and the
 // window's value is its composition applied to -inf: its `lower`. The window
-// keeps the composition with two stacks: new samples on the back stack with
-// the running composition of them all, old ones on the front stack each
-// with the composition from it to the newest of that stack, refilled from
-// the back stack when it runs empty; each sample moves once.
+// keeps the composition as a sliding fold (sliding_fold.h). Composition is
+// associative to the last bit: both groupings of three clamps give
+//   lower = max(g1, min(f1, g2), min(f1, f2, g3)),  upper = min(f1, f2, f3),
+// min and max of integers distributing over each other exactly.
 #pragma once
 
-#include <vector>
+#include <cstddef>
 
 #include "formula/stl/robustness_key.h"
+#include "formula/stl/sliding_fold.h"
 
 namespace stl {
 
@@ -37,33 +38,27 @@ class ClampWindow {
   static Clamp joined(const Clamp& older, const Clamp& newer) {
     return NewestOutside ? composed(newer, older) : composed(older, newer);
   }
+  // For the sliding fold: the clamp that passes every value on unchanged.
+  static Clamp join(const Clamp& older, const Clamp& newer) { return joined(older, newer); }
+  static Clamp identity() { return Clamp(); }
 
-  bool empty() const { return front.empty() && back.empty(); }
+  bool empty() const { return fold.empty(); }
   // Adds the clamp of the sample after the newest.
-  void push(const Clamp& clamp) {
-    back.push_back(clamp);
-    backComposition = joined(backComposition, clamp);
-  }
+  void push(const Clamp& clamp) { fold.push(clamp); }
   // Removes the oldest sample.
-  void pop() {
-    if (front.empty()) {
-      Clamp suffix;
-      for (auto it = back.rbegin(); it != back.rend(); ++it) {
-        suffix = joined(*it, suffix);
-        front.push_back(suffix);
-      }
-      back.clear();
-      backComposition = Clamp();
-    }
-    front.pop_back();
-  }
+  void pop() { fold.pop(); }
   // The composition over the window, oldest sample first.
-  Clamp composition() const { return front.empty() ? backComposition : joined(front.back(), backComposition); }
+  Clamp composition() const { return fold.fold(); }
+
+  // For k = 0 .. n-1: adds clampAt(k), hands emit(k, composition()), and
+  // keeps the newest `keep` samples (SlidingFold::slide).
+  template <class ClampAt, class Emit>
+  void slide(std::size_t n, std::size_t keep, ClampAt clampAt, Emit emit) {
+    fold.slide(n, keep, clampAt, emit);
+  }
 
  private:
-  std::vector<Clamp> front;  // front.back(): from the oldest sample to the newest of this stack
-  std::vector<Clamp> back;
-  Clamp backComposition;
+  SlidingFold<Clamp, ClampWindow> fold;
 };
 
 }  // namespace stl

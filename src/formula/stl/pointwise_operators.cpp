@@ -1,5 +1,7 @@
 #include "formula/stl/pointwise_operators.h"
 
+#include <algorithm>
+
 #include "formula/stl/channel.h"
 #include "formula/stl/window_extremum.h"
 
@@ -8,7 +10,13 @@ namespace stl {
 void NegationOperator::advance(Channel& channel, int self) {
   ValueStream& operand = channel.stream(channel.node(self).left);
   ValueStream& own = channel.stream(self);
-  while (operand.ready()) own.append(negated(operand.take()));
+  const Time count = operand.size();
+  if (count == 0) return;
+  const Key* in = operand.waiting();
+  Key* out = own.room(count);
+  for (Time k = 0; k < count; ++k) out[k] = negated(in[k]);
+  own.commit(count);
+  operand.drop(count);
 }
 
 Bounds NegationOperator::openValue(const Channel& channel, int self) const {
@@ -23,11 +31,17 @@ void ConnectiveOperator<Order>::advance(Channel& channel, int self) {
   ValueStream& left = channel.stream(node.left);
   ValueStream& right = channel.stream(node.right);
   ValueStream& own = channel.stream(self);
-  while (left.ready() && right.ready()) {
-    const Key a = left.take();
-    const Key b = right.take();
-    if (own.next() <= node.demand) own.append(Order::pick(a, b));
-  }
+  const Time count = std::min(left.size(), right.size());
+  if (count == 0) return;
+  // Values past the last sample the formula needs are taken, not made.
+  const Time made = std::max<Time>(0, std::min(count, saturatedSum(node.demand, 1) - own.next()));
+  const Key* a = left.waiting();
+  const Key* b = right.waiting();
+  Key* out = own.room(made);
+  for (Time k = 0; k < made; ++k) out[k] = Order::pick(a[k], b[k]);
+  own.commit(made);
+  left.drop(count);
+  right.drop(count);
 }
 
 template <class Order>

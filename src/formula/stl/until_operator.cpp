@@ -12,6 +12,7 @@ void UntilOperator::advance(Channel& channel, int self) {
   ValueStream& right = channel.stream(node.right);
   ValueStream& own = channel.stream(self);
   while (left.ready() && right.ready()) {
+    if (slideFull(node, left, right, own)) continue;
     const Time s = left.first;
     const Key f = left.take();
     const Key g = right.take();
@@ -23,6 +24,28 @@ void UntilOperator::advance(Channel& channel, int self) {
       moveOn(node, t + 1);
     }
   }
+}
+
+// With a window from the current sample (a = 0) and its last sample
+// arrived, each pair completes one value: the window slides over the pairs
+// waiting, one clamp in and one out per value, up to the last sample the
+// formula needs. False when the window is not in that state.
+bool UntilOperator::slideFull(const Node& node, ValueStream& left, ValueStream& right, ValueStream& own) {
+  const Time t = own.next();
+  const bool running = node.to >= kUnbounded || node.demand == 0;
+  if (node.from != 0 || running || t > node.demand || left.first != t + node.to) return false;
+  const Time n = std::min({left.size(), right.size(), node.demand - t + 1});
+  const Key* f = left.waiting();
+  const Key* g = right.waiting();
+  Key* out = own.room(n);
+  window.slide(
+      static_cast<std::size_t>(n), static_cast<std::size_t>(node.to),
+      [f, g](std::size_t k) { return Clamp{g[k], f[k]}; },
+      [out](std::size_t k, const Clamp& composition) { out[k] = composition.lower; });
+  own.commit(n);
+  left.drop(n);
+  right.drop(n);
+  return true;
 }
 
 // Sample s's f and g, while the first sample not final is t.

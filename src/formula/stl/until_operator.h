@@ -21,6 +21,7 @@
 namespace stl {
 
 class Channel;
+class ValueStream;
 
 struct UntilOperator {
   void advance(Channel& channel, int self);
@@ -29,6 +30,7 @@ struct UntilOperator {
   Bounds openValue(const Channel& channel, int self) const;
 
  private:
+  bool slideFull(const Node& node, ValueStream& left, ValueStream& right, ValueStream& own);
   void consume(const Node& node, Time t, Time s, Key f, Key g);
   Key valueAt() const;
   void moveOn(const Node& node, Time next);
