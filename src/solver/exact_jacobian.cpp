@@ -36,8 +36,9 @@ ExactJacobian::ExactJacobian(const models::Model& m, const double* p, const Jaco
   starts.push_back(0);
   for (std::size_t j = 0; j < n; ++j) {
     std::vector<int>& rows = withDiagonal.rowsOfColumn[j];
-    const auto diagonal = std::lower_bound(rows.begin(), rows.end(), static_cast<int>(j));
-    if (diagonal == rows.end() || *diagonal != static_cast<int>(j)) rows.insert(diagonal, static_cast<int>(j));
+    auto diagonal = std::lower_bound(rows.begin(), rows.end(), static_cast<int>(j));
+    if (diagonal == rows.end() || *diagonal != static_cast<int>(j)) diagonal = rows.insert(diagonal, static_cast<int>(j));
+    diagonalAt.push_back(static_cast<sunindextype>(rowIndex.size()) + static_cast<sunindextype>(diagonal - rows.begin()));
     for (int i : rows) rowIndex.push_back(i);
     starts.push_back(static_cast<sunindextype>(rowIndex.size()));
   }
@@ -46,6 +47,7 @@ ExactJacobian::ExactJacobian(const models::Model& m, const double* p, const Jaco
   groups = independentColumnGroups(withDiagonal, m.stateCount);
   seeded.resize(n);
   slopes.resize(n);
+  lastJacobian.resize(rowIndex.size());
 }
 
 int ExactJacobian::evaluate(sunrealtype t, const double* y, double* entries) {
@@ -73,6 +75,21 @@ int ExactJacobian::evaluateDense(sunrealtype t, const double* y, SUNMatrix dense
     sunrealtype* const column = SM_COLUMN_D(dense, static_cast<sunindextype>(j));
     for (sunindextype k = starts[j]; k < starts[j + 1]; ++k) column[rowIndex[static_cast<std::size_t>(k)]] = denseEntries[static_cast<std::size_t>(k)];
   }
+  return 0;
+}
+
+int ExactJacobian::newtonEntries(sunrealtype t, const double* y, bool renew, sunrealtype gamma, double* entries) {
+  if (renew) {
+    held = false;
+    const int result = evaluate(t, y, lastJacobian.data());
+    if (result != 0) return result;
+    held = true;
+  }
+  // The library's order: each entry scaled by -gamma, then 1 added on the
+  // diagonal.
+  const sunrealtype scale = -gamma;
+  for (std::size_t k = 0; k < lastJacobian.size(); ++k) entries[k] = scale * lastJacobian[k];
+  for (sunindextype k : diagonalAt) entries[k] = 1.0 + entries[k];
   return 0;
 }
 

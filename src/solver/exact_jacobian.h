@@ -45,6 +45,14 @@ class ExactJacobian {
   // The same into a dense matrix the solver cleared.
   int evaluateDense(sunrealtype t, const double* y, SUNMatrix dense);
 
+  // The Newton matrix I - gamma J in compressed-column order into
+  // `entries`, from a Jacobian evaluated at (t, y) when `renew`, else from
+  // the one last evaluated (which must exist: see holdsJacobian). Returns 0,
+  // or the first failing result of odefun. The entries have the bits of the
+  // solver library's own forming of that matrix.
+  int newtonEntries(sunrealtype t, const double* y, bool renew, sunrealtype gamma, double* entries);
+  bool holdsJacobian() const { return held; }
+
  private:
   const models::Model* model;
   const double* params;
@@ -54,6 +62,9 @@ class ExactJacobian {
   std::vector<models::Dual> seeded;  // the state with one group's slopes set
   std::vector<models::Dual> slopes;  // odefun's derivatives along that group
   std::vector<double> denseEntries;  // evaluateDense's entries before scattering
+  std::vector<double> lastJacobian;  // newtonEntries' Jacobian, kept for reuse
+  std::vector<sunindextype> diagonalAt;  // each column's diagonal entry, in rows()
+  bool held = false;
 };
 
 }  // namespace solver

@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <stdexcept>
 
+#include "solver/fast_vector.h"
 #include "solver/newton_matrix.h"
 
 namespace solver {
@@ -34,16 +35,33 @@ int denseExactJacobian(sunrealtype t, N_Vector y, N_Vector, SUNMatrix jacobian, 
   return watched->exact->evaluateDense(t, NV_DATA_S(y), jacobian);
 }
 
-// The library clears a sparse matrix's structure with its entries, so the
-// pattern is written again with every Jacobian.
-int sparseExactJacobian(sunrealtype t, N_Vector y, N_Vector, SUNMatrix jacobian, void* userData, N_Vector, N_Vector,
-                        N_Vector) {
+// The sparse Newton matrix I - gamma J, formed in place from the exact
+// Jacobian the object keeps (the library would keep a copy of the matrix,
+// clear and copy it, and search each column for its diagonal). The matrix
+// holds the pattern from the set-up on. A renewed Jacobian counts as one
+// evaluation of the model on the work watch.
+int sparseNewtonMatrix(sunrealtype t, N_Vector y, N_Vector, SUNMatrix newton, sunbooleantype mayReuse,
+                       sunbooleantype* renewed, sunrealtype gamma, void* userData, N_Vector, N_Vector, N_Vector) {
   auto* watched = static_cast<WatchedModel*>(userData);
-  if (!countEvaluation(*watched)) return -1;
-  const ExactJacobian& exact = *watched->exact;
-  std::copy(exact.columnStarts().begin(), exact.columnStarts().end(), SM_INDEXPTRS_S(jacobian));
-  std::copy(exact.rows().begin(), exact.rows().end(), SM_INDEXVALS_S(jacobian));
-  return watched->exact->evaluate(t, NV_DATA_S(y), SM_DATA_S(jacobian));
+  ExactJacobian& exact = *watched->exact;
+  const bool renew = !mayReuse || !exact.holdsJacobian();
+  *renewed = renew ? SUNTRUE : SUNFALSE;
+  if (renew && !countEvaluation(*watched)) return -1;
+  return exact.newtonEntries(t, NV_DATA_S(y), renew, gamma, SM_DATA_S(newton));
+}
+
+// KLU as these Newton matrices I - gamma J gain from it (measured: 5 % fewer
+// instructions per run of model32, 10 % of model105, against the
+// library's settings): the minimum-degree ordering of A + A' rather than
+// the column ordering, and neither the permutation to block triangular form
+// nor the scaling of rows and its check of the matrix (our pattern is sorted
+// and free of repeats by construction). Pivots are still chosen by partial
+// pivoting on the first factorisation, and the library factorises afresh
+// when the condition estimate of the factors grows too large.
+void tuneKlu(sun_klu_common& common) {
+  common.ordering = 0;
+  common.btf = 0;
+  common.scale = -1;
 }
 
 }  // namespace
@@ -69,20 +87,29 @@ FastStepper::FastStepper(const models::Model& model, const double* start, const 
       // odefun fails at the start: the solver reports it at its first step.
     }
   }
-  setUpIntegrator(solver, model, start, &watched, model.rhs == nullptr ? nullptr : watchedRhs, reports);
+  setUpIntegrator(solver, model, start, &watched, model.rhs == nullptr ? nullptr : watchedRhs, reports,
+                  useFastVectorOperations);
   if (sparse) {
     const auto entries = static_cast<sunindextype>(jacobian->rows().size());
     solver.matrix.reset(SUNSparseMatrix(n, n, entries, CSC_MAT, solver.context.get()));
+    if (solver.matrix) {
+      std::copy(jacobian->columnStarts().begin(), jacobian->columnStarts().end(), SM_INDEXPTRS_S(solver.matrix.get()));
+      std::copy(jacobian->rows().begin(), jacobian->rows().end(), SM_INDEXVALS_S(solver.matrix.get()));
+    }
     solver.linearSolver.reset(SUNLinSol_KLU(solver.vector.get(), solver.matrix.get(), solver.context.get()));
+    if (solver.linearSolver) tuneKlu(*SUNLinSol_KLUGetCommon(solver.linearSolver.get()));
   } else {
     solver.matrix.reset(newtonMatrix(n, solver.context.get()));
     solver.linearSolver.reset(SUNLinSol_Dense(solver.vector.get(), solver.matrix.get(), solver.context.get()));
   }
   check(CVodeSetLinearSolver(solver.memory.get(), solver.linearSolver.get(), solver.matrix.get()),
         "ERROR: Failed to attach linear solver module");
+  if (sparse) {
+    check(CVodeSetLinSysFn(solver.memory.get(), sparseNewtonMatrix), "ERROR: Failed to attach the Jacobian function");
+  } else if (jacobian) {
+    check(CVodeSetJacFn(solver.memory.get(), denseExactJacobian), "ERROR: Failed to attach the Jacobian function");
+  }
   if (jacobian) {
-    check(CVodeSetJacFn(solver.memory.get(), sparse ? sparseExactJacobian : denseExactJacobian),
-          "ERROR: Failed to attach the Jacobian function");
     // An exact Jacobian costs a few evaluations: renewing it more often
     // than the library's default of 51 steps saves Newton work (measured:
     // 4 % fewer instructions per run on model32, 7 % on model105; more

@@ -30,7 +30,7 @@ void check(int result, const char* message) {
 // A missing context, vector or solver memory is not tested on its own: the
 // call that needs it fails and reports.
 void setUpIntegrator(Solver& s, const models::Model& model, const double* start, void* userData, CVRhsFn rhs,
-                     LibraryReports reports) {
+                     LibraryReports reports, void (*prepareVector)(N_Vector)) {
   const int stateCount = model.stateCount;
   const auto states = static_cast<std::size_t>(stateCount);
   s.context = makeContext();
@@ -41,6 +41,7 @@ void setUpIntegrator(Solver& s, const models::Model& model, const double* start,
   }
   std::copy(start, start + states, s.stateCopy.get());
   s.vector.reset(N_VMake_Serial(stateCount, s.stateCopy.get(), s.context.get()));
+  if (prepareVector != nullptr && s.vector) prepareVector(s.vector.get());
   // BDF with Newton iteration: CVodeInit attaches the library's Newton solver.
   s.memory.reset(CVodeCreate(CV_BDF, s.context.get()));
 

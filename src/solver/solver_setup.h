@@ -52,8 +52,10 @@ void setUpSolver(Solver& s, const models::Model& model, const double* start, voi
                  LinearAlgebra algebra = LinearAlgebra::fewerOperations, GroupedJacobian* jacobian = nullptr);
 
 // setUpSolver's first half, for a caller that attaches a linear solver of
-// its own: everything but the matrix and the linear solver.
+// its own: everything but the matrix and the linear solver. With
+// prepareVector, the state vector passes through it before the integrator
+// makes its work vectors as copies of it (their operations with them).
 void setUpIntegrator(Solver& s, const models::Model& model, const double* start, void* userData, CVRhsFn rhs,
-                     LibraryReports reports);
+                     LibraryReports reports, void (*prepareVector)(N_Vector) = nullptr);
 
 }  // namespace solver

@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -52,8 +53,13 @@ void runTrajverdict(const host::Arguments& in, host::Results& out, const models:
   settings.formulas = args.formulas;
   settings.integration = args.integration;
   settings.dialect = args.dialect;
-  const models::Model tuned = core::withTolerances(model, args.relativeTolerance, args.absoluteTolerance);
-  settings.model = &tuned;
+  // The model is copied only for a call that gives tolerances of its own:
+  // copying its name tables costs more than 1 % of a fast-mode call.
+  std::optional<models::Model> tuned;
+  if (args.relativeTolerance > 0 || args.absoluteTolerance > 0) {
+    tuned = core::withTolerances(model, args.relativeTolerance, args.absoluteTolerance);
+  }
+  settings.model = tuned ? &*tuned : &model;
   settings.keepTrajectory = out.wanted(1);
   // The details carry each formula's degree of satisfaction where the
   // dialect has one; the run then goes on to every formula's horizon.

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <nvector/nvector_serial.h>
+#include <sunmatrix/sunmatrix_sparse.h>
 
 #include <algorithm>
 #include <cmath>
@@ -138,6 +139,36 @@ TEST_F(ExactJacobian, AgreesWithDifferenceQuotientsOnRandomStates) {
       }
     }
   }
+}
+
+// The fast mode's Newton matrix I - gamma J, formed from the Jacobian the
+// object keeps, has the bits of the library's forming of it from a sparse
+// matrix holding that Jacobian; without a renewal the kept Jacobian serves,
+// whatever state is given.
+TEST_F(ExactJacobian, NewtonEntriesAreTheLibrarysFormingFromTheKeptJacobian) {
+  const models::Model& m = chosenModel();
+  const std::vector<Values> states = randomStates(41u, 2);
+  solver::ExactJacobian jacobian(m, params.data(), solver::tracedPattern(m, params.data(), states[0].data()));
+  const std::size_t entries = jacobian.rows().size();
+  Values atFirst(entries);
+  ASSERT_EQ(jacobian.evaluate(0.0, states[0].data(), atFirst.data()), 0);
+  const solver::Context context = solver::makeContext();
+  const auto libraryForming = [&](double gamma) {
+    const solver::Matrix a(SUNSparseMatrix(m.stateCount, m.stateCount, static_cast<sunindextype>(entries), CSC_MAT,
+                                           context.get()));
+    std::copy(jacobian.columnStarts().begin(), jacobian.columnStarts().end(), SM_INDEXPTRS_S(a.get()));
+    std::copy(jacobian.rows().begin(), jacobian.rows().end(), SM_INDEXVALS_S(a.get()));
+    std::copy(atFirst.begin(), atFirst.end(), SM_DATA_S(a.get()));
+    EXPECT_EQ(SUNMatScaleAddI(-gamma, a.get()), 0);
+    return Values(SM_DATA_S(a.get()), SM_DATA_S(a.get()) + entries);
+  };
+  EXPECT_FALSE(jacobian.holdsJacobian());
+  Values formed(entries);
+  ASSERT_EQ(jacobian.newtonEntries(0.0, states[0].data(), true, 0.37, formed.data()), 0);
+  EXPECT_TRUE(jacobian.holdsJacobian());
+  EXPECT_EQ(std::memcmp(formed.data(), libraryForming(0.37).data(), entries * sizeof(double)), 0);
+  ASSERT_EQ(jacobian.newtonEntries(0.0, states[1].data(), false, 2.9e-3, formed.data()), 0);
+  EXPECT_EQ(std::memcmp(formed.data(), libraryForming(2.9e-3).data(), entries * sizeof(double)), 0);
 }
 
 // For a straight-line odefun, NaN probing finds which states each derivative
