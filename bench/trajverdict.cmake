@@ -13,3 +13,8 @@ foreach(model ${models})
     TRAJVERDICT_PATH="${CMAKE_BINARY_DIR}/standin/${model}/trajverdict.so"
     PARAMS_FILE="${MODEL_DATA}_params.txt" START_FILE="${MODEL_DATA}_x0.txt")
 endforeach()
+
+# Calls per second of any stand-in trajverdict, so that builds of other
+# commits can be timed beside this one (scripts/calls_against_commit.sh).
+add_executable(plugin_call_rate ${CMAKE_CURRENT_LIST_DIR}/plugin_call_rate.cpp)
+target_link_libraries(plugin_call_rate PRIVATE test_support mexstandin project_warnings)
