@@ -10,6 +10,7 @@
 #include <string>
 
 #include "solver/grouped_jacobian.h"
+#include "solver/newton_lu.h"
 #include "solver/newton_matrix.h"
 
 namespace solver {
@@ -67,9 +68,13 @@ void setUpSolver(Solver& s, const models::Model& model, const double* start, voi
   const int stateCount = model.stateCount;
   // Dense direct solver; without a Jacobian function the Jacobian is formed
   // by difference quotients of rhs.
-  s.matrix.reset(algebra == LinearAlgebra::fewerOperations ? newtonMatrix(stateCount, s.context.get())
-                                                             : SUNDenseMatrix(stateCount, stateCount, s.context.get()));
-  s.linearSolver.reset(SUNLinSol_Dense(s.vector.get(), s.matrix.get(), s.context.get()));
+  if (algebra == LinearAlgebra::fewerOperations) {
+    s.matrix.reset(newtonMatrix(stateCount, s.context.get()));
+    if (s.matrix) s.linearSolver.reset(newtonLU(stateCount, s.context.get()));
+  } else {
+    s.matrix.reset(SUNDenseMatrix(stateCount, stateCount, s.context.get()));
+    s.linearSolver.reset(SUNLinSol_Dense(s.vector.get(), s.matrix.get(), s.context.get()));
+  }
   check(CVodeSetLinearSolver(s.memory.get(), s.linearSolver.get(), s.matrix.get()),
         "ERROR: Failed to attach linear solver module");
   if (jacobian != nullptr) {

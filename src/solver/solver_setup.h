@@ -18,10 +18,11 @@ class GroupedJacobian;
 
 constexpr sunrealtype startTime = 0.0;
 
-// How the Newton matrix I - gamma J is formed and copied: by the matrix of
-// solver/newton_matrix.h, which gives the library's dense results to the
-// last bit in fewer operations, or by the library's own dense matrix (the
-// straightforward form, kept to compare with).
+// How the Newton matrix I - gamma J is formed, copied, factored and solved
+// with: by the matrix of solver/newton_matrix.h and the solver of
+// solver/newton_lu.h, which give the library's dense results to the last
+// bit in fewer operations, or by the library's own dense matrix and solver
+// (the straightforward form, kept to compare with).
 enum class LinearAlgebra { fewerOperations, library };
 
 // Everything one integration creates. Members are destroyed in reverse
