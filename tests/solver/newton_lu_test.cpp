@@ -118,6 +118,15 @@ std::vector<double> rightSide(Draw& draw, int n, bool specials) {
   return rhs;
 }
 
+// Draws, both solvers and a pattern for one test.
+struct Bench {
+  Draw draw;
+  Solvers solvers;
+  std::vector<char> pattern;
+  Bench(unsigned seed, int n, int perColumn)
+      : draw{std::mt19937(seed)}, solvers(n), pattern(randomPattern(draw, n, perColumn)) {}
+};
+
 // Runs of factorisations with the same pattern and new values (now and then
 // a new pattern), each followed by solves, as the integrator makes them.
 void expectTheLibrarysSolutions(int n, int perColumn, bool specials, unsigned seed) {
@@ -155,13 +164,13 @@ TEST(NewtonLU, SolvesAsTheLibraryWithSpecialValues) {
 // factorisations, so the pivots differ from one to the next; with entries
 // of few magnitudes, candidates tie (the first row wins).
 TEST(NewtonLU, FollowsNewPivots) {
-  Draw draw{std::mt19937(7u)};
-  const int n = 24;
-  Solvers s(n);
+  Bench bench(7u, 24, 6);
+  Draw& draw = bench.draw;
+  Solvers& s = bench.solvers;
+  const int n = s.n;
   ASSERT_TRUE(s.lu);
-  const std::vector<char> pattern = randomPattern(draw, n, 6);
   for (int factorisation = 0; factorisation < 30; ++factorisation) {
-    std::vector<double> a = newtonMatrix(draw, n, pattern, false);
+    std::vector<double> a = newtonMatrix(draw, n, bench.pattern, false);
     for (double& v : a) {
       if (factorisation % 3 == 1) v *= 40.0;  // off-diagonal entries outgrow the diagonal
       if (factorisation % 3 == 2) v = std::round(v * 4.0);
@@ -174,11 +183,12 @@ TEST(NewtonLU, FollowsNewPivots) {
 // A matrix without a nonzero pivot at some step fails there, as the
 // library's does (its flag is the step, from 1), and the next factors again.
 TEST(NewtonLU, FailsAtTheLibrarysStep) {
-  Draw draw{std::mt19937(3u)};
-  const int n = 12;
-  Solvers s(n);
+  Bench bench(3u, 12, 3);
+  Draw& draw = bench.draw;
+  Solvers& s = bench.solvers;
+  const int n = s.n;
+  const std::vector<char>& pattern = bench.pattern;
   ASSERT_TRUE(s.lu);
-  const std::vector<char> pattern = randomPattern(draw, n, 3);
   for (int emptyColumn : {0, 5, n - 1}) {
     std::vector<double> a = newtonMatrix(draw, n, pattern, false);
     for (int i = 0; i < n; ++i) a[static_cast<std::size_t>(emptyColumn * n + i)] = i % 2 == 0 ? 0.0 : -0.0;
