@@ -11,6 +11,7 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
 #include <cstddef>
 #include <functional>
 #include <stdexcept>
@@ -80,8 +81,11 @@ using ThreadStarter = std::function<std::thread(std::function<void()> work)>;
 
 // Called only on the thread that called runBatch.
 struct Monitor {
-  std::function<bool()> interruptRequested;  // polled every ~100 ms; true stops all workers
+  std::function<bool()> interruptRequested;  // polled every pollInterval; true stops all workers
   std::function<void(std::size_t done, std::size_t total)> progress;  // after every poll
+  // A caller with more to do between polls than watch (the runner's rank 0
+  // hands out work to other ranks) polls more often.
+  std::chrono::milliseconds pollInterval{100};
   // Told once when fewer workers could be started than were asked for, e.g.
   // "ran on 2 of 8 threads: no more could be created (Resource temporarily
   // unavailable)"; the run goes on with those (or on the calling thread).

@@ -85,8 +85,6 @@ std::string fewerThreadsNote(std::size_t started, std::size_t asked, const std::
          " threads: no more could be created" + reason;
 }
 
-constexpr std::chrono::milliseconds kPollInterval{100};
-
 }  // namespace
 
 int availableCores() {
@@ -110,7 +108,7 @@ std::vector<SetResult> runBatch(const RunSettings& settings, const std::vector<c
   Shared shared;
   shared.running = static_cast<int>(count);
   bool interrupted = false;
-  // Asks the monitor at most every 100 ms, on the calling thread only.
+  // Asks the monitor at most every pollInterval, on the calling thread only.
   auto lastPoll = std::chrono::steady_clock::now();
   const auto poll = [&] {
     lastPoll = std::chrono::steady_clock::now();
@@ -136,7 +134,7 @@ std::vector<SetResult> runBatch(const RunSettings& settings, const std::vector<c
     if (started == 0) {
       // No thread at all: this thread computes, and polls between solves.
       const solver::StopCheck pollingStop = [&] {
-        if (std::chrono::steady_clock::now() - lastPoll >= kPollInterval) poll();
+        if (std::chrono::steady_clock::now() - lastPoll >= monitor.pollInterval) poll();
         return shared.stop.load(std::memory_order_relaxed);
       };
       ++shared.running;
@@ -147,7 +145,7 @@ std::vector<SetResult> runBatch(const RunSettings& settings, const std::vector<c
     // workers compute, so a host check never runs on a worker.
     std::unique_lock<std::mutex> lock(shared.mutex);
     while (shared.running > 0) {
-      shared.finished.wait_for(lock, kPollInterval);
+      shared.finished.wait_for(lock, monitor.pollInterval);
       lock.unlock();
       poll();
       lock.lock();

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <initializer_list>
 #include <stdexcept>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -25,6 +26,19 @@ bool startedByLauncher() {
   }
   return false;
 }
+
+// When every rank runs on this machine (OpenMPI says so before MPI starts),
+// the ranks talk through shared memory alone, which OpenMPI's own messaging
+// layer (ob1) does; naming it spares each rank probing the cluster
+// interconnect libraries, a quarter of a second at 15 ranks. A choice the
+// user made (in the environment, which is also where mpirun's --mca options
+// arrive) is kept.
+void chooseSharedMemoryOnOneMachine() {
+  const char* ranks = std::getenv("OMPI_COMM_WORLD_SIZE");
+  const char* ranksHere = std::getenv("OMPI_COMM_WORLD_LOCAL_SIZE");
+  if (ranks == nullptr || ranksHere == nullptr || std::string(ranks) != ranksHere) return;
+  setenv("OMPI_MCA_pml", "ob1", 0);
+}
 #endif
 
 }  // namespace
@@ -32,6 +46,7 @@ bool startedByLauncher() {
 ProcessGroup::ProcessGroup([[maybe_unused]] int& argc, [[maybe_unused]] char**& argv) {
 #ifdef RUNNER_WITH_MPI
   if (!startedByLauncher()) return;
+  chooseSharedMemoryOnOneMachine();
   int provided = 0;
   MPI_Init_thread(&argc, &argv, MPI_THREAD_FUNNELED, &provided);
   joined = true;
@@ -104,20 +119,11 @@ void ProcessGroup::broadcast([[maybe_unused]] std::vector<long long>& values) co
 #endif
 }
 
-void ProcessGroup::send([[maybe_unused]] int to, [[maybe_unused]] const std::vector<double>& values) const {
+void ProcessGroup::broadcast([[maybe_unused]] std::vector<double>& values) const {
 #ifdef RUNNER_WITH_MPI
-  if (values.size() > static_cast<std::size_t>(INT_MAX)) throw std::runtime_error("a rank's share exceeds 2^31 values");
-  if (joined) MPI_Send(values.data(), static_cast<int>(values.size()), MPI_DOUBLE, to, 0, MPI_COMM_WORLD);
+  if (values.size() > static_cast<std::size_t>(INT_MAX)) throw std::runtime_error("more than 2^31 values cannot be sent to the other ranks");
+  if (joined) MPI_Bcast(values.data(), static_cast<int>(values.size()), MPI_DOUBLE, 0, MPI_COMM_WORLD);
 #endif
-}
-
-std::vector<double> ProcessGroup::receiveFromRoot(std::size_t count) const {
-  std::vector<double> values(count);
-#ifdef RUNNER_WITH_MPI
-  if (count > static_cast<std::size_t>(INT_MAX)) throw std::runtime_error("a rank's share exceeds 2^31 values");
-  if (joined) MPI_Recv(values.data(), static_cast<int>(count), MPI_DOUBLE, 0, 0, MPI_COMM_WORLD, MPI_STATUS_IGNORE);
-#endif
-  return values;
 }
 
 #ifdef RUNNER_WITH_MPI
@@ -164,9 +170,10 @@ bool InterruptVote::vote([[maybe_unused]] int ownSignal, [[maybe_unused]] bool r
 }
 
 int InterruptVote::poll(int ownSignal) {
-  if (ownSignal != 0) return ownSignal;
-  if (round != nullptr) vote(0, true);
-  return agreedSignal;
+  // This rank's own signal goes into the vote at once: a rank still busy
+  // (rank 0 answering the others) lets them know while it is.
+  if (round != nullptr) vote(ownSignal, true);
+  return ownSignal != 0 ? ownSignal : agreedSignal;
 }
 
 int InterruptVote::finish(int ownSignal) {
@@ -177,7 +184,9 @@ int InterruptVote::finish(int ownSignal) {
     if (vote(ownSignal, false)) {
       if (!othersRunning && !roundRunning) break;
     } else {
-      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+      // A round passes through several exchanges, each waiting for a test
+      // on every rank: short sleeps keep the end of the run short.
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
   }
   return agreedSignal != 0 ? agreedSignal : ownSignal;

@@ -29,9 +29,7 @@ class ProcessGroup {
   // Rank 0's text or values reach every rank (values: the same count on all).
   void broadcast(std::string& text) const;
   void broadcast(std::vector<long long>& values) const;
-  // Rank 0 sends `values` to rank `to`, which receives exactly `count` of them.
-  void send(int to, const std::vector<double>& values) const;
-  std::vector<double> receiveFromRoot(std::size_t count) const;
+  void broadcast(std::vector<double>& values) const;
 
  private:
   bool joined = false;

@@ -17,6 +17,14 @@ std::string startText(const std::vector<std::string>& args, const models::Model&
   return text;
 }
 
+NumberTable tableOf(std::vector<double> values, std::size_t width) {
+  NumberTable table;
+  table.width = width;
+  table.rows = width == 0 ? 0 : values.size() / width;
+  table.values = std::move(values);
+  return table;
+}
+
 std::vector<std::string> fields(const std::string& text) {
   std::vector<std::string> out;
   std::size_t start = 0;
@@ -39,30 +47,6 @@ std::string describe(const std::vector<std::string>& own, const std::vector<std:
   return {};
 }
 
-// The rows `sets` of `table`, in that order.
-std::vector<double> rowsOf(const NumberTable& table, const std::vector<std::size_t>& sets) {
-  std::vector<double> values;
-  values.reserve(sets.size() * table.width);
-  for (std::size_t s : sets) values.insert(values.end(), table.row(s), table.row(s) + table.width);
-  return values;
-}
-
-NumberTable tableOf(std::vector<double> values, std::size_t width) {
-  NumberTable table;
-  table.width = width;
-  table.rows = width == 0 ? 0 : values.size() / width;
-  table.values = std::move(values);
-  return table;
-}
-
-std::vector<std::size_t> setsOfRank(std::size_t inputSets, const RunnerOptions& options, const ProcessGroup& group,
-                                    int rank, std::size_t& shardSize) {
-  const std::vector<std::size_t> shard = shardSets(inputSets, options.blockSize, options.shardIndex, options.shardCount);
-  shardSize = shard.size();
-  const Part part = rankPart(shard.size(), rank, group.size());
-  return {shard.begin() + static_cast<std::ptrdiff_t>(part.begin), shard.begin() + static_cast<std::ptrdiff_t>(part.end)};
-}
-
 }  // namespace
 
 std::string startDifference(const ProcessGroup& group, const std::vector<std::string>& args,
@@ -75,7 +59,7 @@ std::string startDifference(const ProcessGroup& group, const std::vector<std::st
 
 RankShare shareInputs(const ProcessGroup& group, Inputs& inputs, const RunnerOptions& options) {
   RankShare share;
-  // Sizes first: every rank then cuts the same shard into the same parts.
+  // Sizes first: every rank then knows the same shard.
   std::vector<long long> sizes = {static_cast<long long>(inputs.params.rows), static_cast<long long>(inputs.params.width),
                                   static_cast<long long>(inputs.x0.rows), static_cast<long long>(inputs.x0.width)};
   group.broadcast(sizes);
@@ -85,28 +69,68 @@ RankShare shareInputs(const ProcessGroup& group, Inputs& inputs, const RunnerOpt
   for (std::size_t start = 0, end; (end = formulaText.find('\n', start)) != std::string::npos; start = end + 1) {
     share.formulas.push_back(formulaText.substr(start, end - start));
   }
-  const auto inputSets = static_cast<std::size_t>(sizes[0]);
-  const auto paramWidth = static_cast<std::size_t>(sizes[1]);
-  const bool sharedState = sizes[2] == 1;
-  const auto stateWidth = static_cast<std::size_t>(sizes[3]);
-  share.sets = setsOfRank(inputSets, options, group, group.rank(), share.shardSize);
-
+  share.paramWidth = static_cast<std::size_t>(sizes[1]);
+  share.sharedState = sizes[2] == 1;
+  share.stateWidth = static_cast<std::size_t>(sizes[3]);
+  share.sets = shardSets(static_cast<std::size_t>(sizes[0]), options.blockSize, options.shardIndex, options.shardCount);
   if (group.rank() == 0) {
-    const std::vector<std::size_t> first = {0};
-    for (int rank = 1; rank < group.size(); ++rank) {
-      std::size_t ignored = 0;
-      const std::vector<std::size_t> theirs = setsOfRank(inputSets, options, group, rank, ignored);
-      group.send(rank, rowsOf(inputs.params, theirs));
-      group.send(rank, rowsOf(inputs.x0, sharedState ? first : theirs));
-    }
-    const bool whole = share.sets.size() == inputSets;  // one process, no shard: keep the parameter and state rows as read
-    share.params = whole ? std::move(inputs.params) : tableOf(rowsOf(inputs.params, share.sets), paramWidth);
-    share.x0 = whole || sharedState ? std::move(inputs.x0) : tableOf(rowsOf(inputs.x0, share.sets), stateWidth);
-  } else {
-    share.params = tableOf(group.receiveFromRoot(share.sets.size() * paramWidth), paramWidth);
-    share.x0 = tableOf(group.receiveFromRoot((sharedState ? 1 : share.sets.size()) * stateWidth), stateWidth);
+    share.params = std::move(inputs.params);
+    share.x0 = std::move(inputs.x0);
+  }
+  if (share.sharedState && group.size() > 1) {
+    std::vector<double> state = group.rank() == 0 ? share.x0.values : std::vector<double>(share.stateWidth);
+    group.broadcast(state);
+    if (group.rank() != 0) share.x0 = tableOf(std::move(state), share.stateWidth);
   }
   return share;
+}
+
+std::vector<double> chunkRows(const RankShare& share, const Part& part) {
+  const std::size_t count = part.end - part.begin;
+  std::vector<double> rows;
+  rows.reserve(count * (share.paramWidth + (share.sharedState ? 0 : share.stateWidth)));
+  for (std::size_t k = part.begin; k < part.end; ++k) {
+    const double* row = share.params.row(share.sets[k]);
+    rows.insert(rows.end(), row, row + share.paramWidth);
+  }
+  if (share.sharedState) return rows;
+  for (std::size_t k = part.begin; k < part.end; ++k) {
+    const double* row = share.x0.row(share.sets[k]);
+    rows.insert(rows.end(), row, row + share.stateWidth);
+  }
+  return rows;
+}
+
+namespace {
+
+ChunkInputs chunkOf(const RankShare& share, const Part& part) {
+  ChunkInputs chunk;
+  chunk.sets.assign(share.sets.begin() + static_cast<std::ptrdiff_t>(part.begin),
+                    share.sets.begin() + static_cast<std::ptrdiff_t>(part.end));
+  return chunk;
+}
+
+}  // namespace
+
+ChunkInputs localChunk(const RankShare& share, const Part& part) {
+  ChunkInputs chunk = chunkOf(share, part);
+  for (std::size_t set : chunk.sets) {
+    chunk.params.push_back(share.params.row(set));
+    chunk.x0s.push_back(share.x0.row(share.sharedState ? 0 : set));
+  }
+  return chunk;
+}
+
+ChunkInputs receivedChunk(const RankShare& share, const Part& part, std::vector<double> rows) {
+  ChunkInputs chunk = chunkOf(share, part);
+  chunk.receivedRows = std::move(rows);
+  const std::size_t count = chunk.sets.size();
+  const double* states = chunk.receivedRows.data() + count * share.paramWidth;
+  for (std::size_t k = 0; k < count; ++k) {
+    chunk.params.push_back(chunk.receivedRows.data() + k * share.paramWidth);
+    chunk.x0s.push_back(share.sharedState ? share.x0.row(0) : states + k * share.stateWidth);
+  }
+  return chunk;
 }
 
 }  // namespace runner

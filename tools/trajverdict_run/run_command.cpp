@@ -19,6 +19,7 @@
 #include "pending_output.h"
 #include "progress_bar.h"
 #include "rank_share.h"
+#include "rank_work.h"
 #include "result_rows.h"
 #include "runner_errors.h"
 #include "runner_options.h"
@@ -27,12 +28,6 @@
 namespace runner {
 
 namespace {
-
-// What one stage of the run ended with on this rank.
-struct Outcome {
-  int status = exitDone;
-  std::string message;
-};
 
 void report(const std::string& program, const std::string& message) {
   std::fprintf(stderr, "%s: %s\n", program.c_str(), message.c_str());
@@ -64,84 +59,6 @@ Inputs readInputs(const RunnerOptions& options, const models::Model& model, cons
                      " (one per parameter set in " + options.paramsPath + ")");
   }
   return inputs;
-}
-
-core::RunSettings settingsFor(const RunnerOptions& options, const std::vector<std::string>& formulas,
-                              const models::Model& model) {
-  core::RunSettings settings{};
-  settings.model = &model;
-  settings.nsteps = options.nsteps;
-  settings.dt = options.dt;
-  settings.formulas = formulas;
-  settings.integration = options.integration;
-  settings.dialect = options.dialect;
-  // The status table carries each formula's degree of satisfaction.
-  settings.robustness = !options.statusPath.empty() && options.dialect != Dialect::specified;
-  settings.keepTrajectory = false;
-  // Failed solves go to the status file and the summary line.
-  settings.libraryReports = solver::LibraryReports::none;
-  return settings;
-}
-
-// The CSV rows of this rank's sets (indices into the input), verdicts and status.
-struct Rows {
-  std::string verdicts;
-  std::string status;
-  long long setsWithFailedSteps = 0;
-  long long refusedSets = 0;
-  long long setsReadingNan = 0;
-  // Sets whose derived parameters were given other values, and the first
-  // of this rank's as "<set number> <its warning>".
-  long long setsWithReplacedParams = 0;
-  std::string firstReplaced;
-};
-
-Rows formatRows(const std::vector<std::size_t>& sets, const std::vector<core::SetResult>& results, bool withStatus,
-                bool withRobustness) {
-  Rows rows;
-  for (std::size_t k = 0; k < sets.size(); ++k) {
-    appendVerdictRow(rows.verdicts, sets[k], results[k]);
-    if (withStatus) appendStatusRow(rows.status, sets[k], results[k], withRobustness);
-    if (results[k].failedSteps > 0) ++rows.setsWithFailedSteps;
-    if (results[k].refused) ++rows.refusedSets;
-    const std::vector<int>& nan = results[k].firstNanSteps;
-    if (std::any_of(nan.begin(), nan.end(), [](int step) { return step != 0; })) ++rows.setsReadingNan;
-    if (!results[k].warnings.empty() && rows.setsWithReplacedParams++ == 0) {
-      rows.firstReplaced = std::to_string(sets[k] + 1) + " " + results[k].warnings.front() + "\n";
-    }
-  }
-  return rows;
-}
-
-// Runs this rank's share and formats its rows; an interrupt (here or on any
-// rank, as the vote says) leaves the rows empty and the outcome fine, for
-// the caller to settle with the other ranks.
-Outcome runSets(const RunnerOptions& options, const models::Model& model, const RankShare& share,
-                bool showsProgress, const InterruptWatch& watch, InterruptVote& vote, Rows& rows,
-                const std::string& program) {
-  std::vector<const double*> params;
-  std::vector<const double*> x0s;
-  for (std::size_t k = 0; k < share.sets.size(); ++k) {
-    params.push_back(share.params.row(k));
-    x0s.push_back(share.x0.row(share.x0.rows == 1 ? 0 : k));
-  }
-  ProgressBar bar(showsProgress && ::isatty(STDERR_FILENO) == 1, stderr);
-  core::Monitor monitor;
-  monitor.interruptRequested = [&watch, &vote] { return vote.poll(watch.signalNumber()) != 0; };
-  monitor.progress = [&bar](std::size_t done, std::size_t total) { bar.update(done, total); };
-  monitor.fewerThreads = [&program](const std::string& note) { report(program, "warning: " + note); };
-  try {
-    const std::vector<core::SetResult> results =
-        core::runBatch(settingsFor(options, share.formulas, model), params, x0s, options.threads, monitor);
-    rows = formatRows(share.sets, results, !options.statusPath.empty(), options.dialect != Dialect::specified);
-  } catch (const core::Interrupted&) {
-    return {};
-  } catch (const std::bad_alloc&) {
-    return {exitRunFailed, "out of memory"};
-  } catch (const std::exception& e) {
-    return {exitRunFailed, std::string("the run failed: ") + e.what()};
-  }
-  return {};
 }
 
 int interruptedStatus(int signal) { return 128 + signal; }
@@ -286,15 +203,12 @@ int runCommand(const std::vector<std::string>& args, const std::string& program,
   Rows rows;
   InterruptVote vote(group);
   const models::Model tuned = core::withTolerances(model, options.relativeTolerance, options.absoluteTolerance);
-  const Outcome running = runSets(options, tuned, share, group.rank() == 0, watch, vote, rows, program);
+  const Outcome running = runRankWork({options, tuned, share, group, watch, vote, program}, rows);
   vote.finish(watch.signalNumber());
   if (const int status = agreedStatus(group, running, program); status != exitDone) return status;
 
   if (const int status = agreedInterrupt(group, watch, program); status != exitDone) return status;
 
-  Rows all;
-  all.verdicts = group.gather(rows.verdicts);
-  all.status = group.gather(rows.status);
   SetCounts counts;
   counts.failed = group.sum(rows.setsWithFailedSteps);
   counts.refused = group.sum(rows.refusedSets);
@@ -302,10 +216,10 @@ int runCommand(const std::vector<std::string>& args, const std::string& program,
   const long long replaced = group.sum(rows.setsWithReplacedParams);
   const std::string firstReplaced = group.gather(rows.firstReplaced);
   if (group.rank() != 0) return exitDone;
-  const int status = writeOutputs(options, share.formulas.size(), all, watch, program);
+  const int status = writeOutputs(options, share.formulas.size(), rows, watch, program);
   if (status == exitDone) {
-    warnAboutSets(program, counts, share.shardSize, options);
-    warnAboutReplacedParams(program, replaced, firstReplaced, share.shardSize);
+    warnAboutSets(program, counts, share.sets.size(), options);
+    warnAboutReplacedParams(program, replaced, firstReplaced, share.sets.size());
   }
   return status;
 }

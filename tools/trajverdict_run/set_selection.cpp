@@ -26,4 +26,16 @@ Part rankPart(std::size_t n, int rank, int ranks) {
   return part;
 }
 
+SetDispenser::SetDispenser(std::size_t n, int ranks)
+    : itemCount(n), divisor(ranks > 1 ? 2 * static_cast<std::size_t>(ranks) : 1) {}
+
+Part SetDispenser::next(int threads) {
+  const std::size_t remaining = itemCount - nextItem;
+  const std::size_t share = (remaining + divisor - 1) / divisor;
+  const std::size_t least = threads > 0 ? static_cast<std::size_t>(threads) : 1;
+  const Part part = {nextItem, nextItem + std::min(remaining, std::max(share, least))};
+  nextItem = part.end;
+  return part;
+}
+
 }  // namespace runner
