@@ -598,6 +598,46 @@ std::vector<std::string> mpiLaunch() {
 
 const Environment mpiEnvironment = {{"ASAN_OPTIONS", "detect_leaks=0"}};
 
+// Ranks share out work that does not divide evenly: 23 sets, one of them
+// slow (its formula stays open to the step bound while the others' are
+// decided at once), over ranks whose thread counts differ from the single
+// process's, also for a shard. The files and the warnings are the threads'.
+TEST_F(RunnerCli, MpiRanksSharingUnevenWorkWriteTheThreadsBytes) {
+  const Sets uneven = variedSets(23);
+  std::vector<std::vector<double>> states = uneven.x0s;
+  for (std::size_t k = 0; k < states.size(); ++k) states[k][0] = k == 5 ? 0.0 : 1e30;
+  writeFile("uneven_params.f64", rawRows(uneven.params));
+  writeFile("uneven_x0s.csv", csvRows(states));
+  writeFile("uneven.txt", "F" + bounds(1, 1e29, -1) + "\n" + "G{3}" + bounds(1, -1, 1e31) + "\n");
+  const std::vector<std::string> common = {"--params", path("uneven_params.f64"), "--x0", path("uneven_x0s.csv"),
+                                           "--formulas", path("uneven.txt"), "--nsteps", "2000", "--dt", "1"};
+  const std::vector<std::vector<std::string>> splits = {{}, {"--shard", "1/2", "--block-size", "3"}};
+  const std::vector<std::vector<std::string>> launches = {{"-n", "4"}, {"-n", "3"}};
+  const std::vector<std::string> rankThreads = {"1", "2"};
+  for (const std::vector<std::string>& split : splits) {
+    SCOPED_TRACE(split.empty() ? "every set" : "a shard");
+    const Finished single = run(plus(plus(common, split), {"--threads", "3", "--status", path("uneven_s.csv")}));
+    ASSERT_EQ(single.status, 0) << single.err;
+    const std::string status = readFile(path("uneven_s.csv"));
+    EXPECT_NE(status.find("\n6,2000,"), std::string::npos) << status;  // the slow set ran to the bound
+    for (std::size_t l = 0; l < launches.size(); ++l) {
+      SCOPED_TRACE(launches[l][1] + " ranks of " + rankThreads[l] + " threads");
+      std::remove(path("uneven_v_mpi.csv").c_str());
+      std::remove(path("uneven_s.csv").c_str());
+      const std::vector<std::string> launch = plus(plus(mpiLaunch(), launches[l]), {RUNNER_PATH});
+      const Finished mpi = run(plus(plus(launch, plus(common, split)),
+                                    {"--threads", rankThreads[l], "--out", path("uneven_v_mpi.csv"), "--status",
+                                     path("uneven_s.csv")}),
+                               MPIEXEC_PATH, mpiEnvironment);
+      ASSERT_EQ(mpi.status, 0) << mpi.err;
+      EXPECT_EQ(readFile(path("uneven_v_mpi.csv")), single.out);
+      EXPECT_EQ(readFile(path("uneven_s.csv")), status);
+      EXPECT_NE(single.err, "");  // the sets whose steps failed
+      EXPECT_NE(mpi.err.find(single.err), std::string::npos) << mpi.err;
+    }
+  }
+}
+
 // Ranks whose inputs would differ: each rank's working folder holds another
 // params.csv, so only rank 0's may count; ranks started with other arguments
 // stop before any work, naming the argument.

@@ -507,6 +507,48 @@ TEST(SetSelection, RankPartsAreContiguousAndBalanced) {
   }
 }
 
+// Chunks hand out every set once, in order; they shrink as the sets run out
+// (never below the asking rank's threads, unless fewer remain), and one
+// rank alone takes everything at once.
+TEST(SetSelection, DispensedChunksCoverEverySetInOrderAndShrink) {
+  struct Case {
+    std::size_t total;
+    int ranks;
+    std::vector<int> threads;  // of the ranks asking in turn
+  };
+  const Case cases[] = {{0, 4, {1}}, {1, 4, {1}}, {23, 4, {1}}, {1920, 15, {1}}, {100, 3, {4, 1, 2}}, {7, 2, {16}},
+                        {50, 1, {3}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.total) + " sets, " + std::to_string(c.ranks) + " ranks");
+    runner::SetDispenser dispenser(c.total, c.ranks);
+    std::size_t next = 0;
+    std::size_t previousSize = c.total;
+    for (std::size_t ask = 0;; ++ask) {
+      const int threads = c.threads[ask % c.threads.size()];
+      const runner::Part part = dispenser.next(threads);
+      if (part.end == part.begin) break;
+      ASSERT_EQ(part.begin, next);
+      ASSERT_LE(part.end, c.total);
+      const std::size_t size = part.end - part.begin;
+      EXPECT_TRUE(size >= static_cast<std::size_t>(threads) || part.end == c.total) << size;
+      if (c.threads.size() == 1) {
+        EXPECT_LE(size, previousSize);
+      }
+      if (c.ranks == 1) {
+        EXPECT_EQ(size, c.total);
+      }
+      if (c.ranks > 1 && size > static_cast<std::size_t>(threads)) {
+        EXPECT_LE(size, (c.total - part.begin) / (2 * static_cast<std::size_t>(c.ranks)) + 1);
+      }
+      previousSize = size;
+      next = part.end;
+      EXPECT_EQ(dispenser.handedOut(), next);
+    }
+    EXPECT_EQ(next, c.total);
+    EXPECT_EQ(dispenser.next(1).end - dispenser.next(1).begin, 0u);  // and nothing after the end
+  }
+}
+
 TEST(ResultRows, VerdictAndStatusRows) {
   core::SetResult fine{};
   fine.verdicts = {1, 0, -1};

@@ -151,6 +151,9 @@ InterruptVote::~InterruptVote() {
 bool InterruptVote::vote([[maybe_unused]] int ownSignal, [[maybe_unused]] bool running) {
 #ifdef RUNNER_WITH_MPI
   if (!round->open) {
+    // Every rank learns a signal in the same round, and none opens another:
+    // a round some rank never joins could not end.
+    if (agreedSignal != 0) return true;
     round->sent[0] = ownSignal;
     round->sent[1] = running ? 1 : 0;
     roundRunning = running;
