@@ -538,7 +538,7 @@ TEST(SetSelection, DispensedChunksCoverEverySetInOrderAndShrink) {
         EXPECT_EQ(size, c.total);
       }
       if (c.ranks > 1 && size > static_cast<std::size_t>(threads)) {
-        EXPECT_LE(size, (c.total - part.begin) / (2 * static_cast<std::size_t>(c.ranks)) + 1);
+        EXPECT_LE(size, (c.total - part.begin) / (4 * static_cast<std::size_t>(c.ranks)) + 1);
       }
       previousSize = size;
       next = part.end;

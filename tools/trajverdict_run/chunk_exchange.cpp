@@ -132,7 +132,7 @@ ChunkInputs ChunkClient::receive() {
   long long chunk[2] = {0, 0};
   MPI_Recv(chunk, 2, MPI_LONG_LONG, 0, kChunkTag, MPI_COMM_WORLD, MPI_STATUS_IGNORE);
   const Part part = {static_cast<std::size_t>(chunk[0]), static_cast<std::size_t>(chunk[1])};
-  if (part.end <= part.begin || part.end > share.sets.size()) return {};
+  if (part.end <= part.begin) return {};
   const std::size_t count = part.end - part.begin;
   std::vector<double> rows(count * (share.paramWidth + (share.sharedState ? 0 : share.stateWidth)));
   MPI_Recv(rows.data(), messageLength(rows.size()), MPI_DOUBLE, 0, kRowsTag, MPI_COMM_WORLD, MPI_STATUS_IGNORE);

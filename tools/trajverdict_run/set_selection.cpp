@@ -27,7 +27,7 @@ Part rankPart(std::size_t n, int rank, int ranks) {
 }
 
 SetDispenser::SetDispenser(std::size_t n, int ranks)
-    : itemCount(n), divisor(ranks > 1 ? 2 * static_cast<std::size_t>(ranks) : 1) {}
+    : itemCount(n), divisor(ranks > 1 ? 4 * static_cast<std::size_t>(ranks) : 1) {}
 
 Part SetDispenser::next(int threads) {
   const std::size_t remaining = itemCount - nextItem;

@@ -23,7 +23,7 @@ struct Part {
 Part rankPart(std::size_t n, int rank, int ranks);
 
 // Hands out n items in order, in chunks to ranks as they ask: while many
-// remain each chunk is a share of them (one in twice the rank count), so
+// remain each chunk is a share of them (one in four times the rank count), so
 // that the chunks shrink towards the end and the ranks finish together
 // however the sets' costs differ; a rank gets at least as many items as it
 // runs threads. A run of one rank takes all items at once.
