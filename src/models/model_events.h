@@ -26,9 +26,10 @@ using EventTriggerFunction = void (*)(double t, const double* x, const double* p
 using EventValueFunction = void (*)(int event, double t, const double* x, const double* p, double* delay,
                                     double* priority, double* values);
 // Stores event `event`'s values (as EventValueFunction wrote them) into the
-// state x, with what follows from them (the concentrations in a compartment
-// whose size it sets).
-using EventAssignFunction = void (*)(int event, const double* values, double* x);
+// state x at time t, with what follows from them (the concentrations in a
+// compartment whose size it changes, which may follow from t, x and the
+// parameters p).
+using EventAssignFunction = void (*)(int event, double t, const double* values, const double* p, double* x);
 
 struct ModelEvents {
   std::vector<EventRule> rules;  // in document order, 0-based as the functions number them

@@ -123,9 +123,9 @@ bool EventRun::executeDue(double now, const double* params, bool& changed) {
       double unusedDelay = 0.0;
       double unusedPriority = 0.0;
       events.values(due.event, now, state.data(), params, &unusedDelay, &unusedPriority, values.data());
-      events.assign(due.event, values.data(), state.data());
+      events.assign(due.event, now, values.data(), params, state.data());
     } else {
-      events.assign(due.event, due.values.data(), state.data());
+      events.assign(due.event, now, due.values.data(), params, state.data());
     }
     changed = true;
   }

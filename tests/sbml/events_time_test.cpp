@@ -11,8 +11,7 @@
 #include <utility>
 #include <vector>
 
-#include "core/batch.h"
-#include "models/model.h"
+#include "imported_runs.h"
 
 namespace sbml_events_time {
 const models::Model& model();
@@ -78,15 +77,6 @@ const Stretch& stretchAt(const std::vector<Stretch>& stretches, double t) {
   return *found;
 }
 
-std::size_t stateIndex(const std::string& name) {
-  const std::vector<std::string>& names = eventsModel().stateNames;
-  for (std::size_t i = 0; i < names.size(); ++i) {
-    if (names[i] == name) return i;
-  }
-  ADD_FAILURE() << name << " is no state";
-  return 0;
-}
-
 TEST(SbmlEvents, ATrajectoryWithEventsAndTimeFollowsTheClosedFormOverTheEvents) {
   // Solved closely, so that an event a little off its time shows.
   models::Model m = eventsModel();
@@ -94,27 +84,12 @@ TEST(SbmlEvents, ATrajectoryWithEventsAndTimeFollowsTheClosedFormOverTheEvents) 
   m.solver.absoluteTolerance = 1e-12;
   // g, which an event changes, is a state; k stays a parameter.
   EXPECT_EQ(m.paramNames, (std::vector<std::string>{"cell", "k"}));
-  const std::size_t a = stateIndex("A");
-  const std::size_t g = stateIndex("g");
+  const std::size_t a = imported_runs::stateIndex(m, "A");
+  const std::size_t g = imported_runs::stateIndex(m, "g");
   const std::vector<Stretch> reference = referenceStretches();
-  const std::pair<core::Integration, const char*> integrations[] = {
-      {core::Integration::fresh, "a fresh solver per step"},
-      {core::Integration::continuous, "one solver through the run"},
-      {core::Integration::fast, "one solver with the exact Jacobian"}};
-  for (const auto& [integration, how] : integrations) {
-    SCOPED_TRACE(how);
-    core::RunSettings settings;
-    settings.model = &m;
-    settings.nsteps = 21;  // the last column read is at 10
-    settings.dt = 0.5;
-    settings.formulas = {"G[A,0,-1]"};
-    settings.keepTrajectory = true;
-    settings.integration = integration;
-    const core::SetResult result = core::runOneSet(settings, m.defaultParams.data(), m.defaultX0.data());
-    ASSERT_EQ(result.failedSteps, 0) << result.firstFailure;
-    const std::size_t n = static_cast<std::size_t>(m.stateCount);
-    ASSERT_EQ(result.trajectory.size(), n * result.times.size());
-    ASSERT_GE(result.times.size(), 21u);
+  const std::size_t n = static_cast<std::size_t>(m.stateCount);
+  // The last column read is at 10.
+  imported_runs::inEveryIntegration(m, 21, 0.5, "A", [&](const core::SetResult& result) {
     EXPECT_EQ(result.times.back(), 10.0);
     // The columns at time 0 are x0 as given (the events due then execute in
     // the first step); every later one is read after the events due at its
@@ -131,7 +106,7 @@ TEST(SbmlEvents, ATrajectoryWithEventsAndTimeFollowsTheClosedFormOverTheEvents) 
       EXPECT_NEAR(result.trajectory[column * n + a], expected, 1e-7 * std::fmax(1.0, std::fabs(expected)));
       EXPECT_DOUBLE_EQ(result.trajectory[column * n + g], s.g);
     }
-  }
+  });
 }
 
 }  // namespace

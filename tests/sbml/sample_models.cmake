@@ -13,6 +13,8 @@ add_model(NAME sbml_repressilator_derived SBML ${CMAKE_CURRENT_LIST_DIR}/repress
 set_property(GLOBAL APPEND PROPERTY SBML_SAMPLE_MODELS sbml_repressilator_derived)
 add_model(NAME sbml_events_time SBML ${CMAKE_CURRENT_LIST_DIR}/events_time.xml)
 set_property(GLOBAL APPEND PROPERTY SBML_SAMPLE_MODELS sbml_events_time)
+add_model(NAME sbml_varying_volumes SBML ${CMAKE_CURRENT_LIST_DIR}/varying_volumes.xml)
+set_property(GLOBAL APPEND PROPERTY SBML_SAMPLE_MODELS sbml_varying_volumes)
 include(${CMAKE_CURRENT_LIST_DIR}/hostile_names.cmake)
 # A generated network of 120 species (tools/sbml_network), written at build
 # time: a large, sparse model through the importer, its exact Jacobian and

@@ -34,10 +34,11 @@
 // rateOf(x) is x's rate of change: a state's derivative, 0 for what stays
 // fixed in time. Assignment rules, reaction rates and the rates rateOf reads
 // are computed in the order of what each reads.
+// Compartment sizes given by assignment rules dilute the concentrations in
+// them at the rate of the rule's time derivative (time_derivative.h).
 // Refused, naming the element: events that assign stoichiometries, delay(),
-// algebraic rules, fast reactions,
-// assignment rules that change compartment sizes in time, constant species in compartments
-// with rate rules, reactions without a kinetic law, required Level 3
+// algebraic rules, fast reactions, constant species in compartments whose
+// size changes, reactions without a kinetic law, required Level 3
 // packages other than comp, and anything the SBML consistency checks reject.
 #include <cstdio>
 #include <fstream>

@@ -126,22 +126,42 @@ std::string eventSource(const OdeSystem& system) {
     for (std::size_t k = 0; k < event.values.size(); ++k) out << "      values[" << k << "] = " << event.values[k] << ";\n";
     out << "      return;\n";
   }
-  out << "    default: return;\n  }\n}\n\n"
-      << "// Stores one event's values; the concentrations in a compartment whose\n"
-      << "// size it sets follow from their amounts at the size before.\n"
-      << "void eventAssign(int event, const double* values, double* xs);\n\n"
-      << "void eventAssign(int event, [[maybe_unused]] const double* values, double* xs) {\n"
+  out << "    default: return;\n  }\n}\n\n";
+  const std::size_t ruleSizeCount = system.ruleSizes.size();
+  if (ruleSizeCount > 0) {
+    out << "// The sizes assignment rules give the compartments whose concentrations\n"
+        << "// events rescale.\n"
+        << "void ruleSizes(double t, const double* xs, const double* ps, double* sizes);\n\n"
+        << "void ruleSizes([[maybe_unused]] double t, const double* xs, const double* ps, double* sizes) {\n";
+    writeMathOpening(out, system);
+    for (std::size_t k = 0; k < ruleSizeCount; ++k) out << "  sizes[" << k << "] = " << system.ruleSizes[k] << ";\n";
+    out << "}\n\n";
+  }
+  out << "// Stores one event's values; the concentrations in a compartment whose\n"
+      << "// size it changes follow from their amounts at the size before.\n"
+      << "void eventAssign(int event, double t, const double* values, const double* ps, double* xs);\n\n"
+      << "void eventAssign(int event, [[maybe_unused]] double t, [[maybe_unused]] const double* values,\n"
+      << "                 [[maybe_unused]] const double* ps, double* xs) {\n"
       << "  [[maybe_unused]] const models::Writable x{xs};\n  switch (event) {\n";
   for (std::size_t e = 0; e < system.events.size(); ++e) {
     const EventCode& event = system.events[e];
+    const bool ruleSized = std::any_of(event.resized.begin(), event.resized.end(),
+                                       [](const EventCode::Resized& r) { return r.ruleSize >= 0; });
+    auto sizeAfter = [&](const EventCode::Resized& r) {
+      return r.ruleSize >= 0 ? "sizesAfter[" + std::to_string(r.ruleSize) + "]" : r.size;
+    };
     out << "    case " << e << ": {  // " << commentText(event.name) << "\n";
+    if (ruleSized) out << "      double sizesBefore[" << ruleSizeCount << "];\n      ruleSizes(t, xs, ps, sizesBefore);\n";
     for (std::size_t k = 0; k < event.resized.size(); ++k) {
-      out << "      const double sizeBefore" << k + 1 << " = " << event.resized[k].size << ";\n";
+      const EventCode::Resized& r = event.resized[k];
+      out << "      const double sizeBefore" << k + 1 << " = "
+          << (r.ruleSize >= 0 ? "sizesBefore[" + std::to_string(r.ruleSize) + "]" : r.size) << ";\n";
     }
     for (std::size_t k = 0; k < event.targets.size(); ++k) out << "      " << event.targets[k] << " = values[" << k << "];\n";
+    if (ruleSized) out << "      double sizesAfter[" << ruleSizeCount << "];\n      ruleSizes(t, xs, ps, sizesAfter);\n";
     for (std::size_t k = 0; k < event.resized.size(); ++k) {
       for (const std::string& c : event.resized[k].concentrations) {
-        out << "      " << c << " = ((" << c << " * sizeBefore" << k + 1 << ") / " << event.resized[k].size << ");\n";
+        out << "      " << c << " = ((" << c << " * sizeBefore" << k + 1 << ") / " << sizeAfter(event.resized[k]) << ");\n";
       }
     }
     out << "      return;\n    }\n";

@@ -53,11 +53,14 @@ struct EventCode {
   bool useValuesFromTriggerTime = true;
   std::vector<std::string> values;
   std::vector<std::string> targets;  // x(i), one per value
-  // Each compartment size it sets (x(i)), and the concentrations in it,
-  // which follow from their amounts.
+  // Each compartment size it changes, and the concentrations in it, which
+  // follow from their amounts: a size it sets (x(i)), or one an assignment
+  // rule gives from what the event sets (its index in ruleSizes; -1 for
+  // the others).
   struct Resized {
     std::string size;
     std::vector<std::string> concentrations;
+    int ruleSize = -1;
   };
   std::vector<Resized> resized;
 };
@@ -90,6 +93,9 @@ struct OdeSystem {
   std::vector<std::string> initialSteps;
   std::vector<int> derivedParams;  // the p(j) they write, 1-based
   std::vector<EventCode> events;   // in document order
+  // The sizes, valid after the definitions, that assignment rules give the
+  // compartments whose concentrations events rescale.
+  std::vector<std::string> ruleSizes;
   bool readsTime = false;          // the definitions or derivatives read t
 };
 

@@ -1,5 +1,6 @@
 #include "sbml_reader.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <fstream>
@@ -18,6 +19,7 @@
 #include "code_names.h"
 #include "definition_order.h"
 #include "math_code.h"
+#include "time_derivative.h"
 #include "xml_depth.h"
 
 namespace sbml_import {
@@ -137,6 +139,26 @@ bool constantInTime(const Model& model, const ASTNode* math) {
   return true;
 }
 
+// The ids `math` reads, directly or through the assignment rules of what it
+// reads.
+std::set<std::string> namesReadThroughRules(const Model& model, const ASTNode* math) {
+  std::set<std::string> names;
+  namesIn(math, names);
+  std::vector<std::string> open(names.begin(), names.end());
+  while (!open.empty()) {
+    const std::string id = open.back();
+    open.pop_back();
+    const Rule* rule = model.getRule(id);
+    if (rule == nullptr || !rule->isAssignment()) continue;
+    std::set<std::string> read;
+    namesIn(rule->getMath(), read);
+    for (const std::string& r : read) {
+      if (names.insert(r).second) open.push_back(r);
+    }
+  }
+  return names;
+}
+
 // What no generated right-hand side can honour, refused before anything is
 // converted so that the message names the element as the file has it.
 void refuseUnsupported(const Model& model) {
@@ -153,15 +175,7 @@ void refuseUnsupported(const Model& model) {
   for (unsigned i = 0; i < model.getNumRules(); ++i) {
     const Rule& rule = *model.getRule(i);
     if (rule.isAlgebraic()) refuse("algebraic rule " + std::to_string(i + 1), "algebraic rules need a DAE solver");
-    // A size set by constant math is a value like any other; one that
-    // changes would change the concentrations in it at a rate the rule
-    // does not give.
-    if (rule.isAssignment() && model.getCompartment(rule.getVariable()) != nullptr &&
-        !constantInTime(model, rule.getMath())) {
-      refuse("assignment rule for compartment " + quoted(rule.getVariable()),
-             "its size changes in time, and the concentrations in it would need the rate of that change (a rate "
-             "rule gives it)");
-    }
+
   }
   for (unsigned i = 0; i < model.getNumReactions(); ++i) {
     const Reaction& r = *model.getReaction(i);
@@ -343,6 +357,12 @@ class Builder {
   bool changedByEvents(const std::string& id) const { return eventTargets.count(id) > 0; }
   // A state: a compartment size or a parameter that a rate rule or an event changes.
   bool changes(const std::string& id) const { return isRuleTarget(model, id, SBML_RATE_RULE) || changedByEvents(id); }
+  // A compartment's size changes in time: a state, or set by an assignment
+  // rule whose math changes.
+  bool sizeChanges(const std::string& id) const {
+    const Rule* rule = model.getRule(id);
+    return changes(id) || (rule != nullptr && rule->isAssignment() && !constantInTime(model, rule->getMath()));
+  }
 
   std::string symbol(const std::string& id) const {
     const auto l = local.find(id);
@@ -465,7 +485,7 @@ class Builder {
     for (unsigned i = 0; i < model.getNumSpecies(); ++i) {
       const Species& s = *model.getSpecies(i);
       if (!s.getConstant()) continue;
-      if (inConcentration(s) && changes(s.getCompartment())) {
+      if (inConcentration(s) && sizeChanges(s.getCompartment())) {
         refuse("constant species " + quoted(s.getId()),
                "its compartment's size changes, which would change its amount or its concentration");
       }
@@ -654,6 +674,31 @@ class Builder {
     return sum;
   }
 
+  // dV/dt of a compartment whose size changes continuously: its rate rule,
+  // or the time derivative of its assignment rule; "" for one whose size
+  // stays (or only jumps, at events).
+  std::string sizeRate(const std::string& compartment) const {
+    const Rule* rule = model.getRule(compartment);
+    if (rule == nullptr) return "";
+    if (rule->isRate()) return code(rule->getMath(), "rate rule for " + quoted(compartment));
+    if (!rule->isAssignment() || constantInTime(model, rule->getMath())) return "";
+    return ruleDerivative(*rule, "assignment rule for compartment " + quoted(compartment));
+  }
+
+  // The time derivative of an assignment rule's value, by the chain rule
+  // through the assignment rules of what it reads.
+  std::string ruleDerivative(const Rule& rule, const std::string& where) const {
+    const ValueCode value = [this, &where](const ASTNode& n) { return code(&n, where); };
+    const SymbolCode rate = [this, &where](const std::string& id) {
+      const Rule* inner = model.getRule(id);
+      if (inner != nullptr && inner->isAssignment() && !constantInTime(model, inner->getMath())) {
+        return ruleDerivative(*inner, where);
+      }
+      return rateOfCode(id, where);
+    };
+    return timeDerivativeCode(*rule.getMath(), value, rate, where);
+  }
+
   std::string speciesDerivative(const Species& s) const {
     const Rule* rule = model.getRule(s.getId());
     if (rule != nullptr) return code(rule->getMath(), "rate rule for " + quoted(s.getId()));
@@ -662,13 +707,12 @@ class Builder {
                                : model.isSetConversionFactor() ? model.getConversionFactor()
                                                                : std::string();
     if (!rate.empty() && !factor.empty()) rate = "(" + symbol(factor) + " * " + rate + ")";
-    const Rule* growth = model.getRule(s.getCompartment());
-    if (inConcentration(s) && growth != nullptr && growth->isRate()) {
+    const std::string growth = inConcentration(s) ? sizeRate(s.getCompartment()) : std::string();
+    if (!growth.empty()) {
       // The amount C V changes by the reactions alone, so dC/dt is
       // (reactions - C dV/dt) / V.
       const std::string volume = symbol(s.getCompartment());
-      const std::string dilution =
-          "(" + symbol(s.getId()) + " * " + code(growth->getMath(), "rate rule for " + quoted(s.getCompartment())) + ")";
+      const std::string dilution = "(" + symbol(s.getId()) + " * " + growth + ")";
       return "(" + (rate.empty() ? "(-" + dilution + ")" : "(" + rate + " - " + dilution + ")") + " / " + volume + ")";
     }
     if (rate.empty()) return "0.0";
@@ -746,6 +790,18 @@ class Builder {
     system.initialSteps.push_back(node->second.statement);
   }
 
+  // The states that are concentrations in compartment `id`.
+  std::vector<std::string> concentrationsIn(const std::string& id) const {
+    std::vector<std::string> states;
+    for (unsigned k = 0; k < model.getNumSpecies(); ++k) {
+      const Species& s = *model.getSpecies(k);
+      if (s.getCompartment() != id || !inConcentration(s)) continue;
+      const std::string value = symbol(s.getId());
+      if (value.rfind("x(", 0) == 0) states.push_back(value);
+    }
+    return states;
+  }
+
   // What an event assigns must be a state. A compartment size it sets
   // changes the concentrations in it: their amounts stay, and an amount it
   // sets is the value assigned times the size before (every value is
@@ -779,15 +835,21 @@ class Builder {
         assigned.insert(a.getVariable());
       }
       for (const std::string& id : assigned) {
-        if (model.getCompartment(id) == nullptr) continue;
-        EventCode::Resized resized{symbol(id), {}};
-        for (unsigned k = 0; k < model.getNumSpecies(); ++k) {
-          const Species& s = *model.getSpecies(k);
-          if (s.getCompartment() != id || !inConcentration(s)) continue;
-          const std::string value = symbol(s.getId());
-          if (value.rfind("x(", 0) == 0) resized.concentrations.push_back(value);
-        }
-        e.resized.push_back(resized);
+        if (model.getCompartment(id) != nullptr) e.resized.push_back({symbol(id), concentrationsIn(id), -1});
+      }
+      // A size an assignment rule gives jumps with what the rule reads.
+      for (unsigned k = 0; k < model.getNumCompartments(); ++k) {
+        const std::string& id = model.getCompartment(k)->getId();
+        const Rule* rule = model.getRule(id);
+        if (rule == nullptr || !rule->isAssignment()) continue;
+        const std::set<std::string> reads = namesReadThroughRules(model, rule->getMath());
+        const bool jumps = std::any_of(assigned.begin(), assigned.end(), [&](const std::string& a) { return reads.count(a) > 0; });
+        const std::vector<std::string> concentrations = concentrationsIn(id);
+        if (!jumps || concentrations.empty()) continue;
+        const auto listed = std::find(system.ruleSizes.begin(), system.ruleSizes.end(), symbol(id));
+        const int index = static_cast<int>(listed - system.ruleSizes.begin());
+        if (listed == system.ruleSizes.end()) system.ruleSizes.push_back(symbol(id));
+        e.resized.push_back({symbol(id), concentrations, index});
       }
       system.events.push_back(std::move(e));
     }
