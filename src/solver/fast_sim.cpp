@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <stdexcept>
 
+#include "solver/error_weights.h"
 #include "solver/fast_vector.h"
 #include "solver/newton_matrix.h"
 
@@ -48,6 +49,15 @@ int sparseNewtonMatrix(sunrealtype t, N_Vector y, N_Vector, SUNMatrix newton, su
   *renewed = renew ? SUNTRUE : SUNFALSE;
   if (renew && !countEvaluation(*watched)) return -1;
   return exact.newtonEntries(t, NV_DATA_S(y), renew, gamma, SM_DATA_S(newton));
+}
+
+// The error weights of the model's tolerances in one pass, instead of the
+// library's four over the state at every step (measured: 2 % fewer
+// instructions per run of model32), with the same bits.
+int modelToleranceWeights(N_Vector y, N_Vector weights, void* userData) {
+  const models::SolverSettings& tolerances = static_cast<WatchedModel*>(userData)->model->solver;
+  scalarToleranceWeights(y, weights, tolerances.relativeTolerance, tolerances.absoluteTolerance);
+  return 0;
 }
 
 // KLU as these Newton matrices I - gamma J gain from it (measured: 5 % fewer
@@ -115,6 +125,11 @@ FastStepper::FastStepper(const models::Model& model, const double* start, const 
     // 4 % fewer instructions per run on model32, 7 % on model105; more
     // frequent renewals or other setup frequencies gained nothing).
     CVodeSetJacEvalFrequency(solver.memory.get(), jacobianRenewalSteps);
+  }
+  // Where the absolute tolerance is 0 the library checks each weight; it
+  // keeps its own there.
+  if (model.solver.absoluteTolerance > 0) {
+    check(CVodeWFtolerances(solver.memory.get(), modelToleranceWeights), "ERROR: Failed to set tolerances");
   }
   if (!model.events.empty()) {
     events = std::make_unique<EventRun>(model);

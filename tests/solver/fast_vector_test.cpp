@@ -1,16 +1,20 @@
 // The fast mode's vector operations (solver/fast_vector.h) against the
 // library's serial vector with its default operations: the same bits for
 // every linear sum the integrator may ask for (in place on either operand or
-// into a third vector, factors 1, -1 and others) and for the fused sums and
-// combinations of several vectors.
+// into a third vector, factors 1, -1 and others), for the fused sums and
+// combinations of several vectors, and for the error weights of scalar
+// tolerances (solver/error_weights.h) against the library's passes.
 #include <gtest/gtest.h>
 
 #include <nvector/nvector_serial.h>
 
+#include <cmath>
 #include <cstring>
+#include <limits>
 #include <random>
 #include <vector>
 
+#include "solver/error_weights.h"
 #include "solver/fast_vector.h"
 #include "solver/sundials_handles.h"
 
@@ -99,6 +103,33 @@ TEST(FastVector, FusedSumsAndCombinationsHaveTheLibrarysBits) {
         v.expectSameBits(count + 1);
       }
     }
+  }
+}
+
+// The library's weights, as its integrator forms them for scalar
+// tolerances: |y|, scaled by reltol, abstol added, inverted.
+TEST(FastVector, ErrorWeightsHaveTheLibrarysBits) {
+  const solver::Context context = solver::makeContext();
+  const Pair v(3, context.get());
+  double* y = NV_DATA_S(v.lib(0));
+  y[0] = 0.0;
+  y[1] = -0.0;
+  y[2] = 1e300;
+  y[3] = -4.9e-324;
+  y[4] = std::numeric_limits<double>::quiet_NaN();
+  y[5] = -std::numeric_limits<double>::infinity();
+  struct Tolerances {
+    double relative;
+    double absolute;
+  };
+  for (const Tolerances t : {Tolerances{1e-6, 1e-10}, Tolerances{1.0, 1e-3}, Tolerances{0.3, 7.0}}) {
+    SCOPED_TRACE("reltol " + std::to_string(t.relative) + ", abstol " + std::to_string(t.absolute));
+    N_VAbs(v.lib(0), v.lib(1));
+    N_VScale(t.relative, v.lib(1), v.lib(1));
+    N_VAddConst(v.lib(1), t.absolute, v.lib(1));
+    N_VInv(v.lib(1), v.lib(2));
+    solver::scalarToleranceWeights(v.lib(0), v.own(2), t.relative, t.absolute);
+    EXPECT_EQ(std::memcmp(NV_DATA_S(v.lib(2)), NV_DATA_S(v.own(2)), kLength * sizeof(double)), 0);
   }
 }
 
