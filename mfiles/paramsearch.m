@@ -12,7 +12,12 @@ function result = paramsearch (problem, options)
 %   cores, ranked by penrank on objective and penalty, and the best mu
 %   become the parents of the next generation. Each parameter has its own
 %   step size, recombined with blendstep and mutated log-normally; a
-%   coordinate that leaves the bounds is drawn again.
+%   coordinate that leaves the bounds is drawn again. With the 'robustness'
+%   penalty, whose ranking says how near each set is, the parents' positions
+%   are recombined as well: every offspring starts from their weighted
+%   centre, half of them move from it by their own step sizes and half are
+%   drawn from the parents' spread (their weighted covariance), so that
+%   they follow the shape of the region the best sets lie in.
 %
 % Problem (a struct; fields marked * are required)
 %   model*     the model build: its folder (e.g. 'build/octave/model32') or
@@ -180,7 +185,8 @@ function result = paramsearch (problem, options)
       break;
     end
     ranking = penrank (run.objective', run.penalty', options.pf);
-    [run.X, run.S] = next_population (run.X, run.S, ranking, options, low, high);
+    [run.X, run.S] = next_population (run.X, run.S, ranking, options, low, high, ...
+                                      strcmp (problem.penalty, 'robustness'));
     run.evaluated = false;
   end
   if ~isempty (options.checkpoint)

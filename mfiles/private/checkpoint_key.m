@@ -14,4 +14,10 @@ function key = checkpoint_key (problem, options)
   for name = {'mu', 'lambda', 'pf', 'resampleTries', 'stallTolerance'}
     key.options.(name{1}) = options.(name{1});
   end
+  % The robustness penalty's offspring come from the parents' centre and
+  % spread (next_population); a checkpoint of a search that drew them from
+  % each parent alone would go on another way, so it must not match.
+  if strcmp (problem.penalty, 'robustness')
+    key.options.offspring = 'centre and spread';
+  end
 end

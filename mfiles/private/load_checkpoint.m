@@ -16,12 +16,11 @@ function run = load_checkpoint (file, key, who)
      || ~(isequal (loaded.checkpoint.format, 1) || isequal (loaded.checkpoint.format, 2))
     error ('%s: %s is not a checkpoint of paramsearch', who, file);
   end
-  % Format 1 lacks the robustness state the search now keeps.
-  if isequal (loaded.checkpoint.format, 1)
+  saved = loaded.checkpoint;
+  if from_earlier_search (saved, key)
     error (['%s: the checkpoint %s was written by an earlier version of paramsearch, ' ...
             'which this one cannot resume; start the search again'], who, file);
   end
-  saved = loaded.checkpoint;
   check_checkpoint_key (saved, file, who);
   for part = {'problem', 'options'}
     if ~isequal (saved.key.(part{1}), key.(part{1}))
@@ -57,6 +56,21 @@ function yes = is_random_state (state)
       yes = false;
     end
     rng (current);
+  end
+end
+
+% Format 1 lacks the robustness state the search now keeps; a robustness
+% search of format 2 whose key has no offspring entry drew its offspring from
+% each parent alone (checkpoint_key) and would go on another way.
+function yes = from_earlier_search (saved, key)
+  yes = isequal (saved.format, 1);
+  if ~yes && isfield (key.options, 'offspring') && isfield (saved, 'key')
+    old = saved.key;
+    yes = isstruct (old) && numel (old) == 1 && isfield (old, 'options') ...
+          && isfield (old, 'problem') && isstruct (old.options) && isstruct (old.problem) ...
+          && numel (old.options) == 1 && numel (old.problem) == 1 ...
+          && ~isfield (old.options, 'offspring') && isfield (old.problem, 'penalty') ...
+          && isequal (old.problem.penalty, 'robustness');
   end
 end
 

@@ -80,6 +80,27 @@ function paramsearch_robustness_test (model)
   resumed = paramsearch (unscaled, merge_fields (long, struct ('checkpoint', file, 'resume', true)));
   assert (isequal (resumed.params, whole.params) && isequal (resumed.history.bestPenalty, whole.history.bestPenalty) ...
           && isequal (resumed.scales, whole.scales), 'the resumed search went another way');
+  % A robustness search saved before its offspring came from the parents'
+  % centre and spread (no offspring entry in the key) would go on another
+  % way: refused, saying why.
+  paramsearch (unscaled, merge_fields (long, struct ('maxGenerations', 3, 'checkpoint', file)));
+  saved = load (file);
+  checkpoint = saved.checkpoint;
+  checkpoint.key.options = rmfield (checkpoint.key.options, 'offspring');
+  save ('-v7', file, 'checkpoint');
+  expect_search_error (@() paramsearch (unscaled, merge_fields (long, struct ('checkpoint', file, 'resume', true))), ...
+                       'was written by an earlier version of paramsearch');
+
+  %% Offspring from the parents' spread keep positive steps where it is 0
+  % One parent has no spread: its offspring take their own steps, so the
+  % search still moves and its checkpoint (steps above 0) resumes.
+  rand ('state', 8);
+  single = merge_fields (long, struct ('mu', 1, 'lambda', 6, 'maxGenerations', 4, 'checkpoint', file));
+  lone = paramsearch (unscaled, single);
+  assert (all (lone.history.meanStep > 0) && numel (unique (lone.history.bestParams(:, 1))) > 1, ...
+          'offspring of a single parent stopped moving');
+  more = paramsearch (unscaled, merge_fields (single, struct ('maxGenerations', 6, 'resume', true)));
+  assert (more.generations == 6);
 
   %% Simulation options reach the plug-ins; what they refuse names the field
   continuous = merge_fields (problem, struct ('integration', 'continuous', 'margin', 0.1));
