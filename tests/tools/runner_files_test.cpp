@@ -549,6 +549,30 @@ TEST(SetSelection, DispensedChunksCoverEverySetInOrderAndShrink) {
   }
 }
 
+// Tallies of chunks added in input order: the counts add up, and the first
+// replaced set is the first chunk's that has one.
+TEST(ResultRows, TalliesOfLaterChunksAddUp) {
+  runner::SetTallies none;
+  runner::SetTallies second;
+  second.setsWithFailedSteps = 2;
+  second.setsWithReplacedParams = 1;
+  second.firstReplacedSet = 7;
+  second.firstReplacedWarning = "k replaced";
+  runner::SetTallies third = second;
+  third.refusedSets = 1;
+  third.setsReadingNan = 3;
+  third.firstReplacedSet = 9;
+  third.firstReplacedWarning = "j replaced";
+  runner::SetTallies all;
+  for (const runner::SetTallies* t : {&none, &second, &third}) all.addLater(*t);
+  EXPECT_EQ(all.setsWithFailedSteps, 4);
+  EXPECT_EQ(all.refusedSets, 1);
+  EXPECT_EQ(all.setsReadingNan, 3);
+  EXPECT_EQ(all.setsWithReplacedParams, 2);
+  EXPECT_EQ(all.firstReplacedSet, 7u);
+  EXPECT_EQ(all.firstReplacedWarning, "k replaced");
+}
+
 TEST(ResultRows, VerdictAndStatusRows) {
   core::SetResult fine{};
   fine.verdicts = {1, 0, -1};

@@ -19,9 +19,10 @@ constexpr int kChunkTag = 102;
 constexpr int kRowsTag = 103;
 
 // An ask: whether the rank asks (1) or leaves (0), its threads, the sets of
-// the rows it brings back and the length of their verdict rows; then the
-// verdict rows and the status rows.
-constexpr std::size_t kAskFields = 4;
+// the rows it brings back, the lengths of their verdict and status rows, and
+// their tallies; then the verdict rows, the status rows and the first
+// replaced set's warning.
+constexpr std::size_t kAskFields = 10;
 
 int messageLength(std::size_t length) {
   if (length > static_cast<std::size_t>(INT_MAX)) throw std::runtime_error("a chunk's message exceeds 2 GiB");
@@ -88,10 +89,17 @@ void ChunkServer::serve([[maybe_unused]] bool handingOut) {
     if (fields[2] > 0 && !out.empty()) {
       ChunkRows& rows = received[out.front().begin];
       out.pop_front();
-      const std::size_t verdictLength = static_cast<std::size_t>(fields[3]);
+      const auto verdictLength = static_cast<std::size_t>(fields[3]);
+      const auto statusLength = static_cast<std::size_t>(fields[4]);
       rows.verdicts = message.substr(sizeof fields, verdictLength);
-      rows.status = message.substr(sizeof fields + verdictLength);
+      rows.status = message.substr(sizeof fields + verdictLength, statusLength);
       rows.setCount = static_cast<std::size_t>(fields[2]);
+      rows.tallies.setsWithFailedSteps = fields[5];
+      rows.tallies.refusedSets = fields[6];
+      rows.tallies.setsReadingNan = fields[7];
+      rows.tallies.setsWithReplacedParams = fields[8];
+      rows.tallies.firstReplacedSet = static_cast<std::size_t>(fields[9]);
+      rows.tallies.firstReplacedWarning = message.substr(sizeof fields + verdictLength + statusLength);
       setsBack += rows.setCount;
     }
     if (fields[0] != 0) {
@@ -114,11 +122,21 @@ ChunkClient::ChunkClient(const RankShare& rankShare) : share(rankShare) {}
 void ChunkClient::send([[maybe_unused]] bool asking, [[maybe_unused]] int threads,
                        [[maybe_unused]] const ChunkRows& finished) {
 #ifdef RUNNER_WITH_MPI
-  const long long fields[kAskFields] = {asking ? 1 : 0, threads, static_cast<long long>(finished.setCount),
-                                        static_cast<long long>(finished.verdicts.size())};
+  const SetTallies& tallies = finished.tallies;
+  const long long fields[kAskFields] = {asking ? 1 : 0,
+                                        threads,
+                                        static_cast<long long>(finished.setCount),
+                                        static_cast<long long>(finished.verdicts.size()),
+                                        static_cast<long long>(finished.status.size()),
+                                        tallies.setsWithFailedSteps,
+                                        tallies.refusedSets,
+                                        tallies.setsReadingNan,
+                                        tallies.setsWithReplacedParams,
+                                        static_cast<long long>(tallies.firstReplacedSet)};
   std::string message(reinterpret_cast<const char*>(fields), sizeof fields);
   message += finished.verdicts;
   message += finished.status;
+  message += tallies.firstReplacedWarning;
   MPI_Send(message.data(), messageLength(message.size()), MPI_CHAR, 0, kAskTag, MPI_COMM_WORLD);
 #endif
 }

@@ -2,8 +2,9 @@
 // rank asks for its next chunk as it starts one (so the answer is there when
 // it is needed), bringing back the rows of the chunk it finished; rank 0
 // answers each ask with a chunk and its input rows, or with an empty chunk
-// once it hands out no more; a rank that asks no more says so last. Only the
-// main thread of a rank calls these.
+// once it hands out no more; a rank that asks no more says so last. The
+// rows come back with their tallies for the run's warnings. Only the main
+// thread of a rank calls these.
 #pragma once
 
 #include <cstddef>
@@ -15,16 +16,10 @@
 
 #include "process_group.h"
 #include "rank_share.h"
+#include "result_rows.h"
 #include "set_selection.h"
 
 namespace runner {
-
-// The CSV rows a rank made of one chunk.
-struct ChunkRows {
-  std::string verdicts;
-  std::string status;
-  std::size_t setCount = 0;
-};
 
 // Rank 0's side: answers the asks of the other ranks and keeps the rows
 // they bring back.

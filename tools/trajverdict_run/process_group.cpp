@@ -30,14 +30,18 @@ bool startedByLauncher() {
 // When every rank runs on this machine (OpenMPI says so before MPI starts),
 // the ranks talk through shared memory alone, which OpenMPI's own messaging
 // layer (ob1) does; naming it spares each rank probing the cluster
-// interconnect libraries, a quarter of a second at 15 ranks. A choice the
-// user made (in the environment, which is also where mpirun's --mca options
+// interconnect libraries, a quarter of a second at 15 ranks. Ranks waiting
+// in MPI yield the processor: on a machine busy with other work, the rank
+// that is waited for gets it sooner (each exchange at the start and the end
+// of a run took tens of milliseconds at a load of 40). A choice the user
+// made (in the environment, which is also where mpirun's --mca options
 // arrive) is kept.
 void chooseSharedMemoryOnOneMachine() {
   const char* ranks = std::getenv("OMPI_COMM_WORLD_SIZE");
   const char* ranksHere = std::getenv("OMPI_COMM_WORLD_LOCAL_SIZE");
   if (ranks == nullptr || ranksHere == nullptr || std::string(ranks) != ranksHere) return;
   setenv("OMPI_MCA_pml", "ob1", 0);
+  setenv("OMPI_MCA_mpi_yield_when_idle", "1", 0);
 }
 #endif
 
@@ -72,35 +76,18 @@ long long reduced(bool joined, long long value, MPI_Op operation) {
 
 }  // namespace
 
-long long ProcessGroup::sum(long long value) const { return reduced(joined, value, MPI_SUM); }
-
 long long ProcessGroup::largest(long long value) const { return reduced(joined, value, MPI_MAX); }
-#else
-long long ProcessGroup::sum(long long value) const { return value; }
 
-long long ProcessGroup::largest(long long value) const { return value; }
-#endif
-
-std::string ProcessGroup::gather(const std::string& text) const {
-  if (!joined) return text;
-#ifdef RUNNER_WITH_MPI
-  // MPI counts in int: a whole beyond 2 GiB is refused on every rank alike.
-  const long long own = static_cast<long long>(text.size());
-  const long long total = sum(own);
-  if (total > INT_MAX) throw std::runtime_error("the output exceeds 2 GiB; split the run with --shard");
-  const int length = static_cast<int>(own);
-  std::vector<int> lengths(rank() == 0 ? static_cast<std::size_t>(size()) : 0);
-  MPI_Gather(&length, 1, MPI_INT, lengths.data(), 1, MPI_INT, 0, MPI_COMM_WORLD);
-  std::vector<int> offsets(lengths.size());
-  for (std::size_t r = 1; r < lengths.size(); ++r) offsets[r] = offsets[r - 1] + lengths[r - 1];
-  std::string all(rank() == 0 ? static_cast<std::size_t>(total) : 0, '\0');
-  MPI_Gatherv(text.data(), length, MPI_CHAR, all.data(), lengths.data(), offsets.data(), MPI_CHAR, 0,
-              MPI_COMM_WORLD);
-  return all;
-#else
-  return text;
-#endif
+void ProcessGroup::largest(std::vector<long long>& values) const {
+  if (joined) {
+    MPI_Allreduce(MPI_IN_PLACE, values.data(), static_cast<int>(values.size()), MPI_LONG_LONG, MPI_MAX, MPI_COMM_WORLD);
+  }
 }
+#else
+long long ProcessGroup::largest(long long value) const { return value; }
+
+void ProcessGroup::largest(std::vector<long long>& /*values*/) const {}
+#endif
 
 void ProcessGroup::broadcast([[maybe_unused]] std::string& text) const {
 #ifdef RUNNER_WITH_MPI

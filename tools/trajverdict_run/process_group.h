@@ -20,12 +20,9 @@ class ProcessGroup {
   int rank() const { return ownRank; }
   int size() const { return rankCount; }
 
-  // Every rank calls these together. sum, largest: over all ranks, on every
-  // rank. gather: rank 0 receives every rank's text, concatenated in rank
-  // order; the others receive nothing.
-  long long sum(long long value) const;
+  // Every rank calls these together. largest: over all ranks, on every rank.
   long long largest(long long value) const;
-  std::string gather(const std::string& text) const;
+  void largest(std::vector<long long>& values) const;  // value by value
   // Rank 0's text or values reach every rank (values: the same count on all).
   void broadcast(std::string& text) const;
   void broadcast(std::vector<long long>& values) const;

@@ -2,7 +2,6 @@
 
 #include <unistd.h>
 
-#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <exception>
@@ -39,26 +38,6 @@ core::RunSettings settingsFor(const RunnerOptions& options, const std::vector<st
   return settings;
 }
 
-// The CSV rows of one chunk's sets (indices into the input); the counts go
-// to this rank's tallies.
-ChunkRows formatRows(const std::vector<std::size_t>& sets, const std::vector<core::SetResult>& results,
-                     bool withStatus, bool withRobustness, Rows& tallies) {
-  ChunkRows rows;
-  rows.setCount = sets.size();
-  for (std::size_t k = 0; k < sets.size(); ++k) {
-    appendVerdictRow(rows.verdicts, sets[k], results[k]);
-    if (withStatus) appendStatusRow(rows.status, sets[k], results[k], withRobustness);
-    if (results[k].failedSteps > 0) ++tallies.setsWithFailedSteps;
-    if (results[k].refused) ++tallies.refusedSets;
-    const std::vector<int>& nan = results[k].firstNanSteps;
-    if (std::any_of(nan.begin(), nan.end(), [](int step) { return step != 0; })) ++tallies.setsReadingNan;
-    if (!results[k].warnings.empty() && tallies.setsWithReplacedParams++ == 0) {
-      tallies.firstReplaced = std::to_string(sets[k] + 1) + " " + results[k].warnings.front() + "\n";
-    }
-  }
-  return rows;
-}
-
 // What every chunk of a rank shares: the settings, the threads, and the
 // monitor that polls for interrupts (and, on rank 0, answers the others).
 struct ChunkRunner {
@@ -67,10 +46,9 @@ struct ChunkRunner {
   int threads;
   core::Monitor monitor;
 
-  ChunkRows operator()(const ChunkInputs& chunk, Rows& tallies) const {
+  ChunkRows operator()(const ChunkInputs& chunk) const {
     const std::vector<core::SetResult> results = core::runBatch(settings, chunk.params, chunk.x0s, threads, monitor);
-    return formatRows(chunk.sets, results, !run.options.statusPath.empty(),
-                      run.options.dialect != Dialect::specified, tallies);
+    return formatRows(chunk.sets, results, !run.options.statusPath.empty(), run.options.dialect != Dialect::specified);
   }
 };
 
@@ -107,7 +85,7 @@ Outcome guarded(Work&& work) {
   return {};
 }
 
-Outcome runAsRoot(const RankRun& run, Rows& rows) {
+Outcome runAsRoot(const RankRun& run, ChunkRows& all) {
   const RankShare& share = run.share;
   SetDispenser dispenser(share.sets.size(), run.group.size());
   ChunkServer server(run.group, share, dispenser);
@@ -128,7 +106,7 @@ Outcome runAsRoot(const RankRun& run, Rows& rows) {
   };
   Outcome outcome = guarded([&] {
     for (Part part = dispenser.next(runChunk.threads); part.end > part.begin; part = dispenser.next(runChunk.threads)) {
-      byChunk[part.begin] = runChunk(localChunk(share, part), rows);
+      byChunk[part.begin] = runChunk(localChunk(share, part));
       ownDone += part.end - part.begin;
       server.serve(true);
     }
@@ -141,15 +119,17 @@ Outcome runAsRoot(const RankRun& run, Rows& rows) {
     if (!server.othersLeft()) std::this_thread::sleep_for(std::chrono::microseconds(200));
   }
   if (outcome.status == exitDone && run.vote.poll(run.watch.signalNumber()) == 0) {
-    for (const auto& [begin, chunkRows] : byChunk) {
-      rows.verdicts += chunkRows.verdicts;
-      rows.status += chunkRows.status;
+    for (const auto& [begin, rows] : byChunk) {
+      all.verdicts += rows.verdicts;
+      all.status += rows.status;
+      all.setCount += rows.setCount;
+      all.tallies.addLater(rows.tallies);
     }
   }
   return outcome;
 }
 
-Outcome runAsOther(const RankRun& run, Rows& rows) {
+Outcome runAsOther(const RankRun& run) {
   ChunkClient client(run.share);
   const ChunkRunner runChunk = chunkRunner(run);
   ChunkRows finished;
@@ -159,7 +139,7 @@ Outcome runAsOther(const RankRun& run, Rows& rows) {
     for (ChunkInputs chunk = client.receive(); !chunk.sets.empty(); chunk = client.receive()) {
       // The next chunk is asked for now, so that it is there when this one ends.
       client.ask(runChunk.threads, finished);
-      finished = runChunk(chunk, rows);
+      finished = runChunk(chunk);
     }
     answerPending = false;
   });
@@ -170,8 +150,8 @@ Outcome runAsOther(const RankRun& run, Rows& rows) {
 
 }  // namespace
 
-Outcome runRankWork(const RankRun& run, Rows& rows) {
-  return run.group.rank() == 0 ? runAsRoot(run, rows) : runAsOther(run, rows);
+Outcome runRankWork(const RankRun& run, ChunkRows& all) {
+  return run.group.rank() == 0 ? runAsRoot(run, all) : runAsOther(run);
 }
 
 }  // namespace runner

@@ -13,6 +13,7 @@
 #include "models/model.h"
 #include "process_group.h"
 #include "rank_share.h"
+#include "result_rows.h"
 #include "run_command.h"
 #include "runner_options.h"
 
@@ -22,19 +23,6 @@ namespace runner {
 struct Outcome {
   int status = exitDone;
   std::string message;
-};
-
-// The rows of the sets run, and how many of them each warning concerns.
-struct Rows {
-  std::string verdicts;  // rank 0: every set's row, in input order
-  std::string status;
-  long long setsWithFailedSteps = 0;  // this rank's sets
-  long long refusedSets = 0;
-  long long setsReadingNan = 0;
-  // Sets whose derived parameters were given other values, and the first
-  // of this rank's as "<set number> <its warning>".
-  long long setsWithReplacedParams = 0;
-  std::string firstReplaced;
 };
 
 // Everything a rank's work reads.
@@ -48,6 +36,8 @@ struct RankRun {
   const std::string& program;  // for warnings on standard error
 };
 
-Outcome runRankWork(const RankRun& run, Rows& rows);
+// On rank 0, `all` receives every set's rows in input order and the tallies
+// of all sets; on the others it stays empty.
+Outcome runRankWork(const RankRun& run, ChunkRows& all);
 
 }  // namespace runner

@@ -1,5 +1,6 @@
 #include "result_rows.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -83,6 +84,37 @@ void appendStatusRow(std::string& out, std::size_t setIndex, const core::SetResu
     }
   }
   out += '\n';
+}
+
+void SetTallies::addLater(const SetTallies& later) {
+  setsWithFailedSteps += later.setsWithFailedSteps;
+  refusedSets += later.refusedSets;
+  setsReadingNan += later.setsReadingNan;
+  if (setsWithReplacedParams == 0) {
+    firstReplacedSet = later.firstReplacedSet;
+    firstReplacedWarning = later.firstReplacedWarning;
+  }
+  setsWithReplacedParams += later.setsWithReplacedParams;
+}
+
+ChunkRows formatRows(const std::vector<std::size_t>& sets, const std::vector<core::SetResult>& results,
+                     bool withStatus, bool withRobustness) {
+  ChunkRows rows;
+  rows.setCount = sets.size();
+  SetTallies& tallies = rows.tallies;
+  for (std::size_t k = 0; k < sets.size(); ++k) {
+    appendVerdictRow(rows.verdicts, sets[k], results[k]);
+    if (withStatus) appendStatusRow(rows.status, sets[k], results[k], withRobustness);
+    if (results[k].failedSteps > 0) ++tallies.setsWithFailedSteps;
+    if (results[k].refused) ++tallies.refusedSets;
+    const std::vector<int>& nan = results[k].firstNanSteps;
+    if (std::any_of(nan.begin(), nan.end(), [](int step) { return step != 0; })) ++tallies.setsReadingNan;
+    if (!results[k].warnings.empty() && tallies.setsWithReplacedParams++ == 0) {
+      tallies.firstReplacedSet = sets[k] + 1;
+      tallies.firstReplacedWarning = results[k].warnings.front();
+    }
+  }
+  return rows;
 }
 
 }  // namespace runner

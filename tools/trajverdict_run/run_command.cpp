@@ -37,8 +37,11 @@ void report(const std::string& program, const std::string& message) {
 // another rank prints only a failure rank 0 did not have (a file its node
 // cannot read, say), so a shared mistake is reported once.
 int agreedStatus(const ProcessGroup& group, const Outcome& own, const std::string& program) {
-  const long long rootFailed = group.sum(group.rank() == 0 && own.status != exitDone ? 1 : 0);
-  const int worst = static_cast<int>(group.largest(own.status));
+  // One exchange: whether rank 0 failed (only rank 0 can say yes), and the worst status.
+  std::vector<long long> agreed = {group.rank() == 0 && own.status != exitDone ? 1 : 0, own.status};
+  group.largest(agreed);
+  const long long rootFailed = agreed[0];
+  const int worst = static_cast<int>(agreed[1]);
   if (own.status != exitDone && (group.rank() == 0 || rootFailed == 0)) {
     report(program, group.size() > 1 ? "rank " + std::to_string(group.rank()) + ": " + own.message : own.message);
   }
@@ -74,7 +77,7 @@ int agreedInterrupt(const ProcessGroup& group, const InterruptWatch& watch, cons
 
 // Rank 0 writes both files whole, then renames them into place; an interrupt
 // that arrives before the renames still leaves nothing behind.
-int writeOutputs(const RunnerOptions& options, std::size_t formulaCount, const Rows& all,
+int writeOutputs(const RunnerOptions& options, std::size_t formulaCount, const ChunkRows& all,
                  const InterruptWatch& watch, const std::string& program) {
   const auto stopped = [&watch] { return watch.requested(); };
   const auto interrupted = [&] {
@@ -98,40 +101,18 @@ int writeOutputs(const RunnerOptions& options, std::size_t formulaCount, const R
   return exitDone;
 }
 
-// The first of the sets each rank names ("<set number> <warning>" lines):
-// the summary line of the sets whose derived parameters were replaced.
-void warnAboutReplacedParams(const std::string& program, long long replaced, const std::string& firstOfEachRank,
-                             std::size_t total) {
-  if (replaced == 0) return;
-  std::size_t firstSet = 0;
-  std::string firstWarning;
-  std::size_t start = 0;
-  while (start < firstOfEachRank.size()) {
-    std::size_t end = firstOfEachRank.find('\n', start);
-    if (end == std::string::npos) end = firstOfEachRank.size();
-    const std::string line = firstOfEachRank.substr(start, end - start);
-    const std::size_t space = line.find(' ');
-    const std::size_t set = std::stoul(line.substr(0, space));
-    if (firstSet == 0 || set < firstSet) {
-      firstSet = set;
-      firstWarning = line.substr(space + 1);
-    }
-    start = end + 1;
-  }
-  report(program, "warning: " + core::replacedParamsSummary(static_cast<std::size_t>(replaced), total, firstSet,
-                                                            firstWarning));
+// The summary line of the sets whose derived parameters were replaced.
+void warnAboutReplacedParams(const std::string& program, const SetTallies& tallies, std::size_t total) {
+  if (tallies.setsWithReplacedParams == 0) return;
+  report(program, "warning: " + core::replacedParamsSummary(static_cast<std::size_t>(tallies.setsWithReplacedParams),
+                                                            total, tallies.firstReplacedSet,
+                                                            tallies.firstReplacedWarning));
 }
 
-struct SetCounts {
-  long long failed = 0;
-  long long refused = 0;
-  long long readingNan = 0;
-};
-
-void warnAboutSets(const std::string& program, const SetCounts& counts, std::size_t total,
+void warnAboutSets(const std::string& program, const SetTallies& counts, std::size_t total,
                    const RunnerOptions& options) {
-  const long long failed = counts.failed;
-  const long long refused = counts.refused;
+  const long long failed = counts.setsWithFailedSteps;
+  const long long refused = counts.refusedSets;
   const std::string where = options.statusPath.empty() ? " (--status FILE lists them)" : " (see " + options.statusPath + ")";
   if (failed > 0) {
     report(program, "warning: " + std::to_string(failed) + " of " + std::to_string(total) +
@@ -140,11 +121,11 @@ void warnAboutSets(const std::string& program, const SetCounts& counts, std::siz
   if (refused > 0) {
     report(program, "warning: " + std::to_string(refused) + " of " + std::to_string(total) + " sets were refused" + where);
   }
-  if (counts.readingNan > 0) {
+  if (counts.setsReadingNan > 0) {
     const std::string what = options.dialect == Dialect::specified
                                  ? "; the specified dialect finds a NaN in no range, so a verdict may rest on one"
                                  : "; no verdict rests on them: where one would, it is -1";
-    report(program, "warning: " + std::to_string(counts.readingNan) + " of " + std::to_string(total) +
+    report(program, "warning: " + std::to_string(counts.setsReadingNan) + " of " + std::to_string(total) +
                         " sets read NaN states" + what + where);
   }
 }
@@ -200,7 +181,7 @@ int runCommand(const std::vector<std::string>& args, const std::string& program,
   if (const int status = agreedInterrupt(group, watch, program); status != exitDone) return status;
 
   const RankShare share = shareInputs(group, inputs, options);
-  Rows rows;
+  ChunkRows rows;
   InterruptVote vote(group);
   const models::Model tuned = core::withTolerances(model, options.relativeTolerance, options.absoluteTolerance);
   const Outcome running = runRankWork({options, tuned, share, group, watch, vote, program}, rows);
@@ -209,17 +190,11 @@ int runCommand(const std::vector<std::string>& args, const std::string& program,
 
   if (const int status = agreedInterrupt(group, watch, program); status != exitDone) return status;
 
-  SetCounts counts;
-  counts.failed = group.sum(rows.setsWithFailedSteps);
-  counts.refused = group.sum(rows.refusedSets);
-  counts.readingNan = group.sum(rows.setsReadingNan);
-  const long long replaced = group.sum(rows.setsWithReplacedParams);
-  const std::string firstReplaced = group.gather(rows.firstReplaced);
   if (group.rank() != 0) return exitDone;
   const int status = writeOutputs(options, share.formulas.size(), rows, watch, program);
   if (status == exitDone) {
-    warnAboutSets(program, counts, share.sets.size(), options);
-    warnAboutReplacedParams(program, replaced, firstReplaced, share.sets.size());
+    warnAboutSets(program, rows.tallies, share.sets.size(), options);
+    warnAboutReplacedParams(program, rows.tallies, share.sets.size());
   }
   return status;
 }
