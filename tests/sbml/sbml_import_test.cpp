@@ -168,6 +168,34 @@ TEST(SbmlImport, OrdersRulesRatesAndRatesOfChangeByWhatTheyRead) {
   }
 }
 
+// Initial assignments that read time (0 where every run starts) or
+// reaction rates are recomputed from the parameters at each start like the
+// others, each after what it reads.
+TEST(SbmlImport, InitialAssignmentsReadingTimeOrRatesStayLive) {
+  const std::string time = "<csymbol encoding=\"text\" definitionURL=\"http://www.sbml.org/sbml/symbols/time\">t</csymbol>";
+  const std::string math = "<math xmlns=\"http://www.w3.org/1998/Math/MathML\">";
+  const Written file(probeModel(2, R"(
+    <listOfParameters>
+      <parameter id="k" value="2" constant="true"/>
+      <parameter id="q" constant="true"/>
+      <parameter id="r" constant="true"/>
+    </listOfParameters>
+    <listOfInitialAssignments>
+      <initialAssignment symbol="r">)" + math + R"(<apply><times/><cn>2</cn><ci>decay</ci></apply></math></initialAssignment>
+      <initialAssignment symbol="q">)" + math + "<apply><times/><ci>k</ci><apply><plus/>" + time +
+                                        R"(<cn>1</cn></apply></apply></math></initialAssignment>
+    </listOfInitialAssignments>)",
+                                "<apply><times/><ci>q</ci><ci>A</ci></apply>"));
+  const sbml_import::OdeSystem system = sbml_import::readSbml(file.path);
+  EXPECT_EQ(system.derivedParams, (std::vector<int>{4, 3}));
+  EXPECT_EQ(system.initialSteps, (std::vector<std::string>{"p(3) = (p(2) * (t + 1.0));", "const double v1 = (p(3) * x(1));",
+                                                           "p(4) = (2.0 * v1);"}));
+  // The default data hold the values at the start: q = 2, r = 2 q A = 4.
+  ASSERT_EQ(system.params.size(), 4u);
+  EXPECT_EQ(system.params[2].value, 2.0);
+  EXPECT_EQ(system.params[3].value, 4.0);
+}
+
 // Values that read themselves through rules, rates and rateOf(), and the
 // rate of an assignment rule's value, are refused before any code is
 // generated (by the consistency checks; the importer's own ordering refuses

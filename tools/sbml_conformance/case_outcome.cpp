@@ -134,7 +134,11 @@ Outcome runCase(const std::string& suiteDir, const GeneratedCase& c) {
   }
   std::vector<double> observables(model.observableNames.size());
   std::vector<double> observed(slots.size());
-  const double* params = model.defaultParams.data();
+  // What the initial assignments define, recomputed from the default data
+  // as every run of the plug-ins and the runner does.
+  std::vector<double> parameters = model.defaultParams;
+  if (model.derive != nullptr) model.derive(parameters.data(), state.data());
+  const double* params = parameters.data();
   try {
     if (settings.start > 0.0) {
       if (!solver::freshStep(model, state.data(), params, settings.start, record.data())) {

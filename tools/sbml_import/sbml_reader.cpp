@@ -266,29 +266,16 @@ bool readsTime(const ASTNode* n) {
   return false;
 }
 
-// Reads a reaction's rate or a stoichiometry, which the generated code does
-// not hold as values of their own.
-bool readsRateOrStoichiometry(const Model& model, const ASTNode* math) {
-  std::set<std::string> names;
-  namesIn(math, names);
-  for (const std::string& id : names) {
-    if (model.getReaction(id) != nullptr || isSpeciesReferenceId(model, id)) return true;
-  }
-  return false;
-}
-
 // Kept as libSBML evaluates them, once: assignments without math (which
-// Level 3 Version 2 ignores), assignments to stoichiometries or reading
-// them or reaction rates, and assignments that read time, which is 0 at
-// every start.
+// Level 3 Version 2 ignores) and assignments to stoichiometries, which the
+// generated code holds as numbers. The others are recomputed at the start
+// of each run, at time 0, where the model's time starts (reaction rates
+// and the rules they read are computed there too).
 InitialMath initialMath(const Model& model) {
   InitialMath initial;
   for (unsigned i = 0; i < model.getNumInitialAssignments(); ++i) {
     const InitialAssignment& a = *model.getInitialAssignment(i);
-    if (!a.isSetMath() || isSpeciesReferenceId(model, a.getSymbol()) || readsTime(a.getMath()) ||
-        readsRateOrStoichiometry(model, a.getMath())) {
-      continue;
-    }
+    if (!a.isSetMath() || isSpeciesReferenceId(model, a.getSymbol())) continue;
     initial.assignments.emplace_back(a.getSymbol(), std::unique_ptr<ASTNode>(a.getMath()->deepCopy()));
   }
   for (unsigned i = 0; i < model.getNumSpecies(); ++i) {
