@@ -19,6 +19,7 @@
 #include "code_names.h"
 #include "definition_order.h"
 #include "math_code.h"
+#include "model_index.h"
 #include "time_derivative.h"
 #include "xml_depth.h"
 
@@ -297,7 +298,7 @@ InitialMath initialMath(const Model& model) {
 // the code of every definition and derivative.
 class Builder {
  public:
-  Builder(const Model& m, const InitialMath& values) : model(m), initial(values) {
+  Builder(const Model& m, const InitialMath& values) : model(m), index(m), initial(values) {
     for (unsigned i = 0; i < model.getNumFunctionDefinitions(); ++i) {
       const FunctionDefinition& f = *model.getFunctionDefinition(i);
       if (f.isSetMath()) functions[f.getId()] = f.getMath();
@@ -332,8 +333,10 @@ class Builder {
 
  private:
   const Model& model;
+  const ModelIndex index;
   const InitialMath& initial;
   OdeSystem system;
+  std::map<std::string, std::string> paramDescription;  // id -> its description, once the parameters are final
   std::map<std::string, std::string> global;  // SBML id -> C++ code
   std::map<std::string, std::string> local;   // the current reaction's local parameters
   FunctionTable functions;
@@ -590,20 +593,20 @@ class Builder {
 
   // What is `id`, for the observables' descriptions.
   std::string observableDescription(const std::string& id) const {
-    for (const Quantity& q : system.params) {
-      if (q.id == id) return q.description;
-    }
+    const auto param = paramDescription.find(id);
+    if (param != paramDescription.end()) return param->second;
     const std::string by = isRuleTarget(model, id, SBML_ASSIGNMENT_RULE) ? " set by an assignment rule" : "";
-    if (const Compartment* c = model.getCompartment(id)) return "size of compartment" + named(*c) + by;
-    if (const Species* s = model.getSpecies(id)) return "species" + named(*s) + unitsOf(*s) + by;
-    if (const Parameter* p = model.getParameter(id)) return "parameter" + named(*p) + by;
-    if (const Reaction* r = model.getReaction(id)) return "rate of reaction" + named(*r);
+    if (const Compartment* c = index.compartment(id)) return "size of compartment" + named(*c) + by;
+    if (const Species* s = index.species(id)) return "species" + named(*s) + unitsOf(*s) + by;
+    if (const Parameter* p = index.parameter(id)) return "parameter" + named(*p) + by;
+    if (const Reaction* r = index.reaction(id)) return "rate of reaction" + named(*r);
     return "stoichiometry of species reference " + quoted(id) + by;
   }
 
   // Every value the math can name that is not a state, in the order the
   // model declares it; what no list holds (none so far) follows by id.
   void defineObservables() {
+    for (const Quantity& q : system.params) paramDescription.emplace(q.id, q.description);
     std::vector<std::string> ids;
     for (unsigned i = 0; i < model.getNumCompartments(); ++i) ids.push_back(model.getCompartment(i)->getId());
     for (unsigned i = 0; i < model.getNumSpecies(); ++i) ids.push_back(model.getSpecies(i)->getId());
@@ -640,22 +643,14 @@ class Builder {
   // times its rate, reactants negative, in the order the reactions stand.
   std::string amountRate(const Species& s) const {
     std::string sum;
-    for (unsigned r = 0; r < model.getNumReactions(); ++r) {
-      const Reaction& reaction = *model.getReaction(r);
-      const ListOfSpeciesReferences* lists[] = {reaction.getListOfReactants(), reaction.getListOfProducts()};
-      for (int side = 0; side < 2; ++side) {
-        for (unsigned k = 0; k < lists[side]->size(); ++k) {
-          const auto& ref = static_cast<const SpeciesReference&>(*lists[side]->get(k));
-          if (ref.getSpecies() != s.getId()) continue;
-          const std::string coefficient = stoichiometryCode(ref, reaction, r);
-          const std::string term =
-              coefficient == "1.0" ? reactionRate[r] : "(" + coefficient + " * " + reactionRate[r] + ")";
-          if (sum.empty()) {
-            sum = side == 0 ? "(-" + term + ")" : term;
-          } else {
-            sum = "(" + sum + (side == 0 ? " - " : " + ") + term + ")";
-          }
-        }
+    for (const ModelIndex::Term& t : index.termsOf(s.getId())) {
+      const std::string coefficient = stoichiometryCode(*t.reference, *model.getReaction(t.reaction), t.reaction);
+      const std::string term =
+          coefficient == "1.0" ? reactionRate[t.reaction] : "(" + coefficient + " * " + reactionRate[t.reaction] + ")";
+      if (sum.empty()) {
+        sum = t.reactant ? "(-" + term + ")" : term;
+      } else {
+        sum = "(" + sum + (t.reactant ? " - " : " + ") + term + ")";
       }
     }
     return sum;
@@ -844,7 +839,7 @@ class Builder {
 
   void writeDerivatives() {
     for (const Quantity& state : system.states) {
-      const Species* s = model.getSpecies(state.id);
+      const Species* s = index.species(state.id);
       if (s != nullptr) {
         system.derivatives.push_back(speciesDerivative(*s));
       } else {
