@@ -31,10 +31,11 @@ endforeach()
 
 # The fast mode against the specified one: speed-ups, work and verdict
 # agreement, one program per model, and on the tests' generated network of
-# 120 species (per-step times of a large sparse model; scripts/large_models.sh).
+# 120 species in both forms, compiled and tables (per-step times of a large
+# sparse model; scripts/large_models.sh).
 set(fast_models ${models})
 if(TARGET model_sbml_generated_network)
-  list(APPEND fast_models sbml_generated_network)
+  list(APPEND fast_models sbml_generated_network sbml_generated_network_table)
 endif()
 foreach(model ${fast_models})
   load_model_facts(${model})

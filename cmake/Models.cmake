@@ -5,7 +5,7 @@
 #   add_model(NAME <name> SOURCE <unit.cpp> STATES <n> PARAMS <n>
 #             DATA <prefix> DESCRIPTION <text> [NAMES <name table>])
 # An SBML model, imported at build time by tools/sbml_import:
-#   add_model(NAME <name> SBML <model.xml> [DESCRIPTION <text>])
+#   add_model(NAME <name> SBML <model.xml> [DESCRIPTION <text>] [SBML_FORM compiled|table])
 #
 # SOURCE defines odefun, STATE_COUNT and PARAM_COUNT in the namespace <name>
 # (models/model.h); the build wraps them with the name table and the default
@@ -21,6 +21,9 @@
 # <name>_x0.txt, <name>_names.txt); its DATA prefix points there. Its
 # STATES and PARAMS are known only once it is imported: they are empty.
 #
+# SBML_FORM chooses how the importer writes odefun: compiled code, or tables
+# that one evaluator runs (they compile in seconds at any size); without it
+# models of 1,500 definitions and derivatives or more get tables.
 # TIME_UNIT names the model's unit of time for labels (optional).
 # STRAIGHT_LINE says that odefun is branch-free arithmetic (models/model.h).
 # DIFFERENTIABLE says that the unit's odefun is written in the templated form
@@ -92,10 +95,16 @@ function(_imported_model dir)
     message(FATAL_ERROR "add_model(${M_NAME}): ${xml} does not exist")
   endif()
   set(prefix ${dir}/${M_NAME})
+  # The importer chooses compiled code or tables by the model's size;
+  # SBML_FORM compiled or table says which.
+  set(form)
+  if(DEFINED M_SBML_FORM)
+    set(form --form=${M_SBML_FORM})
+  endif()
   add_custom_command(
     OUTPUT ${prefix}.cpp ${prefix}_params.txt ${prefix}_x0.txt ${prefix}_names.txt ${prefix}_derived.txt
            ${prefix}_solver.txt
-    COMMAND sbml_import ${xml} ${prefix} ${M_NAME}
+    COMMAND sbml_import ${form} ${xml} ${prefix} ${M_NAME}
     DEPENDS sbml_import ${xml}
     COMMENT "Importing SBML model ${M_NAME} from ${xml}"
     VERBATIM)
@@ -111,7 +120,8 @@ function(_imported_model dir)
 endfunction()
 
 function(add_model)
-  cmake_parse_arguments(M "STRAIGHT_LINE;DIFFERENTIABLE" "NAME;SOURCE;SBML;STATES;PARAMS;DATA;DESCRIPTION;NAMES;TIME_UNIT" "" ${ARGN})
+  cmake_parse_arguments(M "STRAIGHT_LINE;DIFFERENTIABLE" "NAME;SOURCE;SBML;SBML_FORM;STATES;PARAMS;DATA;DESCRIPTION;NAMES;TIME_UNIT"
+                        "" ${ARGN})
   if(NOT DEFINED M_NAME)
     message(FATAL_ERROR "add_model: NAME is missing")
   endif()

@@ -15,18 +15,28 @@ add_model(NAME sbml_events_time SBML ${CMAKE_CURRENT_LIST_DIR}/events_time.xml)
 set_property(GLOBAL APPEND PROPERTY SBML_SAMPLE_MODELS sbml_events_time)
 add_model(NAME sbml_varying_volumes SBML ${CMAKE_CURRENT_LIST_DIR}/varying_volumes.xml)
 set_property(GLOBAL APPEND PROPERTY SBML_SAMPLE_MODELS sbml_varying_volumes)
+# Three of ours again in the table form that large models get, for its
+# every operation, time, events and varying volumes (tests/sbml/table_form_test.cpp).
+foreach(sample constructs events_time varying_volumes)
+  add_model(NAME sbml_${sample}_table SBML ${CMAKE_CURRENT_LIST_DIR}/${sample}.xml SBML_FORM table)
+  set_property(GLOBAL APPEND PROPERTY SBML_SAMPLE_MODELS sbml_${sample}_table)
+endforeach()
 include(${CMAKE_CURRENT_LIST_DIR}/hostile_names.cmake)
 # A generated network of 120 species (tools/sbml_network), written at build
 # time: a large, sparse model through the importer, its exact Jacobian and
-# the fast mode's sparse solver. Its unit is one long function, slow to
-# compile with the sanitizers: that build leaves it out.
+# the fast mode's sparse solver, in the compiled form and in the table form.
+# Its compiled unit is one long function, slow to compile with the
+# sanitizers: that build leaves it out.
 if(NOT SANITIZE)
   set(network_xml ${CMAKE_CURRENT_BINARY_DIR}/sbml_network.xml)
   add_custom_command(OUTPUT ${network_xml} COMMAND sbml_network 120 ${network_xml} 7 DEPENDS sbml_network
                      COMMENT "Generating a network of 120 species" VERBATIM)
   set_source_files_properties(${network_xml} PROPERTIES GENERATED TRUE)
-  add_model(NAME sbml_generated_network SBML ${network_xml})
+  add_model(NAME sbml_generated_network SBML ${network_xml} SBML_FORM compiled)
   set_property(GLOBAL APPEND PROPERTY SBML_SAMPLE_MODELS sbml_generated_network)
+  # The same network in the table form that large models get.
+  add_model(NAME sbml_generated_network_table SBML ${network_xml} SBML_FORM table)
+  set_property(GLOBAL APPEND PROPERTY SBML_SAMPLE_MODELS sbml_generated_network_table)
 endif()
 if(NOT EXISTS ${SBML_SAMPLE_DIR})
   message(WARNING "SBML sample models not found in ${SBML_SAMPLE_DIR} (install libsbml5-examples); "

@@ -8,10 +8,13 @@
 namespace registration {
 namespace {
 
-std::string textList(const std::vector<NamedEntry>& entries, bool ids) {
-  std::string out = "{";
-  for (const NamedEntry& e : entries) out += "\n      " + cxxLiteral(ids ? e.id : e.description) + ",";
-  return out + "}";
+// An array of literals ending with a null pointer: a braced list of
+// thousands of std::string would take the compiler minutes and gigabytes
+// (a model of 10,000 species and 60,000 observables ran out of memory).
+std::string textArray(const char* name, const std::vector<NamedEntry>& entries, bool ids) {
+  std::string out = "const char* const " + std::string(name) + "[] = {";
+  for (const NamedEntry& e : entries) out += "\n    " + cxxLiteral(ids ? e.id : e.description) + ",";
+  return out + "\n    nullptr};\n";
 }
 
 std::string numberList(const std::vector<double>& values) {
@@ -45,6 +48,22 @@ std::string registrationSource(const ModelFacts& facts) {
   if (facts.differentiable) out += "models::Derivatives derivatives();\n";
   if (facts.events) out += "models::ModelEvents modelEvents();\n";
   out += "\n";
+  out += "namespace {\n\n";
+  out += "// The texts of a list that ends with a null pointer.\n";
+  out += "std::vector<std::string> textsOf(const char* const* list) {\n";
+  out += "  std::vector<std::string> texts;\n";
+  out += "  for (; *list != nullptr; ++list) texts.emplace_back(*list);\n";
+  out += "  return texts;\n";
+  out += "}\n\n";
+  out += textArray("stateNames", facts.names.states, true);
+  out += textArray("paramNames", facts.names.params, true);
+  out += textArray("stateDescriptions", facts.names.states, false);
+  out += textArray("paramDescriptions", facts.names.params, false);
+  if (observes) {
+    out += textArray("observableNames", facts.names.observables, true);
+    out += textArray("observableDescriptions", facts.names.observables, false);
+  }
+  out += "\n}  // namespace\n\n";
   out += "const models::Model& model();\n\n";
   out += "const models::Model& model() {\n";
   out += "  static const models::Model value = [] {\n";
@@ -54,10 +73,10 @@ std::string registrationSource(const ModelFacts& facts) {
   out += "    m.timeUnit = " + cxxLiteral(facts.timeUnit) + ";\n";
   out += "    m.stateCount = STATE_COUNT;\n";
   out += "    m.paramCount = PARAM_COUNT;\n";
-  out += "    m.stateNames = " + textList(facts.names.states, true) + ";\n";
-  out += "    m.paramNames = " + textList(facts.names.params, true) + ";\n";
-  out += "    m.stateDescriptions = " + textList(facts.names.states, false) + ";\n";
-  out += "    m.paramDescriptions = " + textList(facts.names.params, false) + ";\n";
+  out += "    m.stateNames = textsOf(stateNames);\n";
+  out += "    m.paramNames = textsOf(paramNames);\n";
+  out += "    m.stateDescriptions = textsOf(stateDescriptions);\n";
+  out += "    m.paramDescriptions = textsOf(paramDescriptions);\n";
   out += "    m.rhs = odefun;\n";
   if (facts.straightLineRhs) out += "    m.straightLineRhs = true;\n";
   if (facts.differentiable) out += "    m.derivatives = derivatives();\n";
@@ -68,8 +87,8 @@ std::string registrationSource(const ModelFacts& facts) {
   if (facts.absoluteTolerance > 0.0) out += "    m.solver.absoluteTolerance = " + text::exactDecimal(facts.absoluteTolerance) + ";\n";
   if (observes) {
     out += "    m.observe = observe;\n";
-    out += "    m.observableNames = " + textList(facts.names.observables, true) + ";\n";
-    out += "    m.observableDescriptions = " + textList(facts.names.observables, false) + ";\n";
+    out += "    m.observableNames = textsOf(observableNames);\n";
+    out += "    m.observableDescriptions = textsOf(observableDescriptions);\n";
   }
   if (facts.derives) {
     std::string indexes;

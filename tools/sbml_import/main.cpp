@@ -1,4 +1,4 @@
-// sbml_import <model.xml> <output prefix> [<model name>]
+// sbml_import [--form=compiled|table] <model.xml> <output prefix> [<model name>]
 //
 // Writes <prefix>.cpp (a model unit: odefun, STATE_COUNT, PARAM_COUNT in the
 // namespace <model name>; derive() too when initial assignments define
@@ -36,6 +36,9 @@
 // are computed in the order of what each reads.
 // Compartment sizes given by assignment rules dilute the concentrations in
 // them at the rate of the rule's time derivative (time_derivative.h).
+// odefun and observe are compiled code, or, for models of 1,500 definitions
+// and derivatives or more, tables run by models/expression_program.h
+// (model_source.h); --form chooses one.
 // Refused, naming the element: events that assign stoichiometries, delay(),
 // algebraic rules, fast reactions, constant species in compartments whose
 // size changes, reactions without a kinetic law, required Level 3
@@ -46,6 +49,7 @@
 
 #include "data_files.h"
 #include "model_source.h"
+#include "program_writer.h"
 #include "sbml_reader.h"
 
 namespace {
@@ -65,13 +69,25 @@ std::string baseName(const std::string& path) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 3 && argc != 4) {
-    std::fprintf(stderr, "usage: sbml_import <model.xml> <output prefix> [<model name>]\n");
+  sbml_import::UnitForm form = sbml_import::UnitForm::automatic;
+  int first = 1;
+  if (argc > 1 && std::string(argv[1]).rfind("--form=", 0) == 0) {
+    const std::string chosen = std::string(argv[1]).substr(7);
+    if (chosen != "compiled" && chosen != "table") {
+      std::fprintf(stderr, "sbml_import: --form must be compiled or table (got '%s')\n", chosen.c_str());
+      return 2;
+    }
+    form = chosen == "table" ? sbml_import::UnitForm::table : sbml_import::UnitForm::compiled;
+    first = 2;
+  }
+  const int positional = argc - first;
+  if (positional != 2 && positional != 3) {
+    std::fprintf(stderr, "usage: sbml_import [--form=compiled|table] <model.xml> <output prefix> [<model name>]\n");
     return 2;
   }
-  const std::string input = argv[1];
-  const std::string prefix = argv[2];
-  const std::string name = argc == 4 ? argv[3] : baseName(prefix);
+  const std::string input = argv[first];
+  const std::string prefix = argv[first + 1];
+  const std::string name = positional == 3 ? argv[first + 2] : baseName(prefix);
   sbml_import::OdeSystem system;
   try {
     system = sbml_import::readSbml(input);
@@ -79,7 +95,15 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "sbml_import: %s: %s\n", input.c_str(), refusal.what());
     return 1;
   }
-  const bool written = writeFile(prefix + ".cpp", sbml_import::modelSource(system, baseName(input), name)) &&
+  std::string unit;
+  try {
+    unit = sbml_import::modelSource(system, baseName(input), name, form);
+  } catch (const sbml_import::UntranslatedCode& untranslated) {
+    std::fprintf(stderr, "sbml_import: %s: the table form cannot hold the model's math: %s\n", input.c_str(),
+                 untranslated.what());
+    return 1;
+  }
+  const bool written = writeFile(prefix + ".cpp", unit) &&
                        writeFile(prefix + "_params.txt", sbml_import::parameterFile(system, name)) &&
                        writeFile(prefix + "_x0.txt", sbml_import::initialStateFile(system, name)) &&
                        writeFile(prefix + "_names.txt", sbml_import::nameFile(system, name)) &&
