@@ -1,14 +1,25 @@
 #!/usr/bin/env bash
-# Measures how the importer and the build scale with the size of a model:
+# Measures how importing, building and simulating scale with the size of a
+# model:
 #   large_models.sh [BUILD] [SIZES...]      (default: build, 100 1000 10000)
 # For each size, a generated network (tools/sbml_network: about two
-# reactions per species) is written as SBML, imported by sbml_import and its
-# unit compiled as the build compiles model units (-O3); each stage's wall
-# time and peak memory is printed. A stage that takes longer than
-# LARGE_MODEL_TIMEOUT seconds (default 600) is stopped and reported so. The
-# per-step times of the solver modes on a generated network of 120 species
-# are measured by build/bench/fast_mode_bench_sbml_generated_network.
-# Run it on a quiet machine; it is a measurement, not a test.
+# reactions per species) is written as SBML. Then:
+#   import   sbml_import on the file (the unit, data and name table);
+#   unit     the model unit compiled as the build compiles model units;
+#   build    what a user's build of the model costs: a scratch build of the
+#            project with the networks as its USER_MODELS is made once (not
+#            timed), then each network's file is touched and the build made
+#            again: the import, the model's units, its help texts and the
+#            plug-ins and runner that link it (LARGE_MODEL_JOBS jobs, default 2);
+#   fast, fresh  the runner's time per output step (dt = 1) of the model's
+#            default data in the fast and the specified fresh mode: the
+#            difference of a run of STEPS + 1 steps (LARGE_MODEL_STEPS,
+#            default 20) and one of 1 step, divided by STEPS, so that the
+#            set-up (the Jacobian's pattern, the sparse analysis) is left out.
+# Each stage prints its wall time and the peak memory of its largest
+# process; one that takes longer than LARGE_MODEL_TIMEOUT seconds (default
+# 600) is stopped and reported so. Run it on a quiet machine (taskset -c 0,1
+# for two cores); it is a measurement, not a test.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=$(cd "${1:-$root/build}" && pwd)
@@ -16,6 +27,8 @@ shift || true
 sizes=("$@")
 [ ${#sizes[@]} -gt 0 ] || sizes=(100 1000 10000)
 limit=${LARGE_MODEL_TIMEOUT:-600}
+jobs=${LARGE_MODEL_JOBS:-2}
+steps=${LARGE_MODEL_STEPS:-20}
 generator="$build/tools/sbml_network/sbml_network"
 importer="$build/tools/sbml_import/sbml_import"
 for tool in "$generator" "$importer"; do
@@ -40,15 +53,53 @@ stage() {
   fi
 }
 
-printf '%-8s %-22s %-22s %-22s\n' species generate import compile
+# The seconds a stage took (empty if it did not finish).
+seconds() {
+  local out="$work/seconds.txt"
+  if timeout "$limit" /usr/bin/time -f "%e" -o "$out" "$@" >"$work/stage.log" 2>&1; then
+    cat "$out"
+  fi
+}
+
+# The runner's time per output step of one model in one integration mode.
+per_step() {
+  local model=$1 mode=$2 data="$work/scratch/models/$1/$1"
+  local runner="$work/scratch/tools/trajverdict-run"
+  grep -v '^%' "${data}_params.txt" | paste -sd, - >"$work/params.csv"
+  grep -v '^%' "${data}_x0.txt" | paste -sd, - >"$work/x0.csv"
+  echo 'G[1,0,1e9]' >"$work/formulas.txt"
+  local run=("$runner" --model "$model" --params "$work/params.csv" --x0 "$work/x0.csv"
+             --formulas "$work/formulas.txt" --dt 1 --threads 1 --integration "$mode")
+  local one many
+  one=$(seconds "${run[@]}" --nsteps 1)
+  [ -n "$one" ] || { echo "stopped after $limit s"; return; }
+  many=$(seconds "${run[@]}" --nsteps $((steps + 1)))
+  [ -n "$many" ] || { echo "stopped after $limit s"; return; }
+  awk -v a="$one" -v b="$many" -v n="$steps" 'BEGIN { printf "%.3g ms", (b - a) / n * 1000 }'
+}
+
+models=()
+for n in "${sizes[@]}"; do
+  "$generator" "$n" "$work/network$n.xml" 1 >/dev/null
+  models+=("$work/network$n.xml")
+done
+# The scratch build: the project as BUILD configures it, with the networks
+# as the user's models, without tests, benchmarks and conformance cases.
+echo "large_models: building the project with the networks once in $work/scratch (not timed) ..."
+user_models=$(IFS=';'; echo "${models[*]}")
+cmake -S "$root" -B "$work/scratch" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF -DBUILD_BENCHMARKS=OFF \
+      -DSBML_CONFORMANCE=OFF "-DUSER_MODELS=$user_models" >"$work/configure.log" 2>&1 ||
+  { tail -n 20 "$work/configure.log" >&2; exit 1; }
+cmake --build "$work/scratch" --parallel "$jobs" >"$work/build.log" 2>&1 || { tail -n 20 "$work/build.log" >&2; exit 1; }
+
+printf '%-8s %-20s %-20s %-20s %-12s %-12s\n' species import unit build "fast/step" "fresh/step"
 for n in "${sizes[@]}"; do
   xml="$work/network$n.xml"
-  generate=$(stage "$generator" "$n" "$xml" 1)
   import=$(stage "$importer" "$xml" "$work/network$n" "network$n")
-  if [ -f "$work/network$n.cpp" ]; then
-    compile=$(stage "$cxx" "${flags[@]}" -c "$work/network$n.cpp" -o "$work/network$n.o")
-  else
-    compile="not imported"
-  fi
-  printf '%-8s %-22s %-22s %-22s\n' "$n" "$generate" "$import" "$compile"
+  unit=$(stage "$cxx" "${flags[@]}" -c "$work/network$n.cpp" -o "$work/network$n.o")
+  touch "$xml"
+  rebuilt=$(stage cmake --build "$work/scratch" --parallel "$jobs")
+  fast=$(per_step "network$n" fast)
+  fresh=$(per_step "network$n" fresh)
+  printf '%-8s %-20s %-20s %-20s %-12s %-12s\n' "$n" "$import" "$unit" "$rebuilt" "$fast" "$fresh"
 done
