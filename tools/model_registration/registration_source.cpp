@@ -55,14 +55,22 @@ std::string registrationSource(const ModelFacts& facts) {
   out += "  for (; *list != nullptr; ++list) texts.emplace_back(*list);\n";
   out += "  return texts;\n";
   out += "}\n\n";
-  out += textArray("stateNames", facts.names.states, true);
-  out += textArray("paramNames", facts.names.params, true);
-  out += textArray("stateDescriptions", facts.names.states, false);
-  out += textArray("paramDescriptions", facts.names.params, false);
+  // Each list of texts the value holds: its member (and array) name, its
+  // entries, and whether it holds their ids or their descriptions.
+  struct TextList {
+    const char* member;
+    const std::vector<NamedEntry>& entries;
+    bool ids;
+  };
+  std::vector<TextList> lists = {{"stateNames", facts.names.states, true},
+                                 {"paramNames", facts.names.params, true},
+                                 {"stateDescriptions", facts.names.states, false},
+                                 {"paramDescriptions", facts.names.params, false}};
   if (observes) {
-    out += textArray("observableNames", facts.names.observables, true);
-    out += textArray("observableDescriptions", facts.names.observables, false);
+    lists.push_back({"observableNames", facts.names.observables, true});
+    lists.push_back({"observableDescriptions", facts.names.observables, false});
   }
+  for (const TextList& list : lists) out += textArray(list.member, list.entries, list.ids);
   out += "\n}  // namespace\n\n";
   out += "const models::Model& model();\n\n";
   out += "const models::Model& model() {\n";
@@ -73,10 +81,7 @@ std::string registrationSource(const ModelFacts& facts) {
   out += "    m.timeUnit = " + cxxLiteral(facts.timeUnit) + ";\n";
   out += "    m.stateCount = STATE_COUNT;\n";
   out += "    m.paramCount = PARAM_COUNT;\n";
-  out += "    m.stateNames = textsOf(stateNames);\n";
-  out += "    m.paramNames = textsOf(paramNames);\n";
-  out += "    m.stateDescriptions = textsOf(stateDescriptions);\n";
-  out += "    m.paramDescriptions = textsOf(paramDescriptions);\n";
+  for (const TextList& list : lists) out += "    m." + std::string(list.member) + " = textsOf(" + list.member + ");\n";
   out += "    m.rhs = odefun;\n";
   if (facts.straightLineRhs) out += "    m.straightLineRhs = true;\n";
   if (facts.differentiable) out += "    m.derivatives = derivatives();\n";
@@ -87,8 +92,6 @@ std::string registrationSource(const ModelFacts& facts) {
   if (facts.absoluteTolerance > 0.0) out += "    m.solver.absoluteTolerance = " + text::exactDecimal(facts.absoluteTolerance) + ";\n";
   if (observes) {
     out += "    m.observe = observe;\n";
-    out += "    m.observableNames = textsOf(observableNames);\n";
-    out += "    m.observableDescriptions = textsOf(observableDescriptions);\n";
   }
   if (facts.derives) {
     std::string indexes;

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "math_code.h"
@@ -30,9 +31,16 @@ void writeConstants(std::ostringstream& out, const std::vector<double>& constant
   out << "\n};\n";
 }
 
-// The program `name` as the evaluator takes it.
-std::string program(const std::string& name) {
-  return "models::ExpressionProgram{" + name + ", " + name + "Length, constants}";
+// The evaluator's runs in a function of the model's math over `type`: the
+// definitions into the scratch, then `program` into `results`.
+std::string runs(const std::string& type, const std::string& x, const std::string& p, const std::string& program,
+                 const std::string& results) {
+  std::string text = "  " + type + " scratch[scratchSize];\n";
+  for (const auto& [code, into] : {std::pair<std::string, std::string>{"definitionCode", "nullptr"}, {program, results}}) {
+    text += "  models::runProgram<" + type + ">(models::ExpressionProgram{" + code + ", " + code +
+            "Length, constants}, t, " + x + ", " + p + ", scratch, scratch + slotCount, " + into + ");\n";
+  }
+  return text;
 }
 
 }  // namespace
@@ -68,19 +76,13 @@ TableSource tableSource(const OdeSystem& system) {
          << "// allocates nothing.\n"
          << "template <class Real>\n"
          << "int odefun(sunrealtype t, models::ReadOnlyOf<Real> x, models::ReadOnly p, models::WritableOf<Real> dx) {\n"
-         << "  Real scratch[scratchSize];\n"
-         << "  models::runProgram<Real>(" << program("definitionCode") << ", t, x.data, p.data, scratch, scratch + slotCount, nullptr);\n"
-         << "  models::runProgram<Real>(" << program("derivativeCode") << ", t, x.data, p.data, scratch, scratch + slotCount, dx.data);\n"
-         << "  return 0;\n}\n";
+         << runs("Real", "x.data", "p.data", "derivativeCode", "dx.data") << "  return 0;\n}\n";
   source.odefun = odefun.str();
   std::ostringstream observe;
   observe << "\n// The observables, from the state at time t and the parameters.\n"
           << "void observe(double t, const double* xs, const double* ps, double* out);\n\n"
           << "void observe(double t, const double* xs, const double* ps, double* out) {\n"
-          << "  double scratch[scratchSize];\n"
-          << "  models::runProgram<double>(" << program("definitionCode") << ", t, xs, ps, scratch, scratch + slotCount, nullptr);\n"
-          << "  models::runProgram<double>(" << program("observableCode") << ", t, xs, ps, scratch, scratch + slotCount, out);\n"
-          << "}\n";
+          << runs("double", "xs", "ps", "observableCode", "out") << "}\n";
   source.observe = observe.str();
   return source;
 }
