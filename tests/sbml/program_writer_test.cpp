@@ -31,10 +31,13 @@ struct Case {
 // The text and the same text compiled; a1 is a definition (x(1) + 1.0).
 #define CASE(...)                                                                                     \
   Case {                                                                                              \
-    #__VA_ARGS__, [](models::ReadOnly x, [[maybe_unused]] models::ReadOnly p, [[maybe_unused]] double t, \
+    #__VA_ARGS__, []([[maybe_unused]] models::ReadOnly x, [[maybe_unused]] models::ReadOnly p, [[maybe_unused]] double t, \
                      [[maybe_unused]] double a1) { return static_cast<double>(__VA_ARGS__); }         \
   }
 
+// Some cases leave C++'s precedence to decide, as the parser must.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wparentheses"
 const Case kCases[] = {
     CASE((x(1) - (p(1) * x(2)))),
     CASE(x(1) + x(2) * p(1) - x(1) / x(2)),
@@ -56,6 +59,7 @@ const Case kCases[] = {
     CASE((a1 * 1e-05) + (a1 / 0.10000000000000001)),
     CASE(((x(1) != 0.0) && (p(1) != 0.0))),
 };
+#pragma GCC diagnostic pop
 
 // Runs `code` after the definition a1 = x(1) + 1.0.
 double programValue(const std::string& code, const std::vector<double>& x, const std::vector<double>& p, double t) {
