@@ -148,7 +148,8 @@ TEST(TableForm, GivesTheCompiledJacobianPatternAndEntries) {
 core::RunSettings fastRun(const models::Model& m) {
   core::RunSettings s;
   s.model = &m;
-  s.nsteps = 50;
+  // Up to t = 20.5: varying_volumes' shrinking compartment empties at 24.
+  s.nsteps = 40;
   s.dt = 0.5;
   s.formulas = {"G[1,0,1e9]"};
   s.integration = core::Integration::fast;
@@ -163,6 +164,7 @@ TEST(TableForm, FollowsTheCompiledTrajectoryInTheFastMode) {
     const Values& x0 = f.compiled.defaultX0;
     const core::SetResult expected = core::runOneSet(fastRun(f.compiled), params.data(), x0.data());
     const core::SetResult got = core::runOneSet(fastRun(f.table), params.data(), x0.data());
+    EXPECT_EQ(expected.failedSteps, 0);
     EXPECT_EQ(got.failedSteps, 0);
     ASSERT_EQ(got.trajectory.size(), expected.trajectory.size());
     ASSERT_GT(got.trajectory.size(), x0.size());
