@@ -298,7 +298,7 @@ InitialMath initialMath(const Model& model) {
 // the code of every definition and derivative.
 class Builder {
  public:
-  Builder(const Model& m, const InitialMath& values) : model(m), index(m), initial(values) {
+  Builder(const Model& m, const InitialMath& values) : model(m), elements(m), initial(values) {
     for (unsigned i = 0; i < model.getNumFunctionDefinitions(); ++i) {
       const FunctionDefinition& f = *model.getFunctionDefinition(i);
       if (f.isSetMath()) functions[f.getId()] = f.getMath();
@@ -333,7 +333,7 @@ class Builder {
 
  private:
   const Model& model;
-  const ModelIndex index;
+  const ModelIndex elements;  // the model's elements by id
   const InitialMath& initial;
   OdeSystem system;
   std::map<std::string, std::string> paramDescription;  // id -> its description, once the parameters are final
@@ -596,10 +596,10 @@ class Builder {
     const auto param = paramDescription.find(id);
     if (param != paramDescription.end()) return param->second;
     const std::string by = isRuleTarget(model, id, SBML_ASSIGNMENT_RULE) ? " set by an assignment rule" : "";
-    if (const Compartment* c = index.compartment(id)) return "size of compartment" + named(*c) + by;
-    if (const Species* s = index.species(id)) return "species" + named(*s) + unitsOf(*s) + by;
-    if (const Parameter* p = index.parameter(id)) return "parameter" + named(*p) + by;
-    if (const Reaction* r = index.reaction(id)) return "rate of reaction" + named(*r);
+    if (const Compartment* c = elements.compartment(id)) return "size of compartment" + named(*c) + by;
+    if (const Species* s = elements.species(id)) return "species" + named(*s) + unitsOf(*s) + by;
+    if (const Parameter* p = elements.parameter(id)) return "parameter" + named(*p) + by;
+    if (const Reaction* r = elements.reaction(id)) return "rate of reaction" + named(*r);
     return "stoichiometry of species reference " + quoted(id) + by;
   }
 
@@ -643,7 +643,7 @@ class Builder {
   // times its rate, reactants negative, in the order the reactions stand.
   std::string amountRate(const Species& s) const {
     std::string sum;
-    for (const ModelIndex::Term& t : index.termsOf(s.getId())) {
+    for (const ModelIndex::Term& t : elements.termsOf(s.getId())) {
       const std::string coefficient = stoichiometryCode(*t.reference, *model.getReaction(t.reaction), t.reaction);
       const std::string term =
           coefficient == "1.0" ? reactionRate[t.reaction] : "(" + coefficient + " * " + reactionRate[t.reaction] + ")";
@@ -839,7 +839,7 @@ class Builder {
 
   void writeDerivatives() {
     for (const Quantity& state : system.states) {
-      const Species* s = index.species(state.id);
+      const Species* s = elements.species(state.id);
       if (s != nullptr) {
         system.derivatives.push_back(speciesDerivative(*s));
       } else {
