@@ -1,368 +1,193 @@
 #include "solver/newton_lu.h"
 
+#include "solver/elimination_program.h"
+
 #include <nvector/nvector_serial.h>
+#include <sundials/sundials_dense.h>
 #include <sunmatrix/sunmatrix_dense.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
-#include <cstdint>
 #include <new>
 #include <utility>
 #include <vector>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
 namespace solver {
 namespace {
 
-// Entries of a factor kept in order of their elimination step: step k's
-// entries are [start[k], start[k + 1]) of `index` (a row or a column) and
-// `value`.
-struct StepEntries {
-  std::vector<sunindextype> start, index;
-  std::vector<sunrealtype> value;
-
-  void reserve(sunindextype n) {
-    const auto steps = static_cast<std::size_t>(n);
-    start.assign(steps + 1, 0);
-    index.resize(steps * (steps + 1) / 2);
-    value.resize(index.size());
-  }
-};
-
-using Word = std::uint64_t;
-constexpr sunindextype wordBits = 64;
-
-// Where the working matrix may hold nonzeros, one bit per entry: by column
-// (the rows) and by row (the columns). Outside them every entry is a zero.
-struct Structure {
-  sunindextype words = 0;
-  std::vector<Word> columnRows, rowColumns;  // set c is [c * words, (c + 1) * words)
-  std::vector<Word> stepRows, stepColumns;   // scratch: a step's multiplier rows and updated columns
-
-  void reserve(sunindextype n) {
-    words = (n + wordBits - 1) / wordBits;
-    const auto size = static_cast<std::size_t>(n * words);
-    columnRows.assign(size, 0);
-    rowColumns.assign(size, 0);
-    stepRows.assign(static_cast<std::size_t>(words), 0);
-    stepColumns.assign(static_cast<std::size_t>(words), 0);
-  }
-  Word* rowsOf(sunindextype j) { return columnRows.data() + j * words; }
-  Word* columnsOf(sunindextype i) { return rowColumns.data() + i * words; }
-};
-
-void add(Word* set, sunindextype i) { set[i / wordBits] |= Word{1} << (i % wordBits); }
-bool has(const Word* set, sunindextype i) { return ((set[i / wordBits] >> (i % wordBits)) & 1u) != 0; }
+constexpr std::size_t programsKept = 4;
 
 struct Factors {
   sunindextype n = 0;
-  std::vector<sunindextype> pivots;
-  StepEntries lower;  // step k's multipliers, by row as it stood at step k
-  std::vector<char> lowerFinite;  // per step: every multiplier finite
-  StepEntries upper;  // row k of U right of the diagonal, by column
+  // The pattern the programs are made for (a union of the matrices' so far),
+  // and the programs of the pivot sequences met most recently.
+  std::vector<PatternWord> pattern;
+  std::vector<EliminationProgram> programs;
+  std::size_t active = 0;  // the program of the last factorisation
+  std::size_t oldest = 0;  // the one a new program replaces
+  // The numbers of the last factorisation by the program, or, when
+  // `libraryFactors`, the library's own factors in the matrix.
+  bool libraryFactors = true;
+  std::vector<sunindextype> pivots;        // the library's, for its solve
+  // Step k's nonzero multipliers and their rows, from the program's
+  // lower.start[k] to lowerEnd[k] (a zero multiplier's products are zeros).
+  std::vector<sunrealtype> lowerValues;
+  std::vector<sunindextype> lowerRows, lowerEnd;
+  std::vector<char> lowerFinite;           // per step: every multiplier finite
+  std::vector<sunrealtype> upperValues;    // along program.reach
   std::vector<sunrealtype> diagonal;
-  std::vector<sunrealtype> spread;  // a step's multipliers over all rows; zeros between uses
-  Structure structure;
-  std::vector<sunindextype> updatedColumns;  // scratch: a step's columns to update
+  std::vector<sunrealtype> work, solution; // scratch, n each
+  std::vector<PatternWord> columnBits;     // scratch: the matrix's pattern
+  NewtonLUCounts counts;
   sunindextype lastFlag = 0;
 };
 
 Factors& factors(SUNLinearSolver solver) { return *static_cast<Factors*>(solver->content); }
 
-// The nonzero entries (NaN included) among column[0, count), count <= 64,
-// as bits. Most of a Newton matrix's entries are zeros: eight at a time
-// are tested together first.
-Word nonzeroBits(const sunrealtype* column, sunindextype count) {
-  Word bits = 0;
-  sunindextype b = 0;
-#if defined(__SSE2__)
-  const __m128d zero = _mm_setzero_pd();
-  const __m128d magnitude = _mm_castsi128_pd(_mm_set1_epi64x(0x7fffffffffffffffLL));
-  for (; b + 8 <= count; b += 8) {
-    const __m128d p0 = _mm_loadu_pd(column + b), p1 = _mm_loadu_pd(column + b + 2);
-    const __m128d p2 = _mm_loadu_pd(column + b + 4), p3 = _mm_loadu_pd(column + b + 6);
-    const __m128i any = _mm_castpd_si128(_mm_and_pd(_mm_or_pd(_mm_or_pd(p0, p1), _mm_or_pd(p2, p3)), magnitude));
-    if (_mm_movemask_epi8(_mm_cmpeq_epi32(any, _mm_setzero_si128())) == 0xffff) continue;
-    const int eight = _mm_movemask_pd(_mm_cmpneq_pd(p0, zero)) | _mm_movemask_pd(_mm_cmpneq_pd(p1, zero)) << 2 |
-                      _mm_movemask_pd(_mm_cmpneq_pd(p2, zero)) << 4 | _mm_movemask_pd(_mm_cmpneq_pd(p3, zero)) << 6;
-    bits |= static_cast<Word>(eight) << b;
-  }
-#endif
-  for (; b < count; ++b) bits |= static_cast<Word>(column[b] != 0.0) << b;
-  return bits;
-}
+constexpr sunindextype needsTheLibrary = -1;
 
-// The structure of the matrix as given.
-void readStructure(Structure& s, sunrealtype* const* a, sunindextype n) {
-  std::fill(s.rowColumns.begin(), s.rowColumns.end(), Word{0});
-  for (sunindextype j = 0; j < n; ++j) {
-    Word* const rows = s.rowsOf(j);
-    for (sunindextype w = 0; w < s.words; ++w) {
-      const sunindextype begin = w * wordBits;
-      Word bits = nonzeroBits(a[j] + begin, std::min(wordBits, n - begin));
-      rows[w] = bits;
-      while (bits != 0) {
-        add(s.columnsOf(begin + __builtin_ctzll(bits)), j);
-        bits &= bits - 1;
-      }
+// Another program with the same pivots before step j and `pivot` at j, or
+// programsKept when none: its lists of the columns before j, and of column
+// j up to the pivot search, are the same.
+std::size_t programFollowing(const Factors& f, const EliminationProgram& current, sunindextype j, sunindextype pivot) {
+  for (std::size_t q = 0; q < f.programs.size(); ++q) {
+    const std::vector<sunindextype>& rows = f.programs[q].pivotRow;
+    if (rows[static_cast<std::size_t>(j)] == pivot &&
+        std::equal(rows.begin(), rows.begin() + j, current.pivotRow.begin())) {
+      return q;
     }
   }
+  return programsKept;
 }
 
-// Calls visit(i) for each member i > k of the set, in increasing order.
-template <typename Visit>
-void forEachAfter(const Word* set, sunindextype k, sunindextype words, Visit visit) {
-  sunindextype w = (k + 1) / wordBits;
-  if (w >= words) return;
-  Word bits = set[w] & (~Word{0} << ((k + 1) % wordBits));
-  for (;;) {
-    while (bits != 0) {
-      visit(w * wordBits + __builtin_ctzll(bits));
-      bits &= bits - 1;
-    }
-    if (++w >= words) return;
-    bits = set[w];
-  }
-}
-
-void exchangeBits(Word* set, sunindextype k, sunindextype l) {
-  const bool atK = has(set, k), atL = has(set, l);
-  if (atK == atL) return;
-  set[k / wordBits] ^= Word{1} << (k % wordBits);
-  set[l / wordBits] ^= Word{1} << (l % wordBits);
-}
-
-// Rows k and l exchanged in the columns from k on, with their structure.
-void exchangeRows(Structure& s, sunrealtype* const* a, sunindextype n, sunindextype k, sunindextype l) {
-  for (sunindextype j = k; j < n; ++j) {
-    std::swap(a[j][l], a[j][k]);
-    exchangeBits(s.rowsOf(j), k, l);
-  }
-  std::swap_ranges(s.columnsOf(k), s.columnsOf(k) + s.words, s.columnsOf(l));
-}
-
-// The rows r listed (count of them, rows >= k) as they stand once rows k
-// and l are exchanged, without the pivot row (now k).
-sunindextype afterExchange(sunindextype* rows, sunindextype count, sunindextype k, sunindextype l) {
-  sunindextype kept = 0;
-  for (sunindextype t = 0; t < count; ++t) {
-    const sunindextype r = rows[t];
-    if (r == l) continue;
-    rows[kept++] = r == k ? l : r;
-  }
-  return kept;
-}
-
-// One step's multipliers: `count` nonzeros at `rows`, with their values
-// also in the pivot column, whose other entries from `from` to `to` are
-// zeros.
-struct StepMultipliers {
-  const sunrealtype* column;
-  const sunindextype* rows;
-  const sunrealtype* values;
-  sunindextype count, from, to;
-};
-
-// colJ[i] -= akj * m_i over the step's multipliers, for two columns at once
-// (each entry still gets one update per step, so the order of each entry's
-// updates stays the library's). Where the nonzeros fill much of their span,
-// the whole span is updated (the zero multipliers there give zero products,
-// which change no value), in the library's own loop.
-void updatePair(sunrealtype* __restrict colA, sunrealtype akA, sunrealtype* __restrict colB, sunrealtype akB,
-                const StepMultipliers& m) {
-  if (2 * m.count >= m.to - m.from) {
-    const sunrealtype* __restrict const column = m.column;
-    for (sunindextype i = m.from; i < m.to; ++i) {
-      colA[i] -= akA * column[i];
-      colB[i] -= akB * column[i];
-    }
-  } else {
-    for (sunindextype t = 0; t < m.count; ++t) {
-      const sunindextype r = m.rows[t];
-      const sunrealtype v = m.values[t];
-      colA[r] -= akA * v;
-      colB[r] -= akB * v;
-    }
-  }
-}
-
-void updateOne(sunrealtype* __restrict colJ, sunrealtype akj, const StepMultipliers& m) {
-  if (2 * m.count >= m.to - m.from) {
-    const sunrealtype* __restrict const column = m.column;
-    for (sunindextype i = m.from; i < m.to; ++i) colJ[i] -= akj * column[i];
-  } else {
-    for (sunindextype t = 0; t < m.count; ++t) colJ[m.rows[t]] -= akj * m.values[t];
-  }
-}
-
-// Step k's updates of the columns listed (their entries in row k finite and
-// nonzero).
-void updateColumns(sunrealtype* const* a, sunindextype k, const StepMultipliers& m, const sunindextype* columns,
-                   sunindextype count) {
-  sunindextype c = 0;
-  for (; c + 2 <= count; c += 2) {
-    sunrealtype* const colA = a[columns[c]];
-    sunrealtype* const colB = a[columns[c + 1]];
-    updatePair(colA, colA[k], colB, colB[k], m);
-  }
-  if (c < count) updateOne(a[columns[c]], a[columns[c]][k], m);
-}
-
-// The library's elimination (see the header for what is left out). Returns
-// 0, or k + 1 when step k finds only zeros for its pivot.
-sunindextype eliminate(Factors& f, sunrealtype** a) {
+// The library's elimination by the program, column by column (each entry
+// gets the updates of steps 0, 1, ... in turn, as in the library's sweep),
+// leaving the matrix as it is. Returns 0, the library's k + 1 for a zero
+// pivot at step k, or needsTheLibrary where the program does not fit:
+// another pivot, or a value that is not finite where a zero's product
+// would then matter.
+sunindextype eliminateByProgram(Factors& f, sunrealtype* const* a) {
+  const EliminationProgram* p = &f.programs[f.active];
   const sunindextype n = f.n;
-  Structure& s = f.structure;
-  const sunindextype words = s.words;
-  readStructure(s, a, n);
-  sunindextype* const lowerRows = f.lower.index.data();
-  sunrealtype* const lowerValues = f.lower.value.data();
-  sunindextype* const upperColumns = f.upper.index.data();
-  sunrealtype* const upperValues = f.upper.value.data();
-  sunindextype lowerEnd = 0, upperEnd = 0;
-  for (sunindextype k = 0; k < n; ++k) {
-    sunrealtype* const colK = a[k];
-    // The pivot as the library finds it (a zero never replaces the first
-    // candidate), and the rows holding nonzeros.
-    sunindextype* const rows = lowerRows + lowerEnd;
-    sunindextype l = k, count = 0;
-    sunrealtype largest = std::fabs(colK[k]);
-    if (colK[k] != 0.0) rows[count++] = k;
-    forEachAfter(s.rowsOf(k), k, words, [&](sunindextype i) {
-      const sunrealtype v = colK[i];
-      if (v == 0.0) return;
-      rows[count++] = i;
-      if (std::fabs(v) > largest) {
-        largest = std::fabs(v);
-        l = i;
-      }
-    });
-    f.pivots[static_cast<std::size_t>(k)] = l;
-    if (colK[l] == 0.0) return k + 1;
-    if (l != k) exchangeRows(s, a, n, k, l);
-    count = afterExchange(rows, count, k, l);
-    f.diagonal[static_cast<std::size_t>(k)] = colK[k];
-
-    // The multipliers. Where 1 / pivot is not finite, a zero entry's product
-    // is NaN, so every entry is scaled, as in the library.
-    const sunrealtype mult = 1.0 / colK[k];
-    if (std::isfinite(mult)) {
-      for (sunindextype t = 0; t < count; ++t) colK[rows[t]] *= mult;
-    } else {
-      count = 0;
-      for (sunindextype i = k + 1; i < n; ++i) {
-        colK[i] *= mult;
-        rows[count] = i;
-        count += colK[i] != 0.0 ? 1 : 0;
+  sunrealtype* const x = f.work.data();
+  std::fill(f.work.begin(), f.work.end(), 0.0);
+  sunrealtype* const lowerValues = f.lowerValues.data();
+  sunindextype* const lowerRows = f.lowerRows.data();
+  for (sunindextype j = 0; j < n; ++j) {
+    const sunrealtype* const colJ = a[j];
+    for (const sunindextype* r = p->patternRows.begin(j); r != p->patternRows.end(j); ++r) x[*r] = colJ[*r];
+    // Step k's update of column j, for k in order, as the library makes it
+    // once it reaches column j.
+    const sunindextype reachStart = p->reach.start[static_cast<std::size_t>(j)];
+    for (const sunindextype* step = p->reach.begin(j); step != p->reach.end(j); ++step) {
+      const sunindextype k = *step;
+      const sunrealtype akj = x[p->pivotRow[static_cast<std::size_t>(k)]];
+      f.upperValues[static_cast<std::size_t>(reachStart + (step - p->reach.begin(j)))] = akj;
+      if (akj == 0.0) continue;
+      if (!std::isfinite(akj)) return needsTheLibrary;
+      const sunindextype from = p->lower.start[static_cast<std::size_t>(k)];
+      const sunindextype to = f.lowerEnd[static_cast<std::size_t>(k)];
+      for (sunindextype t = from; t < to; ++t) x[lowerRows[t]] -= akj * lowerValues[t];
+    }
+    // The pivot search, over the rows that can be nonzero in the library's order.
+    sunindextype pivot = p->firstRow[static_cast<std::size_t>(j)];
+    sunrealtype largest = std::fabs(x[pivot]);
+    for (const sunindextype* r = p->candidates.begin(j); r != p->candidates.end(j); ++r) {
+      if (std::fabs(x[*r]) > largest) {
+        largest = std::fabs(x[*r]);
+        pivot = *r;
       }
     }
-    sunrealtype* const multipliers = lowerValues + lowerEnd;
-    Word* const stepRows = s.stepRows.data();
-    std::fill(stepRows, stepRows + words, Word{0});
+    if (x[pivot] == 0.0) return j + 1;
+    if (pivot != p->pivotRow[static_cast<std::size_t>(j)]) {
+      const std::size_t q = programFollowing(f, *p, j, pivot);
+      if (q == programsKept) return needsTheLibrary;
+      f.active = q;
+      p = &f.programs[q];
+    }
+    f.diagonal[static_cast<std::size_t>(j)] = x[pivot];
+    const sunrealtype mult = 1.0 / x[pivot];
+    if (!std::isfinite(mult)) return needsTheLibrary;
     bool finite = true;
-    for (sunindextype t = 0; t < count; ++t) {
-      multipliers[t] = colK[rows[t]];
-      finite = finite && std::isfinite(multipliers[t]);
-      add(stepRows, rows[t]);
+    const sunindextype from = p->lower.start[static_cast<std::size_t>(j)];
+    sunindextype end = from;
+    for (const sunindextype* r = p->lower.begin(j); r != p->lower.end(j); ++r) {
+      const sunrealtype m = x[*r] * mult;
+      lowerRows[end] = *r;
+      lowerValues[end] = m;
+      end += m != 0.0 ? 1 : 0;
+      finite = finite && std::isfinite(m);
     }
-    lowerEnd += count;
-    f.lower.start[static_cast<std::size_t>(k) + 1] = lowerEnd;
-    f.lowerFinite[static_cast<std::size_t>(k)] = finite ? 1 : 0;
-
-    // The updates of the columns whose entry in row k is nonzero (the
-    // library skips the others too); row k is U's row k from now on.
-    Word* const stepColumns = s.stepColumns.data();
-    std::fill(stepColumns, stepColumns + words, Word{0});
-    sunindextype* const updated = f.updatedColumns.data();
-    sunindextype updatedCount = 0;
-    forEachAfter(s.columnsOf(k), k, words, [&](sunindextype j) {
-      sunrealtype* const colJ = a[j];
-      const sunrealtype akj = colJ[k];
-      if (akj == 0.0) return;
-      upperColumns[upperEnd] = j;
-      upperValues[upperEnd] = akj;
-      ++upperEnd;
-      Word* const rowsJ = s.rowsOf(j);
-      if (std::isfinite(akj)) {
-        updated[updatedCount++] = j;
-        for (sunindextype w = 0; w < words; ++w) rowsJ[w] |= stepRows[w];
-        add(stepColumns, j);
-      } else {
-        // Every row's update, as the library's; each may now be nonzero.
-        for (sunindextype i = k + 1; i < n; ++i) {
-          colJ[i] -= akj * colK[i];
-          add(rowsJ, i);
-          add(s.columnsOf(i), j);
-        }
-      }
-    });
-    if (count > 0) {
-      const auto [lowest, highest] = std::minmax_element(rows, rows + count);
-      const StepMultipliers step{colK, rows, multipliers, count, *lowest, *highest + 1};
-      updateColumns(a, k, step, updated, updatedCount);
-    }
-    for (sunindextype t = 0; t < count; ++t) {
-      Word* const columns = s.columnsOf(rows[t]);
-      for (sunindextype w = 0; w < words; ++w) columns[w] |= stepColumns[w];
-    }
-    f.upper.start[static_cast<std::size_t>(k) + 1] = upperEnd;
+    f.lowerEnd[static_cast<std::size_t>(j)] = end;
+    f.lowerFinite[static_cast<std::size_t>(j)] = finite ? 1 : 0;
+    for (const sunindextype* r = p->touched.begin(j); r != p->touched.end(j); ++r) x[*r] = 0.0;
   }
   return 0;
 }
 
-// Ly = Pb with the exchanges made step by step; b[k] is final once step k
-// has exchanged it.
-void solveLower(Factors& f, sunrealtype* b) {
+// The library's solve by the program's factors, into `solution`; false
+// where a value that is not finite would meet a zero factor entry (whose
+// product would then be NaN).
+bool solveByProgram(Factors& f, const sunrealtype* b) {
+  const EliminationProgram& p = f.programs[f.active];
   const sunindextype n = f.n;
+  sunrealtype* const rows = f.work.data();
+  sunrealtype* const y = f.solution.data();
+  std::copy(b, b + n, rows);
+  const sunindextype* const lowerRows = f.lowerRows.data();
+  const sunrealtype* const lowerValues = f.lowerValues.data();
+  // Ly = Pb: step k's value is its pivot row's, once the steps before it
+  // have updated that row.
   for (sunindextype k = 0; k < n; ++k) {
-    const sunindextype pk = f.pivots[static_cast<std::size_t>(k)];
-    if (pk != k) std::swap(b[k], b[pk]);
-    const sunrealtype bk = b[k];
-    const sunindextype first = f.lower.start[static_cast<std::size_t>(k)];
-    const sunindextype last = f.lower.start[static_cast<std::size_t>(k) + 1];
-    const sunindextype* const rows = f.lower.index.data();
-    const sunrealtype* const multipliers = f.lower.value.data();
-    if (std::isfinite(bk)) {
-      // A zero bk makes every product a zero unless a multiplier is not finite.
-      if (bk == 0.0 && f.lowerFinite[static_cast<std::size_t>(k)] != 0) continue;
-      for (sunindextype t = first; t < last; ++t) b[rows[t]] -= multipliers[t] * bk;
-    } else {
-      // Even a zero multiplier gives NaN: every row's update, as the library's.
-      sunrealtype* const spread = f.spread.data();
-      for (sunindextype t = first; t < last; ++t) spread[rows[t]] = multipliers[t];
-      for (sunindextype i = k + 1; i < n; ++i) b[i] -= spread[i] * bk;
-      for (sunindextype t = first; t < last; ++t) spread[rows[t]] = 0.0;
-    }
+    const sunrealtype yk = rows[p.pivotRow[static_cast<std::size_t>(k)]];
+    if (!std::isfinite(yk)) return false;
+    y[k] = yk;
+    if (yk == 0.0 && f.lowerFinite[static_cast<std::size_t>(k)] != 0) continue;
+    const sunindextype from = p.lower.start[static_cast<std::size_t>(k)];
+    const sunindextype to = f.lowerEnd[static_cast<std::size_t>(k)];
+    for (sunindextype t = from; t < to; ++t) rows[lowerRows[t]] -= lowerValues[t] * yk;
   }
+  // Ux = y by columns from the last, as the library sweeps.
+  const sunindextype* const steps = p.reach.items.data();
+  const sunrealtype* const upperValues = f.upperValues.data();
+  for (sunindextype k = n - 1; k >= 0; --k) {
+    const sunrealtype xk = y[k] / f.diagonal[static_cast<std::size_t>(k)];
+    if (!std::isfinite(xk)) return false;
+    y[k] = xk;
+    const sunindextype from = p.reach.start[static_cast<std::size_t>(k)];
+    const sunindextype to = p.reach.start[static_cast<std::size_t>(k) + 1];
+    for (sunindextype t = from; t < to; ++t) y[steps[t]] -= upperValues[t] * xk;
+  }
+  return true;
 }
 
-// Ux = y, row by row from the last; row i's updates come from the columns
-// k = n - 1 down to i + 1, as the library's column sweep gives them. Once a
-// solution value is not finite, the rows above take every column's update
-// (from the matrix, which holds U), as a zero entry then matters.
-void solveUpper(const Factors& f, sunrealtype* const* a, sunrealtype* b) {
-  const sunindextype n = f.n;
-  const sunindextype* const columns = f.upper.index.data();
-  const sunrealtype* const entries = f.upper.value.data();
-  bool solvedFinite = true;
-  for (sunindextype i = n - 1; i >= 0; --i) {
-    sunrealtype bi = b[i];
-    if (solvedFinite) {
-      const sunindextype first = f.upper.start[static_cast<std::size_t>(i)];
-      for (sunindextype t = f.upper.start[static_cast<std::size_t>(i) + 1]; t > first; --t) {
-        bi -= entries[t - 1] * b[columns[t - 1]];
-      }
-    } else {
-      for (sunindextype k = n - 1; k > i; --k) bi -= a[k][i] * b[k];
+// The library's own factorisation in the matrix, and a program from its
+// pivots for the next matrices of the pattern.
+sunindextype libraryFactorisation(Factors& f, sunrealtype** a) {
+  f.libraryFactors = true;
+  ++f.counts.byLibrary;
+  const sunindextype flag = SUNDlsMat_denseGETRF(a, f.n, f.n, f.pivots.data());
+  if (flag != 0) return flag;
+  try {
+    if (f.programs.size() < programsKept) {
+      f.programs.emplace_back();
+      f.oldest = f.programs.size() - 1;
     }
-    bi /= f.diagonal[static_cast<std::size_t>(i)];
-    b[i] = bi;
-    solvedFinite = solvedFinite && std::isfinite(bi);
+    f.active = f.oldest;
+    f.oldest = (f.oldest + 1) % programsKept;
+    EliminationProgram& p = f.programs[f.active];
+    buildProgram(p, f.n, f.pattern.data(), f.pivots.data());
+    const std::size_t lowerCount = p.lower.items.size(), upperCount = p.reach.items.size();
+    if (f.lowerValues.size() < lowerCount) {
+      f.lowerValues.resize(lowerCount);
+      f.lowerRows.resize(lowerCount);
+    }
+    if (f.upperValues.size() < upperCount) f.upperValues.resize(upperCount);
+  } catch (const std::bad_alloc&) {
+    f.programs.clear();
   }
+  return flag;
 }
 
 SUNLinearSolver_Type solverType(SUNLinearSolver) { return SUNLINEARSOLVER_DIRECT; }
@@ -385,8 +210,22 @@ int setup(SUNLinearSolver solver, SUNMatrix matrix) {
     f.lastFlag = SUNLS_ILL_INPUT;
     return SUNLS_ILL_INPUT;
   }
-  f.lastFlag = eliminate(f, SUNDenseMatrix_Cols(matrix));
-  return f.lastFlag > 0 ? SUNLS_LUFACT_FAIL : SUNLS_SUCCESS;
+  sunrealtype** const a = SUNDenseMatrix_Cols(matrix);
+  const bool withinPattern = readPattern(a, f.n, f.columnBits.data(), f.pattern.data());
+  sunindextype flag = needsTheLibrary;
+  if (withinPattern && !f.programs.empty()) {
+    flag = eliminateByProgram(f, a);
+    f.libraryFactors = false;
+    if (flag != needsTheLibrary) ++f.counts.byProgram;
+  }
+  if (!withinPattern) {
+    // A wider pattern: the programs start again from the union.
+    f.programs.clear();
+    for (std::size_t w = 0; w < f.pattern.size(); ++w) f.pattern[w] |= f.columnBits[w];
+  }
+  if (flag == needsTheLibrary) flag = libraryFactorisation(f, a);
+  f.lastFlag = flag;
+  return flag > 0 ? SUNLS_LUFACT_FAIL : SUNLS_SUCCESS;
 }
 
 int solve(SUNLinearSolver solver, SUNMatrix matrix, N_Vector x, N_Vector b, sunrealtype) {
@@ -396,14 +235,27 @@ int solve(SUNLinearSolver solver, SUNMatrix matrix, N_Vector x, N_Vector b, sunr
     f.lastFlag = SUNLS_ILL_INPUT;
     return SUNLS_ILL_INPUT;
   }
-  N_VScale(1.0, b, x);
   sunrealtype* const values = N_VGetArrayPointer(x);
-  if (values == nullptr) {
+  const sunrealtype* const given = N_VGetArrayPointer(b);
+  if (values == nullptr || given == nullptr) {
     f.lastFlag = SUNLS_MEM_FAIL;
     return SUNLS_MEM_FAIL;
   }
-  solveLower(f, values);
-  solveUpper(f, SUNDenseMatrix_Cols(matrix), values);
+  if (!f.libraryFactors) {
+    if (solveByProgram(f, given)) {
+      std::copy(f.solution.begin(), f.solution.end(), values);
+      f.lastFlag = SUNLS_SUCCESS;
+      return SUNLS_SUCCESS;
+    }
+    // The matrix still holds what was factored: the library's factors
+    // from it, for this solve and the next ones.
+    if (libraryFactorisation(f, SUNDenseMatrix_Cols(matrix)) != 0) {
+      f.lastFlag = SUNLS_PACKAGE_FAIL_UNREC;
+      return SUNLS_PACKAGE_FAIL_UNREC;
+    }
+  }
+  N_VScale(1.0, b, x);
+  SUNDlsMat_denseGETRS(SUNDenseMatrix_Cols(matrix), f.n, f.pivots.data(), values);
   f.lastFlag = SUNLS_SUCCESS;
   return SUNLS_SUCCESS;
 }
@@ -419,6 +271,11 @@ int freeSolver(SUNLinearSolver solver) {
 }
 
 }  // namespace
+
+NewtonLUCounts newtonLUCounts(SUNLinearSolver solver) {
+  if (solver == nullptr || solver->ops == nullptr || solver->ops->setup != setup) return {};
+  return factors(solver).counts;
+}
 
 SUNLinearSolver newtonLU(sunindextype n, SUNContext context) {
   if (n < 0) return nullptr;
@@ -438,15 +295,16 @@ SUNLinearSolver newtonLU(sunindextype n, SUNContext context) {
   }
   solver->content = f;
   try {
+    const auto size = static_cast<std::size_t>(n);
     f->n = n;
-    f->pivots.assign(static_cast<std::size_t>(n), 0);
-    f->lower.reserve(n);
-    f->structure.reserve(n);
-    f->updatedColumns.assign(static_cast<std::size_t>(n), 0);
-    f->lowerFinite.assign(static_cast<std::size_t>(n), 1);
-    f->upper.reserve(n);
-    f->diagonal.assign(static_cast<std::size_t>(n), 0.0);
-    f->spread.assign(static_cast<std::size_t>(n), 0.0);
+    f->pivots.assign(size, 0);
+    f->lowerFinite.assign(size, 1);
+    f->lowerEnd.assign(size, 0);
+    f->diagonal.assign(size, 0.0);
+    f->work.assign(size, 0.0);
+    f->solution.assign(size, 0.0);
+    f->columnBits.assign(size * static_cast<std::size_t>(patternWords(n)), 0);
+    f->pattern.assign(f->columnBits.size(), 0);
   } catch (const std::bad_alloc&) {
     freeSolver(solver);
     return nullptr;

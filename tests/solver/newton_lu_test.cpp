@@ -9,6 +9,7 @@
 #include <nvector/nvector_serial.h>
 #include <sundials/sundials_dense.h>
 #include <sundials/sundials_linearsolver.h>
+#include <sunlinsol/sunlinsol_dense.h>
 #include <sunmatrix/sunmatrix_dense.h>
 
 #include <cmath>
@@ -47,19 +48,26 @@ struct Draw {
   }
 };
 
-// I - gamma J for a J with `perColumn` nonzeros per column at random rows
-// (the given pattern when one is passed), its other entries -0 or +0.
-std::vector<double> newtonMatrix(Draw& draw, int n, const std::vector<char>& pattern, bool specials) {
-  std::vector<double> a(static_cast<std::size_t>(n * n));
-  for (int j = 0; j < n; ++j) {
-    for (int i = 0; i < n; ++i) {
-      const std::size_t e = static_cast<std::size_t>(j * n + i);
-      a[e] = pattern[e] != 0 ? draw.value(specials) : (draw.random() % 2 == 0 ? -0.0 : 0.0);
-    }
-    a[static_cast<std::size_t>(j * n + j)] += 1.0;
+// A Jacobian with the pattern given (its other entries -0 or +0).
+std::vector<double> jacobian(Draw& draw, int n, const std::vector<char>& pattern, bool specials) {
+  std::vector<double> j(static_cast<std::size_t>(n * n));
+  for (std::size_t e = 0; e < j.size(); ++e) {
+    j[e] = pattern[e] != 0 ? draw.value(specials) : (draw.random() % 2 == 0 ? -0.0 : 0.0);
   }
+  return j;
+}
+
+// I - gamma J, formed as the integrator forms it.
+std::vector<double> newtonMatrix(const std::vector<double>& jacobian, int n, double gamma) {
+  std::vector<double> a = jacobian;
+  for (double& v : a) v *= -gamma;
+  for (int j = 0; j < n; ++j) a[static_cast<std::size_t>(j * n + j)] += 1.0;
   return a;
 }
+
+// The integrator's gamma as it changes between factorisations of one
+// Jacobian: within a factor of two.
+double gamma(Draw& draw) { return std::pow(2.0, 2.0 * draw.uniform() - 1.0); }
 
 std::vector<char> randomPattern(Draw& draw, int n, int perColumn) {
   std::vector<char> pattern(static_cast<std::size_t>(n * n), 0);
@@ -135,12 +143,22 @@ void expectTheLibrarysSolutions(int n, int perColumn, bool specials, unsigned se
   ASSERT_TRUE(s.lu && s.ours && s.library && s.b && s.x);
   ASSERT_EQ(SUNLinSolInitialize(s.lu.get()), SUNLS_SUCCESS);
   std::vector<char> pattern = randomPattern(draw, n, perColumn);
+  // Entries below the diagonal's, as over short steps (pivots then stay).
+  const auto scaled = [&](std::vector<double> j) {
+    for (double& v : j) v *= 1.0 / 256.0;
+    return j;
+  };
+  std::vector<double> j = scaled(jacobian(draw, n, pattern, specials));
   for (int factorisation = 0; factorisation < 40; ++factorisation) {
     SCOPED_TRACE("factorisation " + std::to_string(factorisation));
     if (factorisation % 10 == 9) pattern = randomPattern(draw, n, perColumn);
-    if (!s.factor(newtonMatrix(draw, n, pattern, specials))) continue;
+    if (factorisation % 5 == 4) j = scaled(jacobian(draw, n, pattern, specials));
+    if (!s.factor(newtonMatrix(j, n, gamma(draw)))) continue;
     for (int solve = 0; solve < 3; ++solve) EXPECT_EQ(s.solveDifferences(rightSide(draw, n, specials)), 0);
   }
+  // Most factorisations of a pattern met before go by its written elimination.
+  const solver::NewtonLUCounts counts = solver::newtonLUCounts(s.lu.get());
+  EXPECT_GT(counts.byProgram, specials ? 0 : 2 * counts.byLibrary);
 }
 
 TEST(NewtonLU, SolvesAsTheLibraryOnSparseMatrices) {
@@ -160,24 +178,69 @@ TEST(NewtonLU, SolvesAsTheLibraryWithSpecialValues) {
   }
 }
 
-// The values whose magnitudes decide the pivots change between
-// factorisations, so the pivots differ from one to the next; with entries
-// of few magnitudes, candidates tie (the first row wins).
+// Once the elimination of a pattern is written down, a value that is not
+// finite, or one that overflows, in the matrix or the right side meets the
+// zero entries the written elimination leaves out: the results stay the
+// library's.
+TEST(NewtonLU, SpecialValuesMeetTheZerosLeftOut) {
+  Bench bench(11u, 30, 4);
+  Draw& draw = bench.draw;
+  Solvers& s = bench.solvers;
+  const int n = s.n;
+  ASSERT_TRUE(s.lu);
+  std::vector<double> j = jacobian(draw, n, bench.pattern, false);
+  for (double& v : j) v *= 1.0 / 256.0;
+  std::vector<std::size_t> entries;
+  for (std::size_t e = 0; e < j.size(); ++e) {
+    if (bench.pattern[e] != 0) entries.push_back(e);
+  }
+  const double specials[] = {inf, -inf, nan, 1e300, -1e300, subnormal};
+  for (double special : specials) {
+    for (int trial = 0; trial < 8; ++trial) {
+      SCOPED_TRACE("special " + std::to_string(special) + ", trial " + std::to_string(trial));
+      ASSERT_TRUE(s.factor(newtonMatrix(j, n, 1.0)));
+      std::vector<double> changed = j;
+      changed[entries[draw.random() % entries.size()]] = special;
+      if (s.factor(newtonMatrix(changed, n, 1.0))) {
+        EXPECT_EQ(s.solveDifferences(rightSide(draw, n, false)), 0);
+      }
+      std::vector<double> a = newtonMatrix(j, n, 1.0);
+      const int diagonal = static_cast<int>(draw.random() % static_cast<unsigned>(n));
+      a[static_cast<std::size_t>(diagonal * n + diagonal)] = special;  // a pivot
+      if (s.factor(a)) {
+        EXPECT_EQ(s.solveDifferences(rightSide(draw, n, false)), 0);
+      }
+      ASSERT_TRUE(s.factor(newtonMatrix(j, n, 0.5)));
+      std::vector<double> rhs = rightSide(draw, n, false);
+      rhs[draw.random() % rhs.size()] = special;
+      EXPECT_EQ(s.solveDifferences(rhs), 0);
+      EXPECT_EQ(s.solveDifferences(rightSide(draw, n, false)), 0) << "after a right side with " << special;
+    }
+  }
+  EXPECT_GT(solver::newtonLUCounts(s.lu.get()).byProgram, 8);
+}
+
+// The step sizes change the pivots: first among three (each sequence of
+// pivots comes back), then among six, more than are kept; with entries of
+// few magnitudes, candidates tie (the first row wins).
 TEST(NewtonLU, FollowsNewPivots) {
   Bench bench(7u, 24, 6);
   Draw& draw = bench.draw;
   Solvers& s = bench.solvers;
   const int n = s.n;
   ASSERT_TRUE(s.lu);
-  for (int factorisation = 0; factorisation < 30; ++factorisation) {
-    std::vector<double> a = newtonMatrix(draw, n, bench.pattern, false);
-    for (double& v : a) {
-      if (factorisation % 3 == 1) v *= 40.0;  // off-diagonal entries outgrow the diagonal
-      if (factorisation % 3 == 2) v = std::round(v * 4.0);
+  std::vector<double> j = jacobian(draw, n, bench.pattern, false);
+  const double few[] = {0.1, 3.0, 30.0};
+  const double many[] = {0.05, 0.5, 2.0, 8.0, 30.0, 100.0};
+  for (int factorisation = 0; factorisation < 60; ++factorisation) {
+    if (factorisation == 30) {
+      for (double& v : j) v = std::round(v * 8.0);
     }
-    if (!s.factor(a)) continue;
+    const double g = factorisation < 30 ? few[factorisation % 3] : many[factorisation % 6];
+    if (!s.factor(newtonMatrix(j, n, g))) continue;
     EXPECT_EQ(s.solveDifferences(rightSide(draw, n, false)), 0) << "factorisation " << factorisation;
   }
+  EXPECT_GT(solver::newtonLUCounts(s.lu.get()).byProgram, 10);
 }
 
 // A matrix without a nonzero pivot at some step fails there, as the
@@ -190,11 +253,13 @@ TEST(NewtonLU, FailsAtTheLibrarysStep) {
   const std::vector<char>& pattern = bench.pattern;
   ASSERT_TRUE(s.lu);
   for (int emptyColumn : {0, 5, n - 1}) {
-    std::vector<double> a = newtonMatrix(draw, n, pattern, false);
+    const std::vector<double> j = jacobian(draw, n, pattern, false);
+    ASSERT_TRUE(s.factor(newtonMatrix(j, n, 0.5)));  // its elimination is written down
+    std::vector<double> a = newtonMatrix(j, n, 0.5);
     for (int i = 0; i < n; ++i) a[static_cast<std::size_t>(emptyColumn * n + i)] = i % 2 == 0 ? 0.0 : -0.0;
     EXPECT_FALSE(s.factor(a));
     EXPECT_GE(SUNLinSolLastFlag(s.lu.get()), 1);
-    ASSERT_TRUE(s.factor(newtonMatrix(draw, n, pattern, false)));
+    ASSERT_TRUE(s.factor(newtonMatrix(j, n, 0.25)));
     EXPECT_EQ(s.solveDifferences(rightSide(draw, n, false)), 0);
   }
 }
@@ -206,6 +271,9 @@ TEST(NewtonLU, RefusesAnotherShape) {
   ASSERT_TRUE(lu && larger);
   EXPECT_EQ(SUNLinSolSetup(lu.get(), larger.get()), SUNLS_ILL_INPUT);
   EXPECT_EQ(SUNLinSolGetType(lu.get()), SUNLINEARSOLVER_DIRECT);
+  const Vector y(N_VNew_Serial(5, context.get()));
+  const LinearSolver library(SUNLinSol_Dense(y.get(), larger.get(), context.get()));
+  EXPECT_EQ(solver::newtonLUCounts(library.get()).byLibrary, 0) << "another solver has no counts";
 }
 
 }  // namespace
