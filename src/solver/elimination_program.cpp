@@ -56,6 +56,8 @@ bool readPattern(sunrealtype* const* a, sunindextype n, PatternWord* bits, const
 
 void buildProgram(EliminationProgram& p, sunindextype n, const PatternWord* pattern, const sunindextype* pivots) {
   const sunindextype words = patternWords(n);
+  p.products = 0;
+  p.libraryProducts = 0;
   p.patternRows.clear();
   p.reach.clear();
   p.candidates.clear();
@@ -80,6 +82,8 @@ void buildProgram(EliminationProgram& p, sunindextype n, const PatternWord* patt
     for (sunindextype k = 0; k < j; ++k) {
       if (!has(reached.data(), p.pivotRow[static_cast<std::size_t>(k)])) continue;
       p.reach.items.push_back(k);
+      p.products += static_cast<double>(p.lower.end(k) - p.lower.begin(k));
+      p.libraryProducts += static_cast<double>(n - k - 1);
       const PatternWord* const multipliers = lowerBits.data() + k * words;
       for (sunindextype w = 0; w < words; ++w) reached[static_cast<std::size_t>(w)] |= multipliers[w];
     }

@@ -37,6 +37,8 @@ struct EliminationProgram {
   StepLists candidates;  // per step j: the other rows its pivot search may find nonzero, in its order
   StepLists lower;       // per step: the rows of its multipliers
   StepLists touched;     // per column: every row its elimination may make nonzero
+  double products = 0;         // the multiplications of its updates, at most
+  double libraryProducts = 0;  // the library's, which updates every row below the step
 };
 
 // The pattern of the n x n matrix of columns a (NaN counts as nonzero), by

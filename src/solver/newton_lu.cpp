@@ -26,6 +26,10 @@ struct Factors {
   std::vector<EliminationProgram> programs;
   std::size_t active = 0;  // the program of the last factorisation
   std::size_t oldest = 0;  // the one a new program replaces
+  // Matrices whose factors fill much of them are factored the library's way
+  // only: where the written elimination would make more than half the
+  // library's multiplications, the library's dense loops are faster.
+  bool dense = false;
   // The numbers of the last factorisation by the program, or, when
   // `libraryFactors`, the library's own factors in the matrix.
   bool libraryFactors = true;
@@ -168,7 +172,7 @@ sunindextype libraryFactorisation(Factors& f, sunrealtype** a) {
   f.libraryFactors = true;
   ++f.counts.byLibrary;
   const sunindextype flag = SUNDlsMat_denseGETRF(a, f.n, f.n, f.pivots.data());
-  if (flag != 0) return flag;
+  if (flag != 0 || f.dense) return flag;
   try {
     if (f.programs.size() < programsKept) {
       f.programs.emplace_back();
@@ -184,6 +188,10 @@ sunindextype libraryFactorisation(Factors& f, sunrealtype** a) {
       f.lowerRows.resize(lowerCount);
     }
     if (f.upperValues.size() < upperCount) f.upperValues.resize(upperCount);
+    if (2.0 * p.products > p.libraryProducts) {
+      f.dense = true;
+      f.programs.clear();
+    }
   } catch (const std::bad_alloc&) {
     f.programs.clear();
   }
@@ -211,6 +219,10 @@ int setup(SUNLinearSolver solver, SUNMatrix matrix) {
     return SUNLS_ILL_INPUT;
   }
   sunrealtype** const a = SUNDenseMatrix_Cols(matrix);
+  if (f.dense) {
+    f.lastFlag = libraryFactorisation(f, a);
+    return f.lastFlag > 0 ? SUNLS_LUFACT_FAIL : SUNLS_SUCCESS;
+  }
   const bool withinPattern = readPattern(a, f.n, f.columnBits.data(), f.pattern.data());
   sunindextype flag = needsTheLibrary;
   if (withinPattern && !f.programs.empty()) {

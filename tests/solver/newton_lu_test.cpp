@@ -69,10 +69,16 @@ std::vector<double> newtonMatrix(const std::vector<double>& jacobian, int n, dou
 // Jacobian: within a factor of two.
 double gamma(Draw& draw) { return std::pow(2.0, 2.0 * draw.uniform() - 1.0); }
 
-std::vector<char> randomPattern(Draw& draw, int n, int perColumn) {
+// Nonzeros at random rows, or (with a band) at rows within `band` of the
+// diagonal, whose factors then fill little.
+std::vector<char> randomPattern(Draw& draw, int n, int perColumn, int band = 0) {
   std::vector<char> pattern(static_cast<std::size_t>(n * n), 0);
   for (int j = 0; j < n; ++j) {
-    for (int c = 0; c < perColumn; ++c) pattern[static_cast<std::size_t>(j * n) + draw.random() % n] = 1;
+    for (int c = 0; c < perColumn; ++c) {
+      const int row = band == 0 ? static_cast<int>(draw.random() % static_cast<unsigned>(n))
+                                : j + static_cast<int>(draw.random() % static_cast<unsigned>(2 * band + 1)) - band;
+      if (row >= 0 && row < n) pattern[static_cast<std::size_t>(j * n + row)] = 1;
+    }
   }
   return pattern;
 }
@@ -114,7 +120,9 @@ struct Solvers {
     std::vector<double> expected = rhs;
     SUNDlsMat_denseGETRS(SM_COLS_D(library.get()), n, pivots.data(), expected.data());
     int differences = 0;
-    for (int i = 0; i < n; ++i) differences += sameUpToZeroSigns(NV_Ith_S(x.get(), i), expected[static_cast<std::size_t>(i)]) ? 0 : 1;
+    for (int i = 0; i < n; ++i) {
+      differences += sameUpToZeroSigns(NV_Ith_S(x.get(), i), expected[static_cast<std::size_t>(i)]) ? 0 : 1;
+    }
     return differences;
   }
 };
@@ -126,23 +134,31 @@ std::vector<double> rightSide(Draw& draw, int n, bool specials) {
   return rhs;
 }
 
-// Draws, both solvers and a pattern for one test.
+// Draws, both solvers, a pattern whose factors fill little and a Jacobian
+// over it for one test.
 struct Bench {
   Draw draw;
   Solvers solvers;
   std::vector<char> pattern;
+  std::vector<double> jacobian;
   Bench(unsigned seed, int n, int perColumn)
-      : draw{std::mt19937(seed)}, solvers(n), pattern(randomPattern(draw, n, perColumn)) {}
+      : draw{std::mt19937(seed)},
+        solvers(n),
+        pattern(randomPattern(draw, n, perColumn, 3)),
+        jacobian(::jacobian(draw, n, pattern, false)) {}
 };
 
 // Runs of factorisations with the same pattern and new values (now and then
 // a new pattern), each followed by solves, as the integrator makes them.
-void expectTheLibrarysSolutions(int n, int perColumn, bool specials, unsigned seed) {
+solver::NewtonLUCounts expectTheLibrarysSolutions(int n, int perColumn, int band, bool specials, unsigned seed) {
   Draw draw{std::mt19937(seed)};
   Solvers s(n);
-  ASSERT_TRUE(s.lu && s.ours && s.library && s.b && s.x);
-  ASSERT_EQ(SUNLinSolInitialize(s.lu.get()), SUNLS_SUCCESS);
-  std::vector<char> pattern = randomPattern(draw, n, perColumn);
+  if (!(s.lu && s.ours && s.library && s.b && s.x)) {
+    ADD_FAILURE() << "no memory for the solvers";
+    return {};
+  }
+  EXPECT_EQ(SUNLinSolInitialize(s.lu.get()), SUNLS_SUCCESS);
+  std::vector<char> pattern = randomPattern(draw, n, perColumn, band);
   // Entries below the diagonal's, as over short steps (pivots then stay).
   const auto scaled = [&](std::vector<double> j) {
     for (double& v : j) v *= 1.0 / 256.0;
@@ -151,30 +167,42 @@ void expectTheLibrarysSolutions(int n, int perColumn, bool specials, unsigned se
   std::vector<double> j = scaled(jacobian(draw, n, pattern, specials));
   for (int factorisation = 0; factorisation < 40; ++factorisation) {
     SCOPED_TRACE("factorisation " + std::to_string(factorisation));
-    if (factorisation % 10 == 9) pattern = randomPattern(draw, n, perColumn);
+    if (factorisation % 10 == 9) pattern = randomPattern(draw, n, perColumn, band);
     if (factorisation % 5 == 4) j = scaled(jacobian(draw, n, pattern, specials));
     if (!s.factor(newtonMatrix(j, n, gamma(draw)))) continue;
     for (int solve = 0; solve < 3; ++solve) EXPECT_EQ(s.solveDifferences(rightSide(draw, n, specials)), 0);
   }
-  // Most factorisations of a pattern met before go by its written elimination.
-  const solver::NewtonLUCounts counts = solver::newtonLUCounts(s.lu.get());
-  EXPECT_GT(counts.byProgram, specials ? 0 : 2 * counts.byLibrary);
+  return solver::newtonLUCounts(s.lu.get());
 }
 
+// Most factorisations of a sparse pattern met before go by its written
+// elimination; a pattern that fills much of the matrix is factored the
+// library's way throughout.
 TEST(NewtonLU, SolvesAsTheLibraryOnSparseMatrices) {
+  enum class Way { written, library, either };
   const struct {
-    int n, perColumn;
-  } sizes[] = {{1, 1}, {2, 1}, {7, 2}, {32, 3}, {105, 4}, {105, 40}};
+    int n, perColumn, band;
+    Way way;
+  } sizes[] = {{1, 1, 0, Way::either},   {2, 1, 0, Way::either},    {7, 2, 0, Way::either},
+               {32, 3, 0, Way::either},  {32, 3, 3, Way::written},  {105, 4, 0, Way::either},
+               {105, 4, 4, Way::written}, {105, 40, 0, Way::library}};
   for (const auto& size : sizes) {
-    SCOPED_TRACE("n " + std::to_string(size.n) + ", " + std::to_string(size.perColumn) + " per column");
-    expectTheLibrarysSolutions(size.n, size.perColumn, false, static_cast<unsigned>(size.n * 100 + size.perColumn));
+    SCOPED_TRACE("n " + std::to_string(size.n) + ", " + std::to_string(size.perColumn) + " per column, band " +
+                 std::to_string(size.band));
+    const solver::NewtonLUCounts counts = expectTheLibrarysSolutions(
+        size.n, size.perColumn, size.band, false, static_cast<unsigned>(size.n * 100 + size.perColumn));
+    if (size.way == Way::written) {
+      EXPECT_GT(counts.byProgram, 2 * counts.byLibrary);
+    } else if (size.way == Way::library) {
+      EXPECT_EQ(counts.byProgram, 0);
+    }
   }
 }
 
 TEST(NewtonLU, SolvesAsTheLibraryWithSpecialValues) {
   for (unsigned seed = 1; seed <= 6; ++seed) {
     SCOPED_TRACE("seed " + std::to_string(seed));
-    expectTheLibrarysSolutions(seed % 2 == 0 ? 9 : 40, 3, true, seed);
+    EXPECT_GT(expectTheLibrarysSolutions(seed % 2 == 0 ? 9 : 40, 3, 2, true, seed).byProgram, 0);
   }
 }
 
@@ -186,9 +214,9 @@ TEST(NewtonLU, SpecialValuesMeetTheZerosLeftOut) {
   Bench bench(11u, 30, 4);
   Draw& draw = bench.draw;
   Solvers& s = bench.solvers;
-  const int n = s.n;
   ASSERT_TRUE(s.lu);
-  std::vector<double> j = jacobian(draw, n, bench.pattern, false);
+  const int n = s.n;
+  std::vector<double> j = bench.jacobian;
   for (double& v : j) v *= 1.0 / 256.0;
   std::vector<std::size_t> entries;
   for (std::size_t e = 0; e < j.size(); ++e) {
@@ -225,11 +253,9 @@ TEST(NewtonLU, SpecialValuesMeetTheZerosLeftOut) {
 // few magnitudes, candidates tie (the first row wins).
 TEST(NewtonLU, FollowsNewPivots) {
   Bench bench(7u, 24, 6);
-  Draw& draw = bench.draw;
   Solvers& s = bench.solvers;
-  const int n = s.n;
   ASSERT_TRUE(s.lu);
-  std::vector<double> j = jacobian(draw, n, bench.pattern, false);
+  std::vector<double> j = bench.jacobian;
   const double few[] = {0.1, 3.0, 30.0};
   const double many[] = {0.05, 0.5, 2.0, 8.0, 30.0, 100.0};
   for (int factorisation = 0; factorisation < 60; ++factorisation) {
@@ -237,8 +263,8 @@ TEST(NewtonLU, FollowsNewPivots) {
       for (double& v : j) v = std::round(v * 8.0);
     }
     const double g = factorisation < 30 ? few[factorisation % 3] : many[factorisation % 6];
-    if (!s.factor(newtonMatrix(j, n, g))) continue;
-    EXPECT_EQ(s.solveDifferences(rightSide(draw, n, false)), 0) << "factorisation " << factorisation;
+    if (!s.factor(newtonMatrix(j, s.n, g))) continue;
+    EXPECT_EQ(s.solveDifferences(rightSide(bench.draw, s.n, false)), 0) << "factorisation " << factorisation;
   }
   EXPECT_GT(solver::newtonLUCounts(s.lu.get()).byProgram, 10);
 }
@@ -247,20 +273,18 @@ TEST(NewtonLU, FollowsNewPivots) {
 // library's does (its flag is the step, from 1), and the next factors again.
 TEST(NewtonLU, FailsAtTheLibrarysStep) {
   Bench bench(3u, 12, 3);
-  Draw& draw = bench.draw;
   Solvers& s = bench.solvers;
-  const int n = s.n;
-  const std::vector<char>& pattern = bench.pattern;
   ASSERT_TRUE(s.lu);
+  const int n = s.n;
+  const std::vector<double>& j = bench.jacobian;
   for (int emptyColumn : {0, 5, n - 1}) {
-    const std::vector<double> j = jacobian(draw, n, pattern, false);
     ASSERT_TRUE(s.factor(newtonMatrix(j, n, 0.5)));  // its elimination is written down
     std::vector<double> a = newtonMatrix(j, n, 0.5);
     for (int i = 0; i < n; ++i) a[static_cast<std::size_t>(emptyColumn * n + i)] = i % 2 == 0 ? 0.0 : -0.0;
     EXPECT_FALSE(s.factor(a));
     EXPECT_GE(SUNLinSolLastFlag(s.lu.get()), 1);
     ASSERT_TRUE(s.factor(newtonMatrix(j, n, 0.25)));
-    EXPECT_EQ(s.solveDifferences(rightSide(draw, n, false)), 0);
+    EXPECT_EQ(s.solveDifferences(rightSide(bench.draw, n, false)), 0);
   }
 }
 
