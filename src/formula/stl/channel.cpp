@@ -32,7 +32,7 @@ Channel::Channel(const Formula& formula, bool isHigh)
 
 // Operands stand before their operators, so one pass in order hands every
 // value on as far as it can go.
-void Channel::read(const Key* sampleKeys, Time sample, bool trackOpen) {
+void Channel::read(const Key* sampleKeys, Time sample) {
   keys = sampleKeys;
   samples = sample + 1;
   if (flat) {
@@ -50,8 +50,6 @@ void Channel::read(const Key* sampleKeys, Time sample, bool trackOpen) {
     std::visit([this, position](auto& o) { o.advance(*this, position); }, operators[static_cast<std::size_t>(position)]);
   }
   keys = nullptr;
-  openFresh = false;
-  if (trackOpen) refreshOpen();
 }
 
 void Channel::readBlock(const Key* blockKeys, Time stride, Time sample, Time count) {
@@ -74,25 +72,19 @@ void Channel::readBlock(const Key* blockKeys, Time stride, Time sample, Time cou
     for (Time c = 0; c < end - sample; ++c) out[c] = in[c] != kUnknown ? in[c] : unknown;
     stream.commit(end - sample);
   }
-  openFresh = false;
 }
 
-// Operands first, so each operator finds its operands' bounds up to date.
-void Channel::refreshOpen() const {
-  const int count = static_cast<int>(operators.size());
-  for (int position = 0; position < count; ++position) {
-    if (nodes[position].kind == Kind::predicate) continue;
-    streams[static_cast<std::size_t>(position)].open = std::visit(
-        [this, position](const auto& o) { return o.openValue(*this, position); }, operators[static_cast<std::size_t>(position)]);
-  }
-  openFresh = true;
+Bounds Channel::openAt(int position, Time t, Sides sides) const {
+  const ValueStream& s = stream(position);
+  if (s.next() != t || t >= samples) return Bounds();
+  return std::visit([this, position, sides](const auto& o) { return o.openValue(*this, position, sides); },
+                    operators[static_cast<std::size_t>(position)]);
 }
 
-Bounds Channel::bounds() const {
+Bounds Channel::bounds(Sides sides) const {
   if (flat) return flat->bounds();
   if (final()) return pointBounds(value());
-  if (!openFresh) refreshOpen();
-  return openAt(static_cast<int>(streams.size()) - 1, 0);
+  return openAt(static_cast<int>(streams.size()) - 1, 0, sides);
 }
 
 void Channel::finish() {
@@ -106,7 +98,6 @@ void Channel::finish() {
     std::visit([this, position, last](auto& o) { o.finish(*this, position, last); },
                operators[static_cast<std::size_t>(position)]);
   }
-  openFresh = false;
 }
 
 }  // namespace stl

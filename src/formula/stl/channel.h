@@ -35,9 +35,7 @@ class Channel {
 
   // Reads sample `sample` (0, 1, 2, ... in turn): keys[p] is the key of
   // comparison p there, or kUnknown.
-  // With `trackOpen`, the open values' bounds are brought up to date too,
-  // for a caller that looks at bounds() after every sample.
-  void read(const Key* keys, Time sample, bool trackOpen);
+  void read(const Key* keys, Time sample);
   // Reads `count` samples from `sample` on, as many read() calls without
   // bounds would: keys[p * stride + c] is comparison p's key at sample + c. Each operator hands on every value of the block in one
   // pass, so a run whose bounds nobody looks at pays for the walk over the
@@ -53,8 +51,8 @@ class Channel {
   bool final() const { return flat ? flat->final() : streams.back().ready(); }
   Key value() const { return flat ? flat->bounds().lower : streams.back().front(); }
   // A range that holds the formula's final value for every continuation of
-  // the signal, the end now included.
-  Bounds bounds() const;
+  // the signal, the end now included; its ends `sides`.
+  Bounds bounds(Sides sides = Sides()) const;
 
   void setHigh(bool isHigh) { high = isHigh; }
 
@@ -63,11 +61,11 @@ class Channel {
   ValueStream& stream(int position) { return streams[static_cast<std::size_t>(position)]; }
   const ValueStream& stream(int position) const { return streams[static_cast<std::size_t>(position)]; }
   // What is known of node `position`'s value at sample t when that is its
-  // first value not final; the full range for any other t.
-  Bounds openAt(int position, Time t) const {
-    const ValueStream& s = stream(position);
-    return s.next() == t && t < samples ? s.open : Bounds();
-  }
+  // first value not final; the full range for any other t. Found from the
+  // operators' state when asked, the ends `sides` only: each operator asks
+  // its operands for the ends its own ends depend on, so a formula whose
+  // verdict rests on few of them costs little per sample.
+  Bounds openAt(int position, Time t, Sides sides) const;
   // Samples read so far.
   Time samplesRead() const { return samples; }
   // The key of comparison p at the sample being read, an unknown one as
@@ -90,10 +88,8 @@ class Channel {
   std::optional<FlatEvaluation> flat;  // for a formula read at sample 0 alone; else streams
   std::vector<ValueStream> streams;
   std::vector<Operator> operators;
-  void refreshOpen() const;
 
   const Key* keys = nullptr;  // while a sample is read
-  mutable bool openFresh = true;  // every stream's open bounds are up to date
   Time samples = 0;
   bool high = false;
 };

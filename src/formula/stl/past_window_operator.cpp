@@ -58,14 +58,14 @@ void PastWindowOperator<Order>::finish(Channel& channel, int self, Time last) {
 // reaches at most the operand's first value not final, which its open value
 // bounds.
 template <class Order>
-Bounds PastWindowOperator<Order>::openValue(const Channel& channel, int self) const {
+Bounds PastWindowOperator<Order>::openValue(const Channel& channel, int self, Sides sides) const {
   const Node& node = channel.node(self);
   const Time t = channel.stream(self).next();
   const Time newest = t - node.from;  // the window's last sample
   Key known = Order::pick(window.best(), tail);
   if (!ahead.empty() && aheadFirst <= newest) known = Order::pick(known, ahead.front());
   Bounds result = pointBounds(known);
-  if (newest >= taken) result = pickBounds<Order>(result, channel.openAt(node.left, taken));
+  if (newest >= taken) result = pickBounds<Order>(result, channel.openAt(node.left, taken, sides));
   return result;
 }
 

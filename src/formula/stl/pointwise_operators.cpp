@@ -19,8 +19,8 @@ void NegationOperator::advance(Channel& channel, int self) {
   operand.drop(count);
 }
 
-Bounds NegationOperator::openValue(const Channel& channel, int self) const {
-  const Bounds open = channel.openAt(channel.node(self).left, channel.stream(self).next());
+Bounds NegationOperator::openValue(const Channel& channel, int self, Sides sides) const {
+  const Bounds open = channel.openAt(channel.node(self).left, channel.stream(self).next(), {sides.upper, sides.lower});
   return {negated(open.upper), negated(open.lower)};
 }
 
@@ -45,14 +45,21 @@ void ConnectiveOperator<Order>::advance(Channel& channel, int self) {
 }
 
 template <class Order>
-Bounds ConnectiveOperator<Order>::openValue(const Channel& channel, int self) const {
+Bounds ConnectiveOperator<Order>::openValue(const Channel& channel, int self, Sides sides) const {
   const Node& node = channel.node(self);
   const Time t = channel.stream(self).next();
-  const auto operandAt = [&channel, t](int operand) {
+  const auto operandAt = [&channel, t](int operand, Sides wanted) {
     const ValueStream& stream = channel.stream(operand);
-    return stream.ready() ? pointBounds(stream.front()) : channel.openAt(operand, t);
+    return stream.ready() ? pointBounds(stream.front()) : channel.openAt(operand, t, wanted);
   };
-  return pickBounds<Order>(operandAt(node.left), operandAt(node.right));
+  const Bounds first = operandAt(node.left, sides);
+  // An end the first operand holds at Order::kAbsorbing needs nothing of
+  // the second.
+  const Sides rest{sides.lower && first.lower != Order::kAbsorbing, sides.upper && first.upper != Order::kAbsorbing};
+  Bounds result = pickBounds<Order>(first, operandAt(node.right, rest));
+  if (!rest.lower) result.lower = first.lower;
+  if (!rest.upper) result.upper = first.upper;
+  return result;
 }
 
 template struct ConnectiveOperator<Least>;

@@ -16,14 +16,14 @@ class Channel;
 struct PredicateOperator {
   void advance(Channel&, int) {}
   void finish(Channel&, int, Time) {}
-  Bounds openValue(const Channel&, int) const { return Bounds(); }
+  Bounds openValue(const Channel&, int, Sides) const { return Bounds(); }
 };
 
 //   not f at t:  -r_f(t), not h_f(t)  (the key's complement)
 struct NegationOperator {
   void advance(Channel& channel, int self);
   void finish(Channel& channel, int self, Time) { advance(channel, self); }
-  Bounds openValue(const Channel& channel, int self) const;
+  Bounds openValue(const Channel& channel, int self, Sides sides) const;
 };
 
 //   f and g at t:  min(key_f(t), key_g(t))     (Order = Least)
@@ -32,7 +32,7 @@ template <class Order>
 struct ConnectiveOperator {
   void advance(Channel& channel, int self);
   void finish(Channel& channel, int self, Time) { advance(channel, self); }
-  Bounds openValue(const Channel& channel, int self) const;
+  Bounds openValue(const Channel& channel, int self, Sides sides) const;
 };
 
 }  // namespace stl

@@ -60,4 +60,11 @@ struct Bounds {
 
 inline Bounds pointBounds(Key key) { return {key, key}; }
 
+// The ends of a range that a caller reads; a range made for it may hold
+// any value at the others, so that what no caller reads is not computed.
+struct Sides {
+  bool lower = true;
+  bool upper = true;
+};
+
 }  // namespace stl

@@ -31,7 +31,7 @@ struct SinceOperator {
   void finish(Channel& channel, int self, Time last);
   // Nothing is known of the value at t before the pair at t is in, and it
   // is in as soon as the operands' values at t are final.
-  Bounds openValue(const Channel&, int) const { return Bounds(); }
+  Bounds openValue(const Channel&, int, Sides) const { return Bounds(); }
 
  private:
   void take(Channel& channel, const Node& node);

@@ -51,6 +51,20 @@ class SlidingFold {
     std::size_t begin = frontBegin, end = frontEnd, back = backEnd;
     T front = frontFold, backSide = backFold;
     for (std::size_t k = 0; k < n; ++k) {
+      if (back - begin == keep && begin < end) {
+        // Full, with items on the front: each step adds one item and the
+        // oldest leaves the front, as long as the front lasts.
+        const std::size_t run = std::min(n - k, end - begin);
+        for (const std::size_t stop = k + run; k < stop; ++k) {
+          const T item = itemAt(k);
+          cell[back++] = item;
+          backSide = Join::join(backSide, item);
+          emit(k, Join::join(cell[begin++], backSide));
+        }
+        const T next = cell[begin];
+        front = begin < end ? next : Join::identity();
+        if (k == n) break;
+      }
       const T item = itemAt(k);
       cell[back++] = item;
       backSide = Join::join(backSide, item);

@@ -88,10 +88,8 @@ int StlChecker::updateOpen(const double* values, int last) {
   }
   if (unknown && firstNan < 0) startHigh(samples);
   ++samples;
-  // A decided verdict (a formula read at sample 0 alone) needs no bounds.
-  const bool trackOpen = verdictNow == -1;
-  low.read(keys.data(), samples - 1, trackOpen);
-  if (high) high->read(keys.data(), samples - 1, trackOpen);
+  low.read(keys.data(), samples - 1);
+  if (high) high->read(keys.data(), samples - 1);
   if (last != 0 || samples > lastSample) {
     low.finish();
     if (high) high->finish();
@@ -160,8 +158,7 @@ void StlChecker::settle() {
   finished = low.final() && (!high || high->final());
   waiting = verdictNow != -1 && !finished && low.usesBlocks();
   if (verdictNow != -1) return;
-  const Bounds lowBounds = low.bounds();
-  const Bounds range = {lowBounds.lower, high ? high->bounds().upper : lowBounds.upper};
+  const Bounds range = keyRange();
   if (stl::holds(range.lower)) {
     verdictNow = 1;
   } else if (!stl::holds(range.upper)) {
@@ -172,8 +169,14 @@ void StlChecker::settle() {
 Bounds StlChecker::keyBounds() const {
   if (!accepted()) return Bounds();
   readPending();
-  const Bounds lowBounds = low.bounds();
-  return {lowBounds.lower, high ? high->bounds().upper : lowBounds.upper};
+  return keyRange();
+}
+
+// The low channel's lower end and the high channel's upper end, each
+// channel asked for the end that is read.
+Bounds StlChecker::keyRange() const {
+  if (!high) return low.bounds();
+  return {low.bounds({true, false}).lower, high->bounds({false, true}).upper};
 }
 
 double StlChecker::robustness() const {

@@ -87,6 +87,7 @@ class StlChecker {
   const double* sampleRow(const double* state) { return readsObservables ? observedRow(state) : state; }
   const double* observedRow(const double* state);
   void settle();
+  stl::Bounds keyRange() const;
   void startHigh(stl::Time sample) const;
   // Reads the samples waiting in `pendingStates`.
   void readPending() const;

@@ -98,7 +98,7 @@ void UntilOperator::finish(Channel& channel, int self, Time last) {
 
 // The first part is known as far as f is; the second part's known samples
 // give a lower bound, and its open ones could pass on the most f allows.
-Bounds UntilOperator::openValue(const Channel& channel, int self) const {
+Bounds UntilOperator::openValue(const Channel& channel, int self, Sides) const {
   const Node& node = channel.node(self);
   const Time t = channel.stream(self).next();
   const Time open = channel.stream(node.left).first;  // first sample not taken as a pair

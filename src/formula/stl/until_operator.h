@@ -27,7 +27,7 @@ struct UntilOperator {
   void advance(Channel& channel, int self);
   void finish(Channel& channel, int self, Time last);
   // What is known of the value at the first sample not final.
-  Bounds openValue(const Channel& channel, int self) const;
+  Bounds openValue(const Channel& channel, int self, Sides sides) const;
 
  private:
   bool slideFull(const Node& node, ValueStream& left, ValueStream& right, ValueStream& own);

@@ -19,9 +19,6 @@ class ValueStream {
  public:
   // The sample of front().
   Time first = 0;
-  // Bounds of the value at next() that every continuation respects, as
-  // Channel::refreshOpen() last found them from the operator's state.
-  mutable Bounds open;
 
   // The first sample whose value is not final yet.
   Time next() const { return first + size(); }

@@ -17,6 +17,7 @@ struct Least {
   // True when `later` is at least as good as `earlier`.
   static bool outlives(Key later, Key earlier) { return later <= earlier; }
   static constexpr Key kNone = kHighest;
+  static constexpr Key kAbsorbing = kLowest;  // pick() keeps it, whatever it meets
 };
 
 // The order of `eventually` (and of `or`): the greatest key, -inf over nothing.
@@ -24,6 +25,7 @@ struct Greatest {
   static Key pick(Key a, Key b) { return b > a ? b : a; }
   static bool outlives(Key later, Key earlier) { return later >= earlier; }
   static constexpr Key kNone = kLowest;
+  static constexpr Key kAbsorbing = kHighest;
 };
 
 template <class Order>

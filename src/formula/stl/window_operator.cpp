@@ -76,8 +76,12 @@ void WindowOperator<Order>::finish(Channel& channel, int self, Time last) {
 // The window at t holds the operand's final values before its first open
 // sample e; the value at e has its own bounds, and any later sample, or a
 // sample the signal may not reach, could be anything.
+//
+// Past the first open sample, the end toward which the order moves
+// (always's lower, eventually's upper) goes all the way, so the operand is
+// not asked for it.
 template <class Order>
-Bounds WindowOperator<Order>::openValue(const Channel& channel, int self) const {
+Bounds WindowOperator<Order>::openValue(const Channel& channel, int self, Sides sides) const {
   const Node& node = channel.node(self);
   const Time t = channel.stream(self).next();
   const Time open = channel.stream(node.left).next();
@@ -85,8 +89,11 @@ Bounds WindowOperator<Order>::openValue(const Channel& channel, int self) const 
   const Time firstOpen = std::max(open, t + node.from);
   Bounds result = pointBounds(Order::pick(window.best(), tail));
   if (firstOpen > end) return result;
-  result = pickBounds<Order>(result, firstOpen == open ? channel.openAt(node.left, open) : Bounds());
-  if (firstOpen < end) result = pickBounds<Order>(result, Bounds());
+  const bool more = firstOpen < end;
+  const Sides wanted{sides.lower && !(more && Order::kAbsorbing == kLowest),
+                     sides.upper && !(more && Order::kAbsorbing == kHighest)};
+  result = pickBounds<Order>(result, firstOpen == open ? channel.openAt(node.left, open, wanted) : Bounds());
+  if (more) result = pickBounds<Order>(result, Bounds());
   return result;
 }
 
