@@ -7,8 +7,11 @@
 // the bounds must be ordered; once the robustness is known, verdict,
 // robustness and bounds must be the offline evaluation's exactly, and every
 // earlier bound must have enclosed it; a twin checker fed the same samples
-// but never asked for bounds must give the same verdicts and end the same. Without a NUL the formula's own bytes
-// choose the signal.
+// but never asked for bounds must give the same verdicts and end the same,
+// and so must `not (not (formula))`, which has the same value but is read
+// sample by sample with its bounds all along (a formula under an always
+// without an end reads its keys in blocks while its verdict cannot be
+// decided). Without a NUL the formula's own bytes choose the signal.
 
 #include <cmath>
 #include <cstddef>
@@ -111,6 +114,10 @@ void checkFormula(std::string_view formulaText, std::string_view choiceBytes) {
 
   StlChecker checker(formula);
   StlChecker unasked(formula);  // fed the same, never asked for bounds, so it reads decided samples in blocks
+  // Absent when the two `not` take the text past the nesting limit.
+  const stl::CompiledFormula doubled =
+      stl::compileStl("not (not (" + std::string(formulaText) + "))", &names, kStates, dt);
+  StlChecker everySample(doubled);
   std::vector<stl::Bounds> seen;
   int decided = -1;
   std::size_t fed = 0;
@@ -118,6 +125,9 @@ void checkFormula(std::string_view formulaText, std::string_view choiceBytes) {
     const int last = flagLast && fed + 1 == length ? 1 : 0;
     const int verdict = checker.update(recordOf(samples, fed).data(), last);
     if (unasked.update(recordOf(samples, fed).data(), last) != verdict) fail("an unasked twin's verdict differs", formulaText);
+    if (doubled->accepted() && everySample.update(recordOf(samples, fed).data(), last) != verdict) {
+      fail("the verdict of not (not (formula)) differs", formulaText);
+    }
     if (verdict < -1 || verdict > 1) fail("verdict out of range", formulaText);
     if (decided != -1 && verdict != decided) fail("a decided verdict changed", formulaText);
     decided = verdict;
@@ -134,6 +144,13 @@ void checkFormula(std::string_view formulaText, std::string_view choiceBytes) {
   if (twinFinal.lower != final.lower || twinFinal.upper != final.upper || !unasked.done() ||
       unasked.firstNanSample() != checker.firstNanSample()) {
     fail("an unasked twin ends otherwise", formulaText);
+  }
+  if (doubled->accepted()) {
+    const stl::Bounds doubledFinal = everySample.keyBounds();
+    if (doubledFinal.lower != final.lower || doubledFinal.upper != final.upper || !everySample.done() ||
+        everySample.firstNanSample() != checker.firstNanSample()) {
+      fail("not (not (formula)) ends otherwise", formulaText);
+    }
   }
   if (final.lower != expected.lower || final.upper != expected.upper) {
     fail("final bounds differ from the offline evaluation after " + std::to_string(fed) + " samples", formulaText);

@@ -26,6 +26,41 @@ std::vector<int> statesRead(const stl::Formula& formula) {
   return states;
 }
 
+// An always without an end at the root, over a formula without past
+// operators: see updateHolding().
+bool openUntilTheEnd(const stl::Formula& formula) {
+  const stl::Node& root = formula.nodes.back();
+  if (root.kind != stl::Kind::always || root.to < stl::kUnbounded) return false;
+  for (const stl::Node& node : formula.nodes) {
+    if (node.kind == stl::Kind::once || node.kind == stl::Kind::historically || node.kind == stl::Kind::since) {
+      return false;
+    }
+  }
+  return true;
+}
+
+// True when the comparisons that have held so far (heldSoFar, in the sense
+// of StlChecker::heldSoFar) make every final value of node `position` hold
+// (`holding`) or fail (otherwise), and its open bounds say so: and/or need
+// both operands to when they go the way asked, one otherwise; until needs
+// both; not turns the way round.
+bool keptOpen(const stl::Formula& formula, int position, bool holding, const std::vector<char>& heldSoFar) {
+  const stl::Node& node = formula.nodes[static_cast<std::size_t>(position)];
+  switch (node.kind) {
+    case stl::Kind::predicate: return heldSoFar[static_cast<std::size_t>(node.predicate)] != 0;
+    case stl::Kind::notOp: return keptOpen(formula, node.left, !holding, heldSoFar);
+    case stl::Kind::andOp:
+    case stl::Kind::orOp: {
+      const bool left = keptOpen(formula, node.left, holding, heldSoFar);
+      const bool right = keptOpen(formula, node.right, holding, heldSoFar);
+      return (node.kind == stl::Kind::andOp) == holding ? left && right : left || right;
+    }
+    case stl::Kind::until:
+      return keptOpen(formula, node.left, holding, heldSoFar) && keptOpen(formula, node.right, holding, heldSoFar);
+    default: return keptOpen(formula, node.left, holding, heldSoFar);  // always, eventually
+  }
+}
+
 }  // namespace
 
 StlChecker::StlChecker(stl::CompiledFormula compiled)
@@ -42,6 +77,11 @@ StlChecker::StlChecker(stl::CompiledFormula compiled)
     return static_cast<int>(std::lower_bound(rowStates.begin(), rowStates.end(), index) - rowStates.begin());
   };
   for (const stl::Predicate& predicate : formula->predicates) blockCodes.emplace_back(predicate, rowOf);
+  holdingSoFar = formula->accepted() && low.usesBlocks() && openUntilTheEnd(*formula);
+  if (holdingSoFar) {
+    blockKeys.resize(codes.size() * kBlockSamples);
+    heldSoFar.assign(codes.size(), 1);
+  }
 }
 
 StlChecker::StlChecker(const std::string& text, const StateNames* names, int stateCount, double dt)
@@ -56,6 +96,7 @@ int StlChecker::maxIndex() const { return formula->maxIndex; }
 // A decided checker notes the states the formula reads and moves on; the
 // samples are read a block at a time (readPending()).
 int StlChecker::update(const double* values, int last) {
+  if (holdingSoFar) return updateHolding(values, last);
   if (!waiting) return updateOpen(values, last);
   const double* state = sampleRow(values + stateLength);
   // By index: a formula that reads no state has no pending values at all.
@@ -71,6 +112,48 @@ int StlChecker::update(const double* values, int last) {
   if (ends) {
     low.finish();
     if (high) high->finish();
+    settle();
+  }
+  return verdictNow;
+}
+
+// An always without an end at the root has -inf for its lower bound until
+// the end, so its verdict is open as long as its upper bound holds. That is
+// so while the comparisons read keep every final value of its operand
+// holding and its open bounds saying so (keptOpen()): a comparison that has
+// held where it stands under an even number of `not`, and failed under an
+// odd one, passes that on through and, or, not, until and every complete
+// window of always or eventually (a window can be empty only when cut at
+// the end, or at time 0 for the past operators, which are left out). Until
+// then the bounds need not be looked at, and the keys wait to be read a
+// block at a time. When a comparison breaks it, or reads NaN, the keys
+// waiting are read, and from then on every sample is read with the bounds.
+int StlChecker::updateHolding(const double* values, int last) {
+  const double* state = sampleRow(samples == 0 ? values : values + stateLength);
+  Key* column = blockKeys.data() + pendingCount;
+  bool unknown = false;
+  bool changed = false;
+  for (std::size_t p = 0; p < codes.size(); ++p) {
+    const Key key = codes[p].key(state, stack.data());
+    column[p * kBlockSamples] = key;
+    unknown = unknown || key == stl::kUnknown;
+    if (heldSoFar[p] != 0 && stl::holds(key) == formula->predicates[p].negated) {
+      heldSoFar[p] = 0;
+      changed = true;
+    }
+  }
+  if (unknown || (changed && !keptOpen(*formula, formula->nodes.back().left, true, heldSoFar))) {
+    readPending();
+    holdingSoFar = false;
+    return updateOpen(values, last);
+  }
+  ++pendingCount;
+  ++samples;
+  const bool ends = last != 0 || samples > lastSample;
+  if (pendingCount == kBlockSamples || ends) readPending();
+  if (ends) {
+    holdingSoFar = false;
+    low.finish();
     settle();
   }
   return verdictNow;
@@ -129,6 +212,11 @@ void StlChecker::startHigh(stl::Time sample) const {
 // through the channels, split at a first NaN sample.
 void StlChecker::readPending() const {
   if (pendingCount == 0) return;
+  if (holdingSoFar) {
+    low.readBlock(blockKeys.data(), kBlockSamples, samples - pendingCount, pendingCount);
+    pendingCount = 0;
+    return;
+  }
   const stl::Time count = pendingCount;
   const stl::Time first = samples - count;
   const std::size_t depth = static_cast<std::size_t>(formula->stackDepth);

@@ -82,6 +82,7 @@ class StlChecker {
 
  private:
   int updateOpen(const double* values, int last);
+  int updateHolding(const double* values, int last);
   // The state of the sample being read, followed by the observables when
   // the formula reads them.
   const double* sampleRow(const double* state) { return readsObservables ? observedRow(state) : state; }
@@ -119,6 +120,12 @@ class StlChecker {
   std::vector<double> extendedRow;  // states, then observables (formulas that read them)
   bool readsObservables;
   bool waiting = false;  // samples wait (decided, not done, read in blocks)
+  // The comparisons read so far keep the verdict open whatever the bounds
+  // say; the keys wait (updateHolding()).
+  bool holdingSoFar = false;
+  // Per comparison: every key read so far has held where the comparison
+  // stands under an even number of `not`, failed under an odd one.
+  std::vector<char> heldSoFar;
   stl::Time samples = 0;
   mutable stl::Time firstNan = -1;
   bool finished = false;

@@ -66,6 +66,7 @@ class WindowExtremum {
     push(first, keys[0]);
     out[0] = best();
     dropBefore(first + 2 - width);
+    if (n == 1) return;
     fold.slide(
         static_cast<std::size_t>(n - 1), static_cast<std::size_t>(width - 1),
         [keys](std::size_t k) { return keys[k + 1]; }, [out](std::size_t k, Key best) { out[k + 1] = best; });

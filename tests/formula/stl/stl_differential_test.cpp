@@ -24,8 +24,11 @@ constexpr double kDt = 0.5;
 
 class RandomCases {
  public:
-  // `past`: formulas use once, historically and since too.
-  explicit RandomCases(unsigned seed, bool past = false) : random(seed), withPast(past) {}
+  // `past`: formulas use once, historically and since too. `ownStates`:
+  // comparison j (from 1, in the text's order) is x[j] against 0, so that
+  // a signal can set each comparison's value on its own.
+  explicit RandomCases(unsigned seed, bool past = false, bool ownStates = false)
+      : random(seed), withPast(past), oneStatePerComparison(ownStates) {}
 
   int pick(int count) { return std::uniform_int_distribution<int>(0, count - 1)(random); }
   bool chance(double probability) { return std::bernoulli_distribution(probability)(random); }
@@ -74,6 +77,7 @@ class RandomCases {
 
   std::string comparison() {
     static const char* const comparisons[] = {" < ", " <= ", " > ", " >= "};
+    if (oneStatePerComparison) return "x[" + std::to_string(++comparisonCount) + "]" + comparisons[pick(4)] + "0";
     static const char* const constants[] = {"0", "0.5", "1", "-0.5", "2"};
     std::string left;
     switch (pick(4)) {
@@ -99,6 +103,8 @@ class RandomCases {
 
   std::mt19937 random;
   bool withPast;
+  bool oneStatePerComparison;
+  int comparisonCount = 0;
 };
 
 std::vector<double> record(const std::vector<std::vector<double>>& samples, std::size_t k) {
@@ -220,6 +226,77 @@ TEST(StlDifferential, PastOperatorsEqualTheDefinitions) {
     compare(text, samples, random.chance(0.8));
     if (HasFatalFailure()) return;
   }
+}
+
+// A formula under an always without an end reads its keys in blocks while
+// the comparisons read keep its verdict open, and every sample with its
+// bounds once they may not. Against not eventually(not f), the same value
+// read sample by sample with the bounds all along, on signals where each
+// comparison first takes the value that keeps the verdict open (holding
+// under an even number of `not`, failing under an odd one) and then, from
+// a sample of its own, random ones (0 and NaN among them): after every
+// update the same verdict and, when asked, the same bounds; at the end the
+// same robustness and first NaN sample.
+TEST(StlDifferential, KeysReadInBlocksWhileTheVerdictIsOpenEqualEverySampleRead) {
+  constexpr int kComparisonStates = 16;  // depth 4 makes at most 16 comparisons
+  int openToTheEnd = 0;  // the verdict decided at the final-step flag
+  int decidedEarly = 0;
+  for (unsigned seed = 1; seed <= 3000; ++seed) {
+    RandomCases random(seed, false, true);
+    const std::string inner = random.formula(1 + random.pick(4));
+    const std::string text = "always(" + inner + ")";
+    SCOPED_TRACE("seed " + std::to_string(seed) + ": " + text);
+    const stl::CompiledFormula blocked = stl::compileStl(text, nullptr, kComparisonStates, kDt);
+    const stl::CompiledFormula everySample =
+        stl::compileStl("not eventually(not (" + inner + "))", nullptr, kComparisonStates, kDt);
+    ASSERT_TRUE(blocked->accepted()) << blocked->refusal;
+    ASSERT_TRUE(everySample->accepted()) << everySample->refusal;
+
+    const int length = 1 + random.pick(random.chance(0.5) ? 40 : 700);
+    std::vector<std::vector<double>> samples(static_cast<std::size_t>(length),
+                                             std::vector<double>(kComparisonStates, 0));
+    static const double later[] = {-1, 0, 1, 2, std::nan("")};
+    for (const stl::Predicate& predicate : blocked->predicates) {
+      const auto state = static_cast<std::size_t>(predicate.left.front().index);
+      const bool greater = predicate.comparison == stl::Comparison::greater ||
+                           predicate.comparison == stl::Comparison::greaterEqual;
+      const double keepsOpen = greater != predicate.negated ? 1 : -1;
+      const int from = random.chance(0.3) ? length : random.chance(0.2) ? 0 : random.pick(length);
+      for (int k = 0; k < length; ++k) {
+        samples[static_cast<std::size_t>(k)][state] = k < from ? keepsOpen : later[random.pick(random.chance(0.9) ? 4 : 5)];
+      }
+    }
+    const bool askBounds = random.chance(0.5);
+    const bool flagLast = random.chance(0.8);
+    StlChecker checker(blocked);
+    StlChecker reference(everySample);
+    long decidedAt = -1;
+    for (std::size_t k = 0; k < samples.size() && !reference.done(); ++k) {
+      SCOPED_TRACE("sample " + std::to_string(k));
+      const std::vector<double> values = record(samples, k);
+      const int last = flagLast && k + 1 == samples.size() ? 1 : 0;
+      const int verdict = checker.update(values.data(), last);
+      ASSERT_EQ(verdict, reference.update(values.data(), last));
+      if (verdict != -1 && decidedAt < 0) decidedAt = static_cast<long>(k);
+      ASSERT_EQ(checker.done(), reference.done());
+      if (askBounds) {
+        ASSERT_EQ(checker.keyBounds().lower, reference.keyBounds().lower);
+        ASSERT_EQ(checker.keyBounds().upper, reference.keyBounds().upper);
+      }
+    }
+    if (decidedAt >= 0 && decidedAt + 1 < length) ++decidedEarly;
+    if (decidedAt + 1 == length) ++openToTheEnd;
+    if (!checker.done()) continue;
+    ASSERT_EQ(checker.firstNanSample(), reference.firstNanSample());
+    ASSERT_EQ(checker.keyBounds().lower, reference.keyBounds().lower);
+    ASSERT_EQ(checker.keyBounds().upper, reference.keyBounds().upper);
+    const double robustness = checker.robustness();
+    ASSERT_TRUE(std::isnan(robustness) ? std::isnan(reference.robustness()) : robustness == reference.robustness());
+  }
+  // Verdicts decided once the comparisons change, and verdicts open to the
+  // end (read in blocks throughout or from some sample on), both often.
+  EXPECT_GT(decidedEarly, 300) << decidedEarly;
+  EXPECT_GT(openToTheEnd, 300) << openToTheEnd;
 }
 
 }  // namespace
