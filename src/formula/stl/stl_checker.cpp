@@ -39,25 +39,42 @@ bool openUntilTheEnd(const stl::Formula& formula) {
   return true;
 }
 
-// True when the comparisons that have held so far (heldSoFar, in the sense
-// of StlChecker::heldSoFar) make every final value of node `position` hold
-// (`holding`) or fail (otherwise), and its open bounds say so: and/or need
-// both operands to when they go the way asked, one otherwise; until needs
-// both; not turns the way round.
-bool keptOpen(const stl::Formula& formula, int position, bool holding, const std::vector<char>& heldSoFar) {
+// Samples after t that are read before the value of node `position` at t
+// is final. The horizon, but for until: its operands are taken in pairs,
+// so a value waits for the later of the two however little of f it reads.
+stl::Time finalAfter(const stl::Formula& formula, int position) {
   const stl::Node& node = formula.nodes[static_cast<std::size_t>(position)];
   switch (node.kind) {
-    case stl::Kind::predicate: return heldSoFar[static_cast<std::size_t>(node.predicate)] != 0;
-    case stl::Kind::notOp: return keptOpen(formula, node.left, !holding, heldSoFar);
+    case stl::Kind::predicate: return 0;
+    case stl::Kind::notOp: return finalAfter(formula, node.left);
+    case stl::Kind::andOp:
+    case stl::Kind::orOp: return std::max(finalAfter(formula, node.left), finalAfter(formula, node.right));
+    case stl::Kind::until:
+      return stl::saturatedSum(node.to, std::max(finalAfter(formula, node.left), finalAfter(formula, node.right)));
+    default: return stl::saturatedSum(node.to, finalAfter(formula, node.left));  // always, eventually
+  }
+}
+
+// True when comparisons that have not broken from sample `since` on (see
+// StlChecker::lastBreak) make every value of node `position` at samples
+// from `since` on hold (`holding`) or fail (otherwise) once final, and its
+// open bounds say so: and/or need both operands to when they go the way
+// asked, one otherwise; until needs both; not turns the way round.
+bool keptOpen(const stl::Formula& formula, int position, bool holding, const std::vector<stl::Time>& lastBreak,
+              stl::Time since) {
+  const stl::Node& node = formula.nodes[static_cast<std::size_t>(position)];
+  const auto operand = [&](int next, bool nextHolding) { return keptOpen(formula, next, nextHolding, lastBreak, since); };
+  switch (node.kind) {
+    case stl::Kind::predicate: return lastBreak[static_cast<std::size_t>(node.predicate)] < since;
+    case stl::Kind::notOp: return operand(node.left, !holding);
     case stl::Kind::andOp:
     case stl::Kind::orOp: {
-      const bool left = keptOpen(formula, node.left, holding, heldSoFar);
-      const bool right = keptOpen(formula, node.right, holding, heldSoFar);
+      const bool left = operand(node.left, holding);
+      const bool right = operand(node.right, holding);
       return (node.kind == stl::Kind::andOp) == holding ? left && right : left || right;
     }
-    case stl::Kind::until:
-      return keptOpen(formula, node.left, holding, heldSoFar) && keptOpen(formula, node.right, holding, heldSoFar);
-    default: return keptOpen(formula, node.left, holding, heldSoFar);  // always, eventually
+    case stl::Kind::until: return operand(node.left, holding) && operand(node.right, holding);
+    default: return operand(node.left, holding);  // always, eventually
   }
 }
 
@@ -80,7 +97,9 @@ StlChecker::StlChecker(stl::CompiledFormula compiled)
   holdingSoFar = formula->accepted() && low.usesBlocks() && openUntilTheEnd(*formula);
   if (holdingSoFar) {
     blockKeys.resize(codes.size() * kBlockSamples);
-    heldSoFar.assign(codes.size(), 1);
+    lastBreak.assign(codes.size(), kNever);
+    holdingSince = 0;
+    operandFinalAfter = finalAfter(*formula, formula->nodes.back().left);
   }
 }
 
@@ -118,31 +137,30 @@ int StlChecker::update(const double* values, int last) {
 }
 
 // An always without an end at the root has -inf for its lower bound until
-// the end, so its verdict is open as long as its upper bound holds. That is
-// so while the comparisons read keep every final value of its operand
-// holding and its open bounds saying so (keptOpen()): a comparison that has
-// held where it stands under an even number of `not`, and failed under an
-// odd one, passes that on through and, or, not, until and every complete
-// window of always or eventually (a window can be empty only when cut at
-// the end, or at time 0 for the past operators, which are left out). Until
-// then the bounds need not be looked at, and the keys wait to be read a
-// block at a time. When a comparison breaks it, or reads NaN, the keys
-// waiting are read, and from then on every sample is read with the bounds.
+// the end, so its verdict is open as long as its upper bound holds: as
+// long as every final value of its operand holds and the open bounds say
+// so. A comparison that holds where it stands under an even number of
+// `not`, and fails under an odd one, passes that on through and, or, not,
+// until and every complete window of always or eventually (a window can be
+// empty only when cut at the end, or at time 0 for the past operators,
+// which are left out). So once the operand's values before sample `since`
+// are final and have held (the verdict is open), comparisons that do not
+// break from `since` on keep it open (keptOpen()), and the bounds need not
+// be looked at: the keys wait to be read a block at a time. When a
+// comparison breaks that, or reads NaN, the keys waiting are read, and
+// every sample is read with its bounds until it holds again (noteBreaks()).
 int StlChecker::updateHolding(const double* values, int last) {
   const double* state = sampleRow(samples == 0 ? values : values + stateLength);
   Key* column = blockKeys.data() + pendingCount;
   bool unknown = false;
-  bool changed = false;
   for (std::size_t p = 0; p < codes.size(); ++p) {
     const Key key = codes[p].key(state, stack.data());
     column[p * kBlockSamples] = key;
     unknown = unknown || key == stl::kUnknown;
-    if (heldSoFar[p] != 0 && stl::holds(key) == formula->predicates[p].negated) {
-      heldSoFar[p] = 0;
-      changed = true;
-    }
   }
-  if (unknown || (changed && !keptOpen(*formula, formula->nodes.back().left, true, heldSoFar))) {
+  // A NaN sample is read with the bounds, which make room for it.
+  if (unknown || (noteBreaks(column, kBlockSamples, samples) &&
+                  !keptOpen(*formula, formula->nodes.back().left, true, lastBreak, holdingSince))) {
     readPending();
     holdingSoFar = false;
     return updateOpen(values, last);
@@ -178,6 +196,16 @@ int StlChecker::updateOpen(const double* values, int last) {
     if (high) high->finish();
   }
   settle();
+  if (!lastBreak.empty() && verdictNow == -1 && !finished && !high) {
+    noteBreaks(keys.data(), 1, samples - 1);
+    // The operand's values at samples before finalBefore are final, and the
+    // verdict is open, so they have held.
+    const stl::Time finalBefore = samples - operandFinalAfter;
+    if (keptOpen(*formula, formula->nodes.back().left, true, lastBreak, finalBefore)) {
+      holdingSoFar = true;
+      holdingSince = finalBefore;
+    }
+  }
   if (waiting && pendingStates.empty()) {
     pendingStates.resize(rowStates.size() * kBlockSamples);
     blockKeys.resize(codes.size() * kBlockSamples);
@@ -185,6 +213,21 @@ int StlChecker::updateOpen(const double* values, int last) {
     sidePointers.resize(static_cast<std::size_t>(formula->stackDepth));
   }
   return verdictNow;
+}
+
+// Notes the comparisons that break the open verdict (keptOpen()) at sample
+// `sample`: keys[p * stride] is comparison p's key there. True when one
+// does.
+bool StlChecker::noteBreaks(const Key* sampleKeys, std::size_t stride, stl::Time sample) {
+  bool broken = false;
+  for (std::size_t p = 0; p < codes.size(); ++p) {
+    const Key key = sampleKeys[p * stride];
+    if (key == stl::kUnknown || stl::holds(key) == formula->predicates[p].negated) {
+      lastBreak[p] = sample;
+      broken = true;
+    }
+  }
+  return broken;
 }
 
 const double* StlChecker::observedRow(const double* state) {

@@ -83,6 +83,7 @@ class StlChecker {
  private:
   int updateOpen(const double* values, int last);
   int updateHolding(const double* values, int last);
+  bool noteBreaks(const stl::Key* sampleKeys, std::size_t stride, stl::Time sample);
   // The state of the sample being read, followed by the observables when
   // the formula reads them.
   const double* sampleRow(const double* state) { return readsObservables ? observedRow(state) : state; }
@@ -120,12 +121,16 @@ class StlChecker {
   std::vector<double> extendedRow;  // states, then observables (formulas that read them)
   bool readsObservables;
   bool waiting = false;  // samples wait (decided, not done, read in blocks)
-  // The comparisons read so far keep the verdict open whatever the bounds
-  // say; the keys wait (updateHolding()).
+  // The comparisons read keep the verdict open whatever the bounds say; the
+  // keys wait (updateHolding()).
   bool holdingSoFar = false;
-  // Per comparison: every key read so far has held where the comparison
-  // stands under an even number of `not`, failed under an odd one.
-  std::vector<char> heldSoFar;
+  stl::Time holdingSince = 0;  // since which no comparison keptOpen() needs may break
+  // Per comparison, under an always without an end at the root: the last
+  // sample at which it went the way that can decide the verdict (failed
+  // under an even number of `not`, held under an odd one) or read NaN.
+  std::vector<stl::Time> lastBreak;
+  static constexpr stl::Time kNever = -2 * stl::kUnbounded;
+  stl::Time operandFinalAfter = 0;  // the root operand's (finalAfter() in the .cpp)
   stl::Time samples = 0;
   mutable stl::Time firstNan = -1;
   bool finished = false;

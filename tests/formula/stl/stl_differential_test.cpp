@@ -232,16 +232,16 @@ TEST(StlDifferential, PastOperatorsEqualTheDefinitions) {
 // the comparisons read keep its verdict open, and every sample with its
 // bounds once they may not. Against not eventually(not f), the same value
 // read sample by sample with the bounds all along, on signals where each
-// comparison first takes the value that keeps the verdict open (holding
-// under an even number of `not`, failing under an odd one) and then, from
-// a sample of its own, random ones (0 and NaN among them): after every
+// comparison takes the value that keeps the verdict open (holding under an
+// even number of `not`, failing under an odd one) but for bursts of random
+// ones (0 and NaN among them), or random ones from a sample on: after every
 // update the same verdict and, when asked, the same bounds; at the end the
 // same robustness and first NaN sample.
 TEST(StlDifferential, KeysReadInBlocksWhileTheVerdictIsOpenEqualEverySampleRead) {
   constexpr int kComparisonStates = 16;  // depth 4 makes at most 16 comparisons
   int openToTheEnd = 0;  // the verdict decided at the final-step flag
   int decidedEarly = 0;
-  for (unsigned seed = 1; seed <= 3000; ++seed) {
+  for (unsigned seed = 1; seed <= 6000; ++seed) {
     RandomCases random(seed, false, true);
     const std::string inner = random.formula(1 + random.pick(4));
     const std::string text = "always(" + inner + ")";
@@ -262,8 +262,14 @@ TEST(StlDifferential, KeysReadInBlocksWhileTheVerdictIsOpenEqualEverySampleRead)
                            predicate.comparison == stl::Comparison::greaterEqual;
       const double keepsOpen = greater != predicate.negated ? 1 : -1;
       const int from = random.chance(0.3) ? length : random.chance(0.2) ? 0 : random.pick(length);
+      const bool bursts = random.chance(0.5);
+      int burstLeft = 0;
       for (int k = 0; k < length; ++k) {
-        samples[static_cast<std::size_t>(k)][state] = k < from ? keepsOpen : later[random.pick(random.chance(0.9) ? 4 : 5)];
+        if (bursts && burstLeft == 0 && random.chance(0.02)) burstLeft = 1 + random.pick(8);
+        const bool randomValue = bursts ? burstLeft > 0 : k >= from;
+        if (burstLeft > 0) --burstLeft;
+        samples[static_cast<std::size_t>(k)][state] =
+            randomValue ? later[random.pick(random.chance(0.98) ? 4 : 5)] : keepsOpen;
       }
     }
     const bool askBounds = random.chance(0.5);
