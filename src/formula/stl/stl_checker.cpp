@@ -159,7 +159,7 @@ int StlChecker::updateHolding(const double* values, int last) {
     unknown = unknown || key == stl::kUnknown;
   }
   // A NaN sample is read with the bounds, which make room for it.
-  if (unknown || (noteBreaks(column, kBlockSamples, samples) &&
+  if (unknown || (noteBreaks(column, kBlockSamples, samples, holdingSince) &&
                   !keptOpen(*formula, formula->nodes.back().left, true, lastBreak, holdingSince))) {
     readPending();
     holdingSoFar = false;
@@ -197,7 +197,7 @@ int StlChecker::updateOpen(const double* values, int last) {
   }
   settle();
   if (!lastBreak.empty() && verdictNow == -1 && !finished && !high) {
-    noteBreaks(keys.data(), 1, samples - 1);
+    noteBreaks(keys.data(), 1, samples - 1, 0);
     // The operand's values at samples before finalBefore are final, and the
     // verdict is open, so they have held.
     const stl::Time finalBefore = samples - operandFinalAfter;
@@ -217,14 +217,14 @@ int StlChecker::updateOpen(const double* values, int last) {
 
 // Notes the comparisons that break the open verdict (keptOpen()) at sample
 // `sample`: keys[p * stride] is comparison p's key there. True when one
-// does.
-bool StlChecker::noteBreaks(const Key* sampleKeys, std::size_t stride, stl::Time sample) {
+// does that had not broken from `since` on, so that keptOpen() may change.
+bool StlChecker::noteBreaks(const Key* sampleKeys, std::size_t stride, stl::Time sample, stl::Time since) {
   bool broken = false;
   for (std::size_t p = 0; p < codes.size(); ++p) {
     const Key key = sampleKeys[p * stride];
     if (key == stl::kUnknown || stl::holds(key) == formula->predicates[p].negated) {
+      broken = broken || lastBreak[p] < since;
       lastBreak[p] = sample;
-      broken = true;
     }
   }
   return broken;

@@ -83,7 +83,7 @@ class StlChecker {
  private:
   int updateOpen(const double* values, int last);
   int updateHolding(const double* values, int last);
-  bool noteBreaks(const stl::Key* sampleKeys, std::size_t stride, stl::Time sample);
+  bool noteBreaks(const stl::Key* sampleKeys, std::size_t stride, stl::Time sample, stl::Time since);
   // The state of the sample being read, followed by the observables when
   // the formula reads them.
   const double* sampleRow(const double* state) { return readsObservables ? observedRow(state) : state; }
