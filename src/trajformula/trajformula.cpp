@@ -80,11 +80,15 @@ void trajformula(const host::Arguments& in, host::Results& out) {
   const bool named = model != nullptr || !givenNames.empty();
   const int stateCount = model != nullptr ? model->stateCount
                                           : givenNames.empty() ? INT_MAX : static_cast<int>(givenNames.size());
-  const double dt = given.positive("dt", 1.0);
+  // 0 (refused when given): not given, and the description reads the
+  // intervals in whole time units.
+  const double givenDt = given.positive("dt", 0.0);
+  const double dt = givenDt > 0 ? givenDt : 1.0;
   if (out.wanted(1) && dialect != Dialect::stl) {
     host::fail("trajformula:badOutput", "the outline (second output) is given for the 'stl' dialect only");
   }
-  const std::string description = describeFormula(*text, dialect, named ? &names : nullptr);
+  const std::string description = describeFormula(*text, dialect, named ? &names : nullptr,
+                                                   givenDt > 0 ? std::optional<double>(dt) : std::nullopt);
   if (out.wanted(1)) out.set(1, stlOutline(*text, named ? &names : nullptr, stateCount, dt));
   if (out.requested() == 0) {
     host::print(description);

@@ -34,6 +34,8 @@ assert (named(find (named == "\n", 1):end), indexed(find (indexed == "\n", 1):en
 [d, o] = trajformula ('eventually[0,5](always[1,2.5] ERK_PP > 0.1) and x[3] < 2', ...
                       'logic', 'stl', 'model', 'model105', 'dt', 0.5);
 assert (strncmp (d, 'stl dialect', 11));
+% The description reads the intervals for that step length too.
+assert (strncmp (d, 'stl dialect reads: ', 19) && ~isempty (strfind (d, 'step length of 0.5')), d);
 assert (o.states, [3 40]);
 assert ([o.bands.state], [40 3]);
 assert ([o.bands.low; o.bands.high], [0.1 -Inf; Inf 2]);

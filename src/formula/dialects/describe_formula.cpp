@@ -236,20 +236,25 @@ std::string describeSpecified(const std::string& text, const StateNames* names) 
 }
 
 // The signal temporal logic dialect checks its intervals against the run's
-// step length, which a description does not know: it reads them in whole
-// time units.
-std::string describeStl(const std::string& text, const StateNames* names) {
-  const stl::CompiledFormula formula = stl::compileStl(text, names, std::numeric_limits<int>::max(), 1.0);
+// step length; a description that is not given one reads them in whole time
+// units.
+std::string describeStl(const std::string& text, const StateNames* names, std::optional<double> stepLength) {
+  const stl::CompiledFormula formula =
+      stl::compileStl(text, names, std::numeric_limits<int>::max(), stepLength.value_or(1.0));
   if (!formula->accepted()) return "stl dialect refuses the text: " + formula->refusal + "\n";
-  return "stl dialect reads: " + text + "\n  (intervals read with a step length of 1; a run checks them against its own)\n";
+  const std::string intervals = stepLength ? "(intervals read with a step length of " + number(*stepLength) + ")"
+                                           : "(intervals read with a step length of 1; a run checks them against "
+                                             "its own)";
+  return "stl dialect reads: " + text + "\n  " + intervals + "\n";
 }
 
 }  // namespace
 
-std::string describeFormula(const std::string& text, Dialect dialect, const StateNames* names) {
+std::string describeFormula(const std::string& text, Dialect dialect, const StateNames* names,
+                            std::optional<double> stepLength) {
   switch (dialect) {
     case Dialect::sound: return describeSound(text, names);
-    case Dialect::stl: return describeStl(text, names);
+    case Dialect::stl: return describeStl(text, names, stepLength);
     case Dialect::specified: break;
   }
   return describeSpecified(text, names);

@@ -85,3 +85,34 @@ TEST(DescribeFormula, NamesNoIgnoredTextWhereThereIsNone) {
 }
 
 }  // namespace
+
+namespace {
+
+// The stl dialect reads its intervals for the step length given, as a run of
+// that step length does; without one, in whole time units.
+TEST(DescribeFormula, ReadsStlIntervalsForTheStepLengthGiven) {
+  struct StepCase {
+    const char* text;
+    std::optional<double> stepLength;
+    const char* description;
+  };
+  const StepCase cases[] = {
+      {"always[0,0.5](x[1] > 2)", 0.5,
+       "stl dialect reads: always[0,0.5](x[1] > 2)\n  (intervals read with a step length of 0.5)\n"},
+      {"always[0,0.5](x[1] > 2)", std::nullopt,
+       "stl dialect refuses the text: at position 10: the interval's end 0.5 is not a multiple of dt = 1: the "
+       "nearest are 0 and 1\n"},
+      {"always[0,3](x[1] > 2)", std::nullopt,
+       "stl dialect reads: always[0,3](x[1] > 2)\n  (intervals read with a step length of 1; a run checks them "
+       "against its own)\n"},
+      {"eventually[0,3](x[1] > 2)", 2.0,
+       "stl dialect refuses the text: at position 14: the interval's end 3 is not a multiple of dt = 2: the "
+       "nearest are 2 and 4\n"},
+  };
+  for (const StepCase& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(describeFormula(c.text, Dialect::stl, nullptr, c.stepLength), c.description);
+  }
+}
+
+}  // namespace
