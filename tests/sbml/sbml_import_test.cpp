@@ -196,6 +196,32 @@ TEST(SbmlImport, InitialAssignmentsReadingTimeOrRatesStayLive) {
   EXPECT_EQ(system.params[3].value, 4.0);
 }
 
+// rateOf() in an initial assignment: the default data hold the rate at the
+// start (written out from the kinetic law, its local parameter's value in
+// place), and each start recomputes it from the derivative.
+TEST(SbmlImport, InitialAssignmentsReadRatesOfChangeAtTheStart) {
+  const std::string math = "<math xmlns=\"http://www.w3.org/1998/Math/MathML\">";
+  std::string text = probeModel(2, R"(
+    <listOfParameters><parameter id="q" constant="true"/></listOfParameters>
+    <listOfInitialAssignments>
+      <initialAssignment symbol="q">)" + math + rateOfA + R"(</math></initialAssignment>
+    </listOfInitialAssignments>)",
+                                "<apply><times/><ci>k</ci><ci>A</ci></apply>");
+  const std::string law = "</math></kineticLaw>";
+  text.replace(text.find(law), law.size(),
+               "</math><listOfLocalParameters><localParameter id=\"k\" value=\"3\"/></listOfLocalParameters>"
+               "</kineticLaw>");
+  const Written file(text);
+  const sbml_import::OdeSystem system = sbml_import::readSbml(file.path);
+  // dA/dt = -k A / c = -3 * 1 / 2.
+  ASSERT_EQ(system.params.size(), 3u);
+  EXPECT_EQ(system.params[1].id, "q");
+  EXPECT_EQ(system.params[1].value, -1.5);
+  EXPECT_EQ(system.derivedParams, (std::vector<int>{2}));
+  EXPECT_EQ(system.initialSteps,
+            (std::vector<std::string>{"const double v1 = (p(3) * x(1));", "const double r1 = ((-v1) / p(1));", "p(2) = r1;"}));
+}
+
 // Values that read themselves through rules, rates and rateOf(), and the
 // rate of an assignment rule's value, are refused before any code is
 // generated (by the consistency checks; the importer's own ordering refuses

@@ -18,8 +18,10 @@
 
 #include "code_names.h"
 #include "definition_order.h"
+#include "initial_rates.h"
 #include "math_code.h"
 #include "model_index.h"
+#include "species_references.h"
 #include "time_derivative.h"
 #include "xml_depth.h"
 
@@ -403,6 +405,7 @@ class Builder {
       for (const std::string* code : {&e.trigger, &e.delay, &e.priority}) collect(*code);
       for (const std::string& value : e.values) collect(value);
     }
+    for (const auto& a : initial.assignments) collect(code(a.second.get(), "initial assignment to " + quoted(a.first)));
     for (std::size_t i = 0; i < system.states.size(); ++i) {
       const std::string rate = "r" + std::to_string(i + 1);
       if (read.count(rate) == 0) continue;
@@ -685,9 +688,7 @@ class Builder {
     const Rule* rule = model.getRule(s.getId());
     if (rule != nullptr) return code(rule->getMath(), "rate rule for " + quoted(s.getId()));
     std::string rate = s.getBoundaryCondition() ? std::string() : amountRate(s);
-    const std::string factor = s.isSetConversionFactor() ? s.getConversionFactor()
-                               : model.isSetConversionFactor() ? model.getConversionFactor()
-                                                               : std::string();
+    const std::string factor = conversionFactorOf(model, s);
     if (!rate.empty() && !factor.empty()) rate = "(" + symbol(factor) + " * " + rate + ")";
     const std::string growth = inConcentration(s) ? sizeRate(s.getCompartment()) : std::string();
     if (!growth.empty()) {
@@ -858,6 +859,9 @@ OdeSystem systemOf(std::unique_ptr<SBMLDocument> read) {
   std::unique_ptr<SBMLDocument> document = checkedDocument(std::move(read));
   refuseUnsupported(*document->getModel());
   const InitialMath initial = initialMath(*document->getModel());
+  // The default data: libSBML evaluates the initial assignments, their
+  // rateOf() written out as math it can evaluate.
+  writeOutInitialRates(*document->getModel());
   simplify(*document);
   // A size its assignment rule sets (constant math) holds at the start too:
   // the default data are converted with it.
