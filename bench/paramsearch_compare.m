@@ -11,16 +11,9 @@
 % and at 0.1 (the robustness penalty's default), and stop
 % at their first feasible set; a problem not solved within 80 generations
 % counts as 81 in the median. The model build is build/octave/model32.
+% bench/paramsearch_compare_seeds.m runs the same at each search's default
+% pf with more search seeds.
 1;
-
-function generation = first_feasible (problem, penalty, pf, seed)
-  problem = rmfield (problem, {'seed', 'perturbed', 'states'});
-  problem.penalty = penalty;
-  rand ('state', seed);
-  result = paramsearch (problem, struct ('maxGenerations', 80, 'stallGenerations', 0, 'pf', pf, ...
-                                         'quiet', true));
-  generation = result.firstFeasibleGeneration;
-end
 
 function words = generation_words (generations)
   words = arrayfun (@(g) sprintf ('%d', g), generations, 'UniformOutput', false);
@@ -44,7 +37,8 @@ printf ('generations to the first feasible set\n%-8s %-5s %20s %20s %20s %20s\n'
 for i = 1:numel (problems)
   for f = 1:numel (pfs)
     for m = 1:numel (penalties)
-      generations(i, m, f) = first_feasible (problems(i), penalties{m}, pfs(f), 1000 + problems(i).seed);
+      generations(i, m, f) = paramsearch_first_feasible (problems(i), penalties{m}, pfs(f), ...
+                                                          1000 + problems(i).seed);
     end
   end
   words = generation_words (reshape (generations(i, :, :), 1, []));
