@@ -20,13 +20,8 @@ function words = generation_words (generations)
   words(isnan (generations)) = {'none'};
 end
 
-here = fileparts (mfilename ('fullpath'));
-root = fileparts (here);
-addpath (here, fullfile (root, 'mfiles'));
-model = fullfile (root, 'build', 'octave', 'model32');
-addpath (model);
-problems = paramsearch_problems (model);
-rmpath (model);
+addpath (fileparts (mfilename ('fullpath')));
+problems = paramsearch_built_problems ();
 pfs = [0.45 0.1];
 penalties = {'robustness', 'verdicts'};
 generations = NaN (numel (problems), numel (penalties), numel (pfs));

@@ -20,13 +20,8 @@ function line = summary (generations)
                   mean (counted));
 end
 
-here = fileparts (mfilename ('fullpath'));
-root = fileparts (here);
-addpath (here, fullfile (root, 'mfiles'));
-model = fullfile (root, 'build', 'octave', 'model32');
-addpath (model);
-problems = paramsearch_problems (model);
-rmpath (model);
+addpath (fileparts (mfilename ('fullpath')));
+problems = paramsearch_built_problems ();
 penalties = {'robustness', 'verdicts'};
 sets = 1:8;
 generations = NaN (numel (problems), numel (sets), numel (penalties));
