@@ -39,8 +39,7 @@
 // odefun and observe are compiled code, or, for models of 1,500 definitions
 // and derivatives or more, tables run by models/expression_program.h
 // (model_source.h); --form chooses one.
-// Refused, naming the element: events that assign stoichiometries, delay(),
-// algebraic rules, fast reactions, constant species in compartments whose
+// Refused, naming the element: delay(), algebraic rules, fast reactions, constant species in compartments whose
 // size changes, reactions without a kinetic law, required Level 3
 // packages other than comp, and anything the SBML consistency checks reject.
 #include <cstdio>

@@ -165,16 +165,6 @@ std::set<std::string> namesReadThroughRules(const Model& model, const ASTNode* m
 // What no generated right-hand side can honour, refused before anything is
 // converted so that the message names the element as the file has it.
 void refuseUnsupported(const Model& model) {
-  for (unsigned i = 0; i < model.getNumEvents(); ++i) {
-    const Event& event = *model.getEvent(i);
-    for (unsigned k = 0; k < event.getNumEventAssignments(); ++k) {
-      const std::string& target = event.getEventAssignment(k)->getVariable();
-      if (isSpeciesReferenceId(model, target)) {
-        refuse(elementName("event", event, i), "its assignment to the stoichiometry " + quoted(target) +
-                                                   " would change a reaction, which the generated model keeps fixed");
-      }
-    }
-  }
   for (unsigned i = 0; i < model.getNumRules(); ++i) {
     const Rule& rule = *model.getRule(i);
     if (rule.isAlgebraic()) refuse("algebraic rule " + std::to_string(i + 1), "algebraic rules need a DAE solver");
@@ -491,7 +481,10 @@ class Builder {
       for (const ListOfSpeciesReferences* list : {reaction.getListOfReactants(), reaction.getListOfProducts()}) {
         for (unsigned k = 0; k < list->size(); ++k) {
           const auto& ref = static_cast<const SpeciesReference&>(*list->get(k));
-          if (!ref.isSetId() || ref.isSetStoichiometryMath() || model.getRule(ref.getId()) != nullptr) continue;
+          if (!ref.isSetId() || ref.isSetStoichiometryMath() || model.getRule(ref.getId()) != nullptr ||
+              changedByEvents(ref.getId())) {
+            continue;
+          }
           global[ref.getId()] = numberCode(stoichiometryOf(ref, reaction, r));
         }
       }
@@ -525,9 +518,9 @@ class Builder {
       for (const ListOfSpeciesReferences* list : {reaction.getListOfReactants(), reaction.getListOfProducts()}) {
         for (unsigned k = 0; k < list->size(); ++k) {
           const auto& ref = static_cast<const SpeciesReference&>(*list->get(k));
-          if (!ref.isSetId() || !isRuleTarget(model, ref.getId(), SBML_RATE_RULE)) continue;
+          if (!ref.isSetId() || !changes(ref.getId())) continue;
           addState(ref.getId(), "stoichiometry of " + quoted(ref.getSpecies()) + " in " + elementName("reaction", reaction, r) +
-                                    " with a rate rule",
+                                    changedHow(ref.getId()),
                    stoichiometryOf(ref, reaction, r));
         }
       }
@@ -634,11 +627,12 @@ class Builder {
   }
 
   // The stoichiometry as the code reads it: its stoichiometryMath, the
-  // assignment rule's value for its id, or its number.
+  // value of its id's rule (or the state a rate rule or events change), or
+  // its number.
   std::string stoichiometryCode(const SpeciesReference& ref, const Reaction& reaction, unsigned r) const {
     const std::string where = "species reference to " + quoted(ref.getSpecies()) + " in " + elementName("reaction", reaction, r);
     if (ref.isSetStoichiometryMath()) return code(ref.getStoichiometryMath()->getMath(), "stoichiometryMath of " + where);
-    if (ref.isSetId() && model.getRule(ref.getId()) != nullptr) return symbol(ref.getId());
+    if (ref.isSetId() && (model.getRule(ref.getId()) != nullptr || changedByEvents(ref.getId()))) return symbol(ref.getId());
     return numberCode(stoichiometryOf(ref, reaction, r));
   }
 
