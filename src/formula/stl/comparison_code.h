@@ -1,7 +1,8 @@
 // A comparison laid out for the checker's loops over samples: each side a
-// state, a constant, one operation on two of them (as most sides are), or
-// else its postfix program; the same operations as sideValue() in
-// predicate_value.h, so the same bits.
+// state, a constant, one operation on two of them (as most sides are), the
+// absolute value of such an operation, or else its postfix program; the
+// same operations as expressionValue() in predicate_value.h, so the same
+// bits.
 //
 // States are read at positions of a row the caller chooses: the full state
 // vector, or a row holding only the states the formula reads, in the order
@@ -74,26 +75,32 @@ class ComparisonCode {
         leaf.constant = step.value;
         return leaf;
       };
+      // abs(...) of such a side, as a distance from a target is.
+      const bool absolute = program.size() == 4 && program[3].op == Op::absolute;
+      const std::size_t length = absolute ? 3 : program.size();
       if (program.size() == 1 && isLeaf(program[0])) {
         shape = Op::constant;
         a = leafOf(program[0]);
-      } else if (program.size() == 3 && isLeaf(program[0]) && isLeaf(program[1]) &&
+      } else if (length == 3 && isLeaf(program[0]) && isLeaf(program[1]) &&
                  (program[2].op == Op::add || program[2].op == Op::subtract || program[2].op == Op::multiply ||
                   program[2].op == Op::divide)) {
         shape = program[2].op;
         a = leafOf(program[0]);
         b = leafOf(program[1]);
+        ofAbsolute = absolute;
       }
     }
     double value(const double* row, double* stack) const {
+      double result;
       switch (shape) {
         case Op::constant: return a.value(row);
-        case Op::add: return a.value(row) + b.value(row);
-        case Op::subtract: return a.value(row) - b.value(row);
-        case Op::multiply: return a.value(row) * b.value(row);
-        case Op::divide: return a.value(row) / b.value(row);
+        case Op::add: result = a.value(row) + b.value(row); break;
+        case Op::subtract: result = a.value(row) - b.value(row); break;
+        case Op::multiply: result = a.value(row) * b.value(row); break;
+        case Op::divide: result = a.value(row) / b.value(row); break;
         default: return expressionValue(program, row, stack);
       }
+      return ofAbsolute ? std::fabs(result) : result;
     }
     // The side's values over a block (see keys()): a state's column itself,
     // or a column of `scratch`, a stack of columns of `count` values.
@@ -136,6 +143,7 @@ class ComparisonCode {
       return pointers[0];
     }
     Op shape = Op::negate;  // constant: one leaf; add .. divide: a op b; else the program
+    bool ofAbsolute = false;  // abs(a op b)
     Leaf a, b;
     std::vector<Instruction> program;  // its states at their positions in the row
   };
