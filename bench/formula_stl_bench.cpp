@@ -12,14 +12,14 @@
 //     whole run, x > c holding throughout so that neither stops early.
 // Checkers are made before the timed part; only updates are timed.
 //
-// Measured on the 15-core development machine at a load average of 50 to
+// Measured on the 15-core development machine at a load average of 17 to
 // 65 (medians of 3, one core, formula-updates/s from CPU time), with the
 // instructions per formula-update counted by callgrind over 10^6 samples:
 //
-//   six bounded formulas, 10^6 samples    before      now       instructions
-//   failing early (the workload)  3.4e7       8.1e7     258 -> 139
-//   holding throughout                    1.0e7       4.6e7     1170 -> 274
-//   always[0,100](x > c), 101 samples     3.1e7       3.1e7     357 (G{1,101}: 517)
+//   six bounded formulas, 10^6 samples    before      now             instructions
+//   failing early (the workload)  3.4e7       7.8e7 to 8.1e7  258 -> 139
+//   holding throughout                    1.0e7       4.7e7           1170 -> 253
+//   always[0,100](x > c), 101 samples     3.1e7       3.1e7           357 (G{1,101}: 517)
 //
 // What made the difference: the sliding windows keep their fold in two
 // stacks (sliding_fold.h) whose branches do not depend on the keys; an
