@@ -429,6 +429,11 @@ class Builder {
   // state vector, is its concentration, amount / compartment size.
   bool inConcentration(const Species& s) const { return valueIsConcentration(model, s); }
 
+  bool assignedInitially(const std::string& id) const {
+    return std::any_of(initial.assignments.begin(), initial.assignments.end(),
+                       [&id](const auto& a) { return a.first == id; });
+  }
+
   double initialValue(const Species& s) const {
     const std::string name = "species " + quoted(s.getId());
     if (inConcentration(s)) {
@@ -440,6 +445,13 @@ class Builder {
       if (s.isSetInitialAmount()) return s.getInitialAmount() / compartmentSize(s);
     } else {
       if (s.isSetInitialAmount()) return s.getInitialAmount();
+      // libSBML stores the value an initial assignment gives a species
+      // without only substance units as its initial concentration; in a
+      // compartment of dimension 0, which has no size, that value is the
+      // amount.
+      if (s.isSetInitialConcentration() && !s.getHasOnlySubstanceUnits() && assignedInitially(s.getId())) {
+        return s.getInitialConcentration();
+      }
       if (s.isSetInitialConcentration()) return s.getInitialConcentration() * compartmentSize(s);
     }
     if (isRuleTarget(model, s.getId(), SBML_ASSIGNMENT_RULE)) return 0.0;
