@@ -17,6 +17,7 @@ namespace solver {
 namespace {
 
 constexpr std::size_t programsKept = 4;
+constexpr sunindextype smallestWritten = 16;  // states
 
 struct Factors {
   sunindextype n = 0;
@@ -28,8 +29,9 @@ struct Factors {
   std::size_t oldest = 0;  // the one a new program replaces
   // Matrices whose factors fill much of them are factored the library's way
   // only: where the written elimination would make more than half the
-  // library's multiplications, the library's dense loops are faster.
-  bool dense = false;
+  // library's multiplications, the library's dense loops are faster; and so
+  // are its loops over the few entries of a small system.
+  bool libraryOnly = false;
   // The numbers of the last factorisation by the program, or, when
   // `libraryFactors`, the library's own factors in the matrix.
   bool libraryFactors = true;
@@ -172,7 +174,7 @@ sunindextype libraryFactorisation(Factors& f, sunrealtype** a) {
   f.libraryFactors = true;
   ++f.counts.byLibrary;
   const sunindextype flag = SUNDlsMat_denseGETRF(a, f.n, f.n, f.pivots.data());
-  if (flag != 0 || f.dense) return flag;
+  if (flag != 0 || f.libraryOnly) return flag;
   try {
     if (f.programs.size() < programsKept) {
       f.programs.emplace_back();
@@ -189,7 +191,7 @@ sunindextype libraryFactorisation(Factors& f, sunrealtype** a) {
     }
     if (f.upperValues.size() < upperCount) f.upperValues.resize(upperCount);
     if (2.0 * p.products > p.libraryProducts) {
-      f.dense = true;
+      f.libraryOnly = true;
       f.programs.clear();
     }
   } catch (const std::bad_alloc&) {
@@ -219,7 +221,7 @@ int setup(SUNLinearSolver solver, SUNMatrix matrix) {
     return SUNLS_ILL_INPUT;
   }
   sunrealtype** const a = SUNDenseMatrix_Cols(matrix);
-  if (f.dense) {
+  if (f.libraryOnly) {
     f.lastFlag = libraryFactorisation(f, a);
     return f.lastFlag > 0 ? SUNLS_LUFACT_FAIL : SUNLS_SUCCESS;
   }
@@ -309,6 +311,7 @@ SUNLinearSolver newtonLU(sunindextype n, SUNContext context) {
   try {
     const auto size = static_cast<std::size_t>(n);
     f->n = n;
+    f->libraryOnly = n < smallestWritten;
     f->pivots.assign(size, 0);
     f->lowerFinite.assign(size, 1);
     f->lowerEnd.assign(size, 0);

@@ -29,8 +29,9 @@
 // pattern, a pivot that none of the programs kept foresees, a value that is
 // not finite where a zero's product would then be NaN), the factorisation
 // and its solves are the library's own, in the matrix, and a program is
-// written for its pivots. A factorisation by program leaves the matrix as
-// given.
+// written for its pivots. Systems of fewer than 16 states, and those whose
+// factors fill much of the matrix, are factored the library's way
+// throughout. A factorisation by program leaves the matrix as given.
 #pragma once
 
 #include <sundials/sundials_context.h>

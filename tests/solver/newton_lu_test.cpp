@@ -176,14 +176,14 @@ solver::NewtonLUCounts expectTheLibrarysSolutions(int n, int perColumn, int band
 }
 
 // Most factorisations of a sparse pattern met before go by its written
-// elimination; a pattern that fills much of the matrix is factored the
-// library's way throughout.
+// elimination; a small system, or a pattern that fills much of the matrix,
+// is factored the library's way throughout.
 TEST(NewtonLU, SolvesAsTheLibraryOnSparseMatrices) {
   enum class Way { written, library, either };
   const struct {
     int n, perColumn, band;
     Way way;
-  } sizes[] = {{1, 1, 0, Way::either},   {2, 1, 0, Way::either},    {7, 2, 0, Way::either},
+  } sizes[] = {{1, 1, 0, Way::library},  {2, 1, 0, Way::library},   {7, 2, 0, Way::library},
                {32, 3, 0, Way::either},  {32, 3, 3, Way::written},  {105, 4, 0, Way::either},
                {105, 4, 4, Way::written}, {105, 40, 0, Way::library}};
   for (const auto& size : sizes) {
@@ -202,7 +202,7 @@ TEST(NewtonLU, SolvesAsTheLibraryOnSparseMatrices) {
 TEST(NewtonLU, SolvesAsTheLibraryWithSpecialValues) {
   for (unsigned seed = 1; seed <= 6; ++seed) {
     SCOPED_TRACE("seed " + std::to_string(seed));
-    EXPECT_GT(expectTheLibrarysSolutions(seed % 2 == 0 ? 9 : 40, 3, 2, true, seed).byProgram, 0);
+    EXPECT_GT(expectTheLibrarysSolutions(seed % 2 == 0 ? 17 : 40, 3, 2, true, seed).byProgram, 0);
   }
 }
 
@@ -272,7 +272,7 @@ TEST(NewtonLU, FollowsNewPivots) {
 // A matrix without a nonzero pivot at some step fails there, as the
 // library's does (its flag is the step, from 1), and the next factors again.
 TEST(NewtonLU, FailsAtTheLibrarysStep) {
-  Bench bench(3u, 12, 3);
+  Bench bench(3u, 20, 3);
   Solvers& s = bench.solvers;
   ASSERT_TRUE(s.lu);
   const int n = s.n;
