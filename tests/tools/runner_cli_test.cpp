@@ -101,6 +101,49 @@ Finished run(const std::vector<std::string>& args, const std::string& executable
   return finish(start(args, executable, environment, inChild));
 }
 
+// A file of /proc, or nothing when its process has gone meanwhile (any
+// process of the machine may end while the folder is read).
+std::string readProcessFile(const std::string& file) {
+  try {
+    return readFile(file);
+  } catch (const std::exception&) {
+    return "";
+  }
+}
+
+// Waits (up to 60 s, for a loaded machine) until process `pid` catches
+// `signal`, so that a signal sent next is the run's to handle, not the
+// default action before start-up has reached the handler.
+bool waitUntilCatching(pid_t pid, int signal) {
+  const std::string statusFile = "/proc/" + std::to_string(pid) + "/status";
+  for (int tries = 0; tries < 3000; ++tries) {
+    const std::string status = readProcessFile(statusFile);
+    const std::size_t at = status.find("SigCgt:");
+    if (at != std::string::npos) {
+      const unsigned long long caught = std::strtoull(status.c_str() + at + 7, nullptr, 16);
+      if (caught & (1ull << (signal - 1))) return true;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  return false;
+}
+
+// Waits (up to 60 s) until process `pid` sleeps in opening a FIFO. Where the
+// kernel does not say where a process sleeps, a pause after the handler is
+// installed stands in (the open follows within microseconds of work).
+void waitUntilOpeningFifo(pid_t pid) {
+  const std::string wchanFile = "/proc/" + std::to_string(pid) + "/wchan";
+  for (int tries = 0; tries < 3000; ++tries) {
+    const std::string where = readProcessFile(wchanFile);
+    if (where == "wait_for_partner") return;
+    if (where.empty() || where == "0") {
+      std::this_thread::sleep_for(std::chrono::milliseconds(500));
+      return;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+}
+
 std::string csvRow(const double* values, int count) {
   std::string row;
   char text[32];
@@ -519,7 +562,8 @@ TEST_F(RunnerCli, EndlessInputsEndWithAMessageOrAnInterrupt) {
                                      path("formulas.txt"), "--nsteps", "3", "--dt", "1"};
     *(std::find(args.begin(), args.end(), option) + 1) = fifo;
     const pid_t pid = start(args);
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    ASSERT_TRUE(waitUntilCatching(pid, SIGINT));
+    waitUntilOpeningFifo(pid);
     kill(pid, SIGINT);
     const Finished f = finish(pid);
     EXPECT_EQ(f.status, 130) << f.err;
@@ -670,16 +714,6 @@ TEST_F(RunnerCli, MpiRanksRunRankZerosInputsOrStop) {
 }
 
 // The process ids of the ranks mpirun started, by rank.
-// A file of /proc, or nothing when its process has gone meanwhile (any
-// process of the machine may end while the folder is read).
-std::string readProcessFile(const std::string& file) {
-  try {
-    return readFile(file);
-  } catch (const std::exception&) {
-    return "";
-  }
-}
-
 std::vector<pid_t> rankProcesses(pid_t launcher, int ranks) {
   // Every process's parent, so that ranks are found below the launcher at
   // any depth (a launcher may start them through a daemon of its own).
@@ -738,6 +772,7 @@ TEST_F(RunnerCli, MpiSignalToOneRankStopsAll) {
       if (std::count(ranks.begin(), ranks.end(), 0) == 0) break;
     }
     ASSERT_NE(ranks[2], 0) << "rank 2 was not found";
+    ASSERT_TRUE(waitUntilCatching(ranks[2], signal));
     std::this_thread::sleep_for(std::chrono::milliseconds(1000));  // past start-up, into the run
     const auto sent = std::chrono::steady_clock::now();
     kill(ranks[2], signal);
@@ -772,7 +807,7 @@ TEST_F(RunnerCli, SignalsStopTheRunAndLeaveNoFiles) {
     std::remove(out.c_str());
     const pid_t pid = start({"--params", path("params.csv"), "--x0", path("x0.csv"), "--formulas", path("open.txt"),
                              "--nsteps", "100000000", "--dt", "1e-3", "--threads", "2", "--out", out});
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    ASSERT_TRUE(waitUntilCatching(pid, signal));
     const auto sent = std::chrono::steady_clock::now();
     kill(pid, signal);
     const Finished f = finish(pid);
