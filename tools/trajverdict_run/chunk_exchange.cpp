@@ -141,11 +141,31 @@ void ChunkClient::send([[maybe_unused]] bool asking, [[maybe_unused]] int thread
 #endif
 }
 
-void ChunkClient::ask(int threads, const ChunkRows& finished) { send(true, threads, finished); }
+void ChunkClient::ask(int threads, const ChunkRows& finished) {
+  send(true, threads, finished);
+  answerDue = true;
+}
 
 void ChunkClient::leave(const ChunkRows& finished) { send(false, 0, finished); }
 
+void ChunkClient::collect() {
+#ifdef RUNNER_WITH_MPI
+  if (!answerDue) return;
+  int arrived = 0;
+  MPI_Iprobe(0, kChunkTag, MPI_COMM_WORLD, &arrived, MPI_STATUS_IGNORE);
+  if (arrived != 0) collected = take();
+#endif
+}
+
 ChunkInputs ChunkClient::receive() {
+  if (answerDue) return take();
+  ChunkInputs answer = std::move(collected);
+  collected = {};
+  return answer;
+}
+
+ChunkInputs ChunkClient::take() {
+  answerDue = false;
 #ifdef RUNNER_WITH_MPI
   long long chunk[2] = {0, 0};
   MPI_Recv(chunk, 2, MPI_LONG_LONG, 0, kChunkTag, MPI_COMM_WORLD, MPI_STATUS_IGNORE);

@@ -59,14 +59,21 @@ class ChunkClient {
   // Asks for the next chunk for `threads` workers, bringing back `finished`
   // (the rows of the chunk this rank ran last; empty for none).
   void ask(int threads, const ChunkRows& finished);
-  // Waits for the answer to the last ask: the chunk (empty: none is left).
+  // Takes the answer to the last ask in, if it has arrived; never waits.
+  // Called while a chunk runs, so that the next one is here when it ends.
+  void collect();
+  // The answer to the last ask, waiting for it if need be: the chunk
+  // (empty: none is left).
   ChunkInputs receive();
   // Says that this rank asks no more, with the rows of its last chunk.
   void leave(const ChunkRows& finished);
 
  private:
   void send(bool asking, int threads, const ChunkRows& finished);
+  ChunkInputs take();  // receives the answer, which has arrived or will
   const RankShare& share;
+  bool answerDue = false;  // asked, and the answer not yet taken in
+  ChunkInputs collected;
 };
 
 }  // namespace runner

@@ -131,7 +131,14 @@ Outcome runAsRoot(const RankRun& run, ChunkRows& all) {
 
 Outcome runAsOther(const RankRun& run) {
   ChunkClient client(run.share);
-  const ChunkRunner runChunk = chunkRunner(run);
+  ChunkRunner runChunk = chunkRunner(run);
+  const auto poll = runChunk.monitor.interruptRequested;
+  runChunk.monitor.interruptRequested = [&client, poll] {
+    client.collect();
+    return poll();
+  };
+  // Often enough that a chunk's successor is mostly taken in before it is needed.
+  runChunk.monitor.pollInterval = std::chrono::milliseconds(10);
   ChunkRows finished;
   client.ask(runChunk.threads, finished);
   bool answerPending = true;
