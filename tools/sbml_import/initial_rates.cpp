@@ -62,7 +62,7 @@ class StartRates {
   [[noreturn]] void refuse(const std::string& why) const { throw Refusal(where + " is refused: " + why); }
 
   Node rateOf(const ASTNode& call, int depth) const {
-    if (call.getNumChildren() != 1 || call.getChild(0)->getType() != AST_NAME) {
+    if (call.getNumChildren() != 1 || call.getChild(0)->getType() != AST_NAME || call.getChild(0)->getName() == nullptr) {
       refuse("rateOf() takes the identifier of a variable");
     }
     const std::string id = call.getChild(0)->getName();
@@ -119,7 +119,7 @@ class StartRates {
     // a local's value in place of its name.
     Node math = withLocalRatesZero(Node(law->getMath()->deepCopy()), locals);
     for (const auto& [id, value] : values) {
-      if (math->getType() == AST_NAME && id == math->getName()) {
+      if (math->getType() == AST_NAME && math->getName() != nullptr && id == math->getName()) {
         math = number(value);
       } else {
         const Node replacement = number(value);
@@ -131,7 +131,8 @@ class StartRates {
 
   static Node withLocalRatesZero(Node math, const std::set<std::string>& locals) {
     if (math->getType() == AST_FUNCTION_RATE_OF && math->getNumChildren() == 1 &&
-        math->getChild(0)->getType() == AST_NAME && locals.count(math->getChild(0)->getName()) > 0) {
+        math->getChild(0)->getType() == AST_NAME && math->getChild(0)->getName() != nullptr &&
+        locals.count(math->getChild(0)->getName()) > 0) {
       return number(0.0);
     }
     for (unsigned i = 0; i < math->getNumChildren(); ++i) {

@@ -685,6 +685,9 @@ class Builder {
       if (inner != nullptr && inner->isAssignment() && !constantInTime(model, inner->getMath())) {
         return ruleDerivative(*inner, where);
       }
+      if (model.getReaction(id) != nullptr) {
+        refuse(where, "its time derivative would need that of the rate of reaction " + quoted(id));
+      }
       return rateOfCode(id, where);
     };
     return timeDerivativeCode(*rule.getMath(), value, rate, where);
