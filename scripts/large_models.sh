@@ -13,9 +13,10 @@
 #            plug-ins and runner that link it (LARGE_MODEL_JOBS jobs, default 2);
 #   fast, fresh  the runner's time per output step (dt = 1) of the model's
 #            default data in the fast and the specified fresh mode: the
-#            difference of a run of STEPS + 1 steps (LARGE_MODEL_STEPS,
-#            default 20) and one of 1 step, divided by STEPS, so that the
-#            set-up (the Jacobian's pattern, the sparse analysis) is left out.
+#            difference of a run of S + 1 steps and one of 1 step, divided
+#            by S, so that the set-up (the Jacobian's pattern, the sparse
+#            analysis) is left out; S is 100,000 / species, at least
+#            LARGE_MODEL_STEPS (default 5).
 # Each stage prints its wall time and the peak memory of its largest
 # process; one that takes longer than LARGE_MODEL_TIMEOUT seconds (default
 # 600) is stopped and reported so. Run it on a quiet machine (taskset -c 0,1
@@ -28,7 +29,7 @@ sizes=("$@")
 [ ${#sizes[@]} -gt 0 ] || sizes=(100 1000 10000)
 limit=${LARGE_MODEL_TIMEOUT:-600}
 jobs=${LARGE_MODEL_JOBS:-2}
-steps=${LARGE_MODEL_STEPS:-20}
+least_steps=${LARGE_MODEL_STEPS:-5}
 generator="$build/tools/sbml_network/sbml_network"
 importer="$build/tools/sbml_import/sbml_import"
 for tool in "$generator" "$importer"; do
@@ -53,17 +54,20 @@ stage() {
   fi
 }
 
-# The seconds a stage took (empty if it did not finish).
+# The seconds a stage took, to the microsecond (empty if it did not finish).
 seconds() {
-  local out="$work/seconds.txt"
-  if timeout "$limit" /usr/bin/time -f "%e" -o "$out" "$@" >"$work/stage.log" 2>&1; then
-    cat "$out"
+  local start end
+  start=$(date +%s.%N)
+  if timeout "$limit" "$@" >"$work/stage.log" 2>&1; then
+    end=$(date +%s.%N)
+    awk -v a="$start" -v b="$end" 'BEGIN { printf "%.6f", b - a }'
   fi
 }
 
-# The runner's time per output step of one model in one integration mode.
+# The runner's time per output step of one model in one integration mode,
+# over `steps` steps.
 per_step() {
-  local model=$1 mode=$2 data="$work/scratch/models/$1/$1"
+  local model=$1 mode=$2 steps=$3 data="$work/scratch/models/$1/$1"
   local runner="$work/scratch/tools/trajverdict-run"
   grep -v '^%' "${data}_params.txt" | paste -sd, - >"$work/params.csv"
   grep -v '^%' "${data}_x0.txt" | paste -sd, - >"$work/x0.csv"
@@ -99,7 +103,8 @@ for n in "${sizes[@]}"; do
   unit=$(stage "$cxx" "${flags[@]}" -c "$work/network$n.cpp" -o "$work/network$n.o")
   touch "$xml"
   rebuilt=$(stage cmake --build "$work/scratch" --parallel "$jobs")
-  fast=$(per_step "network$n" fast)
-  fresh=$(per_step "network$n" fresh)
+  steps=$((100000 / n > least_steps ? 100000 / n : least_steps))
+  fast=$(per_step "network$n" fast "$steps")
+  fresh=$(per_step "network$n" fresh "$steps")
   printf '%-8s %-20s %-20s %-20s %-12s %-12s\n' "$n" "$import" "$unit" "$rebuilt" "$fast" "$fresh"
 done
