@@ -71,7 +71,9 @@ per_step() {
   local runner="$work/scratch/tools/trajverdict-run"
   grep -v '^%' "${data}_params.txt" | paste -sd, - >"$work/params.csv"
   grep -v '^%' "${data}_x0.txt" | paste -sd, - >"$work/x0.csv"
-  echo 'G[1,0,1e9]' >"$work/formulas.txt"
+  # State 1 above -1 throughout: undecided until the step bound, so every
+  # step is simulated.
+  echo 'G{1000000}[1,-1,1]' >"$work/formulas.txt"
   local run=("$runner" --model "$model" --params "$work/params.csv" --x0 "$work/x0.csv"
              --formulas "$work/formulas.txt" --dt 1 --threads 1 --integration "$mode")
   local one many
