@@ -15,8 +15,8 @@
 #            default data in the fast and the specified fresh mode: the
 #            difference of a run of S + 1 steps and one of 1 step, divided
 #            by S, so that the set-up (the Jacobian's pattern, the sparse
-#            analysis) is left out; S is 100,000 / species, at least
-#            LARGE_MODEL_STEPS (default 5).
+#            analysis) is left out; S is LARGE_MODEL_STEPS (default 20: the
+#            networks' transients, before they settle and steps cost little).
 # Each stage prints its wall time and the peak memory of its largest
 # process; one that takes longer than LARGE_MODEL_TIMEOUT seconds (default
 # 600) is stopped and reported so. Run it on a quiet machine (taskset -c 0,1
@@ -29,7 +29,7 @@ sizes=("$@")
 [ ${#sizes[@]} -gt 0 ] || sizes=(100 1000 10000)
 limit=${LARGE_MODEL_TIMEOUT:-600}
 jobs=${LARGE_MODEL_JOBS:-2}
-least_steps=${LARGE_MODEL_STEPS:-5}
+steps=${LARGE_MODEL_STEPS:-20}
 generator="$build/tools/sbml_network/sbml_network"
 importer="$build/tools/sbml_import/sbml_import"
 for tool in "$generator" "$importer"; do
@@ -105,7 +105,6 @@ for n in "${sizes[@]}"; do
   unit=$(stage "$cxx" "${flags[@]}" -c "$work/network$n.cpp" -o "$work/network$n.o")
   touch "$xml"
   rebuilt=$(stage cmake --build "$work/scratch" --parallel "$jobs")
-  steps=$((100000 / n > least_steps ? 100000 / n : least_steps))
   fast=$(per_step "network$n" fast "$steps")
   fresh=$(per_step "network$n" fresh "$steps")
   printf '%-8s %-20s %-20s %-20s %-12s %-12s\n' "$n" "$import" "$unit" "$rebuilt" "$fast" "$fresh"
