@@ -15,9 +15,12 @@ function result = paramsearch (problem, options)
 %   coordinate that leaves the bounds is drawn again. With the 'robustness'
 %   penalty, whose ranking says how near each set is, the parents' positions
 %   are recombined as well: every offspring starts from their weighted
-%   centre, half of them move from it by their own step sizes and half are
-%   drawn from the parents' spread (their weighted covariance), so that
-%   they follow the shape of the region the best sets lie in.
+%   centre, nine in ten are drawn from the parents' spread (their weighted
+%   covariance), so that they follow the shape of the region the best sets
+%   lie in, and the rest move from it by their own step sizes. While no
+%   feasible set is found and the best penalty has not fallen by a fifth
+%   in 4 generations, half are drawn and the own steps are widened
+%   threefold, so that the search leaves a dead end.
 %
 % Problem (a struct; fields marked * are required)
 %   model*     the model build: its folder (e.g. 'build/octave/model32') or
@@ -186,7 +189,8 @@ function result = paramsearch (problem, options)
     end
     ranking = penrank (run.objective', run.penalty', options.pf);
     [run.X, run.S] = next_population (run.X, run.S, ranking, options, low, high, ...
-                                      strcmp (problem.penalty, 'robustness'));
+                                      strcmp (problem.penalty, 'robustness'), ...
+                                      search_stalled (run.history.bestPenalty));
     run.evaluated = false;
   end
   if ~isempty (options.checkpoint)

@@ -15,9 +15,11 @@ function key = checkpoint_key (problem, options)
     key.options.(name{1}) = options.(name{1});
   end
   % The robustness penalty's offspring come from the parents' centre and
-  % spread (next_population); a checkpoint of a search that drew them from
-  % each parent alone would go on another way, so it must not match.
+  % spread, nine in ten drawn from the spread, the split and steps changed
+  % while the search stalls (next_population); a checkpoint of a search
+  % that drew them another way would go on another way, so it must not
+  % match. load_checkpoint refuses any other entry as an earlier version.
   if strcmp (problem.penalty, 'robustness')
-    key.options.offspring = 'centre and spread';
+    key.options.offspring = 'centre and spread, nine in ten drawn, widened when stalled';
   end
 end

@@ -60,8 +60,8 @@ function yes = is_random_state (state)
 end
 
 % Format 1 lacks the robustness state the search now keeps; a robustness
-% search of format 2 whose key has no offspring entry drew its offspring from
-% each parent alone (checkpoint_key) and would go on another way.
+% search of format 2 whose key has no offspring entry, or another one, drew
+% its offspring another way (checkpoint_key) and would go on another way.
 function yes = from_earlier_search (saved, key)
   yes = isequal (saved.format, 1);
   if ~yes && isfield (key.options, 'offspring') && isfield (saved, 'key')
@@ -69,8 +69,9 @@ function yes = from_earlier_search (saved, key)
     yes = isstruct (old) && numel (old) == 1 && isfield (old, 'options') ...
           && isfield (old, 'problem') && isstruct (old.options) && isstruct (old.problem) ...
           && numel (old.options) == 1 && numel (old.problem) == 1 ...
-          && ~isfield (old.options, 'offspring') && isfield (old.problem, 'penalty') ...
-          && isequal (old.problem.penalty, 'robustness');
+          && isfield (old.problem, 'penalty') && isequal (old.problem.penalty, 'robustness') ...
+          && ~(isfield (old.options, 'offspring') ...
+               && isequal (old.options.offspring, key.options.offspring));
   end
 end
 

@@ -90,6 +90,12 @@ function paramsearch_robustness_test (model)
   save ('-v7', file, 'checkpoint');
   expect_search_error (@() paramsearch (unscaled, merge_fields (long, struct ('checkpoint', file, 'resume', true))), ...
                        'was written by an earlier version of paramsearch');
+  % One whose offspring rule had another entry (the half-and-half split
+  % before the split changed with stalling) is refused the same way.
+  checkpoint.key.options.offspring = 'centre and spread';
+  save ('-v7', file, 'checkpoint');
+  expect_search_error (@() paramsearch (unscaled, merge_fields (long, struct ('checkpoint', file, 'resume', true))), ...
+                       'was written by an earlier version of paramsearch');
 
   %% Offspring from the parents' spread keep positive steps where it is 0
   % One parent has no spread: its offspring take their own steps, so the
