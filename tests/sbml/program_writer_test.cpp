@@ -146,7 +146,7 @@ TEST(ModelSource, TakesTheTableFormForLargeModelsAndTheCompiledFormOtherwise) {
   EXPECT_TRUE(isTableForm(sbml_import::modelSource(decays(sbml_import::tableFrom), "m.xml", "m")));
   EXPECT_TRUE(isTableForm(sbml_import::modelSource(decays(3), "m.xml", "m", UnitForm::table)));
   EXPECT_FALSE(isTableForm(sbml_import::modelSource(decays(sbml_import::tableFrom), "m.xml", "m", UnitForm::compiled)));
-  // Text the tables cannot hold: the compiled form, unless tables are asked for.
+  // Text the table form cannot hold: the compiled form, unless tables are asked for.
   const sbml_import::OdeSystem odd = decays(sbml_import::tableFrom, "math::erf(x(1))");
   EXPECT_FALSE(isTableForm(sbml_import::modelSource(odd, "m.xml", "m")));
   EXPECT_THROW(sbml_import::modelSource(odd, "m.xml", "m", UnitForm::table), sbml_import::UntranslatedCode);

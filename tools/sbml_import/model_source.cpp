@@ -199,7 +199,7 @@ std::string modelSource(const OdeSystem& system, const std::string& origin, cons
     tables = tableSource(system);
   } else if (form == UnitForm::automatic) {
     form = UnitForm::compiled;
-    // Math the tables cannot hold keeps the compiled form: the same
+    // Math the table form cannot hold keeps the compiled form: the same
     // results, only slower to build.
     if (size >= tableFrom && !system.states.empty()) {
       try {

@@ -13,7 +13,7 @@ namespace sbml_import {
 // How odefun and observe are written: as compiled code (one function, or
 // member functions of a few hundred lines for larger models), or as tables,
 // programs that models/expression_program.h runs, which compile in seconds
-// whatever the model's size. `automatic` takes the tables from
+// whatever the model's size. `automatic` takes the table form from
 // tableFrom definitions and derivatives on, where compiling the code would
 // take minutes.
 enum class UnitForm { automatic, compiled, table };
